@@ -1,0 +1,67 @@
+// What a host supplies to the platform stand-in. The platform calls these at
+// every call the program makes into it; a host turns them into a real window
+// or a script on a virtual clock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class PlatformCall { Wait, KeyTest, KeyRead, MouseRead };
+
+struct Host {
+  // Called at the start of every key test, key read and mouse read (and by
+  // the default wait): deliver due input, present a changed screen.
+  void (*sync)(PlatformCall call);
+  // Let `ms` milliseconds pass.
+  void (*wait)(uint32_t ms);
+  // Block until the keyboard buffer holds a key (or end the program).
+  void (*waitForKey)();
+  // Sound a tone; the platform then waits its duration.
+  void (*tone)(uint16_t hz, uint16_t ms);
+};
+
+// The host in use; the null host (nothing happens, no key ever comes) until
+// one is installed.
+extern Host ActiveHost;
+void InstallNullHost();
+
+// What the script host may inspect besides VideoMemory and the DAC: set by the
+// program once its planes exist.
+struct Inspection {
+  const uint8_t* screenBuffer = nullptr;
+  const uint8_t* pictureBuffer = nullptr;
+  // Appends the program's state as NAME=VALUE lines.
+  void (*writeState)(std::string& out) = nullptr;
+};
+extern Inspection ProgramInspection;
+
+// The run of one program under the host that the options choose. Takes the
+// process's arguments, removes host options, and calls `program`; returns the
+// exit code.
+int HostMain(int argc, char** argv, void (*program)());
+
+// ---- the script host (script_host.cpp)
+
+// Parse a script. On a malformed line gives false with "script line N: WHY"
+// in `error`.
+bool ScriptLoad(const std::string& text, std::string& error);
+// Install the script host with the loaded script.
+void InstallScriptHost();
+// Milliseconds of program time since the script host was installed.
+uint32_t ScriptClock();
+
+// ---- the window host (window_host.cpp)
+
+struct WindowOptions {
+  int scale = 0;  // 0: the largest whole scale that fits, at least 2
+  bool aspect = false;
+  bool fullscreen = false;
+};
+// Open the window; false with a message when no display can be had.
+bool InstallWindowHost(const WindowOptions& options, std::string& error);
+void CloseWindowHost();
+
+// Name and version for --help and --version.
+constexpr const char* ProgramTitle = "Pelmora Studio R2";
+constexpr const char* ProgramVersion = "4.01";

@@ -1,0 +1,234 @@
+// The machine under the program: VGA, keyboard buffer, mouse driver, timer,
+// and the run-time's command line, output and exit. DOS files are in
+// dos_files.cpp.
+#include "platform/platform.h"
+
+#include <cstring>
+#include <iostream>
+
+#include "platform/host.h"
+
+// ---------------------------------------------------------------- video
+
+uint8_t VideoMemory[PlaneSize];
+uint8_t DacTable[256][3];
+
+namespace {
+
+uint8_t videoMode = VideoModeText;
+
+// The DAC's port state: one index for writing, one for reading, and which of
+// the three components comes next.
+struct DacPorts {
+  uint8_t writeIndex = 0;
+  uint8_t writeComponent = 0;
+  uint8_t readIndex = 0;
+  uint8_t readComponent = 0;
+};
+DacPorts dacPorts;
+
+}  // namespace
+
+void BiosSetVideoMode(uint8_t mode) {
+  videoMode = mode;
+  if (mode == VideoMode13) std::memset(VideoMemory, 0, sizeof VideoMemory);
+}
+
+uint8_t BiosVideoMode() { return videoMode; }
+
+void PortWrite(uint16_t port, uint8_t value) {
+  switch (port) {
+    case DacWriteIndexPort:
+      dacPorts.writeIndex = value;
+      dacPorts.writeComponent = 0;
+      break;
+    case DacReadIndexPort:
+      dacPorts.readIndex = value;
+      dacPorts.readComponent = 0;
+      break;
+    case DacDataPort:
+      DacTable[dacPorts.writeIndex][dacPorts.writeComponent] = value & 63;
+      if (++dacPorts.writeComponent == 3) {
+        dacPorts.writeComponent = 0;
+        ++dacPorts.writeIndex;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+uint8_t PortRead(uint16_t port) {
+  if (port != DacDataPort) return 0xFF;
+  const uint8_t value = DacTable[dacPorts.readIndex][dacPorts.readComponent];
+  if (++dacPorts.readComponent == 3) {
+    dacPorts.readComponent = 0;
+    ++dacPorts.readIndex;
+  }
+  return value;
+}
+
+void BiosSetDacBlock(uint8_t first, uint16_t count, const uint8_t* rgb) {
+  for (int i = 0; i < count && first + i < 256; ++i)
+    for (int c = 0; c < 3; ++c) DacTable[first + i][c] = rgb[3 * i + c] & 63;
+}
+
+// ---------------------------------------------------------------- keyboard
+
+namespace {
+
+struct KeyboardBuffer {
+  uint16_t keys[KeyboardCapacity];  // scan code << 8 | character code
+  int head = 0;
+  int count = 0;
+  // The scan code of an extended key whose 0 has been read.
+  int pendingScan = -1;
+};
+KeyboardBuffer keyboard;
+
+// What the program has done since it last read the mouse, for ProgramInBox.
+struct BoxWatch {
+  bool blockedInKeyRead = false;
+  bool shortWaitSinceMouse = false;
+  bool keyTestAfterShortWait = false;
+};
+BoxWatch boxWatch;
+
+}  // namespace
+
+void KeyboardPut(uint8_t ascii, uint8_t scan) {
+  if (keyboard.count == KeyboardCapacity) return;
+  keyboard.keys[(keyboard.head + keyboard.count) % KeyboardCapacity] =
+      static_cast<uint16_t>(scan << 8 | ascii);
+  ++keyboard.count;
+}
+
+bool KeyboardEmpty() { return keyboard.count == 0 && keyboard.pendingScan < 0; }
+
+bool KeyPressed() {
+  ActiveHost.sync(PlatformCall::KeyTest);
+  if (boxWatch.shortWaitSinceMouse) boxWatch.keyTestAfterShortWait = true;
+  return !KeyboardEmpty();
+}
+
+uint8_t ReadKey() {
+  ActiveHost.sync(PlatformCall::KeyRead);
+  if (KeyboardEmpty()) {
+    boxWatch.blockedInKeyRead = true;
+    ActiveHost.waitForKey();
+    boxWatch.blockedInKeyRead = false;
+  }
+  if (keyboard.pendingScan >= 0) {
+    const uint8_t scan = static_cast<uint8_t>(keyboard.pendingScan);
+    keyboard.pendingScan = -1;
+    return scan;
+  }
+  if (keyboard.count == 0) return 0;  // a host that returned without a key
+  const uint16_t key = keyboard.keys[keyboard.head];
+  keyboard.head = (keyboard.head + 1) % KeyboardCapacity;
+  --keyboard.count;
+  const uint8_t ascii = static_cast<uint8_t>(key & 0xFF);
+  if (ascii == 0) keyboard.pendingScan = key >> 8;
+  return ascii;
+}
+
+// ---------------------------------------------------------------- mouse
+
+namespace {
+
+struct MouseDriver {
+  uint16_t x = 320;
+  uint16_t y = 100;
+  uint16_t buttons = 0;
+};
+MouseDriver mouse;
+
+}  // namespace
+
+bool MouseDriverReset() { return true; }
+
+void MouseDriverRead(uint16_t& cx, uint16_t& dx, uint16_t& bx) {
+  ActiveHost.sync(PlatformCall::MouseRead);
+  boxWatch.shortWaitSinceMouse = false;
+  boxWatch.keyTestAfterShortWait = false;
+  cx = mouse.x;
+  dx = mouse.y;
+  bx = mouse.buttons;
+}
+
+void MouseDriverSet(uint16_t rawX, uint16_t rawY, uint16_t buttons) {
+  mouse.x = rawX > 639 ? 639 : rawX;
+  mouse.y = rawY > 199 ? 199 : rawY;
+  mouse.buttons = buttons & (MouseLeftButton | MouseRightButton);
+}
+
+void MouseDriverGet(uint16_t& rawX, uint16_t& rawY, uint16_t& buttons) {
+  rawX = mouse.x;
+  rawY = mouse.y;
+  buttons = mouse.buttons;
+}
+
+// ---------------------------------------------------------------- timer, speaker
+
+void Delay(uint16_t ms) {
+  // The main loop's pass waits 50 ms; boxes wait less between key tests.
+  if (ms < 50) boxWatch.shortWaitSinceMouse = true;
+  ActiveHost.wait(ms);
+}
+
+void Tone(uint16_t hz, uint16_t ms) {
+  ActiveHost.tone(hz, ms);
+  ActiveHost.wait(ms);
+}
+
+bool ProgramInBox() {
+  return boxWatch.blockedInKeyRead || boxWatch.keyTestAfterShortWait;
+}
+
+// ---------------------------------------------------------------- run-time
+
+std::vector<std::string> ProgramArguments;
+
+int ParamCount() { return static_cast<int>(ProgramArguments.size()); }
+
+std::string ParamStr(int index) {
+  if (index < 1 || index > ParamCount()) return {};
+  return ProgramArguments[index - 1];
+}
+
+void WriteLine(const std::string& text) { std::cout << text << '\n' << std::flush; }
+
+void EndProgram(int exitCode) { throw ProgramEnd{exitCode}; }
+
+void RunError(int error, const std::string& what) {
+  WriteLine("Runtime error " + std::to_string(error) + ": " + what);
+  EndProgram(error);
+}
+
+void PlatformReset() {
+  videoMode = VideoModeText;
+  std::memset(VideoMemory, 0, sizeof VideoMemory);
+  std::memset(DacTable, 0, sizeof DacTable);
+  dacPorts = DacPorts{};
+  keyboard = KeyboardBuffer{};
+  boxWatch = BoxWatch{};
+  mouse = MouseDriver{};
+  ProgramInspection = Inspection{};
+  InstallNullHost();
+}
+
+// ---------------------------------------------------------------- hosts
+
+namespace {
+
+void NullSync(PlatformCall) {}
+void NullWait(uint32_t) {}
+void NullWaitForKey() { EndProgram(0); }
+void NullTone(uint16_t, uint16_t) {}
+
+}  // namespace
+
+Host ActiveHost = {NullSync, NullWait, NullWaitForKey, NullTone};
+Inspection ProgramInspection;
+
+void InstallNullHost() { ActiveHost = Host{NullSync, NullWait, NullWaitForKey, NullTone}; }

@@ -1,0 +1,376 @@
+// The script host: no window, input from a script of timed commands, and a
+// virtual clock that every wait of the program advances at once. The script is
+// a timeline: each `wait` moves the time at which the following commands fall
+// due, and the program's platform calls carry them out when the clock reaches
+// them.
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/frame.h"
+#include "platform/host.h"
+#include "platform/platform.h"
+
+namespace {
+
+enum class Op { Move, Raw, Down, Up, Key, Type, Screenshot, DumpScreen, DumpBuffer, DumpPicture, DumpDac, State, Beeps };
+
+struct Command {
+  Op op = Op::Key;
+  uint64_t due = 0;  // script time in milliseconds
+  int a = 0;
+  int b = 0;
+  std::string text;  // file name, or the keys of `type` as character codes
+};
+
+struct Beep {
+  uint64_t time;
+  uint16_t hz;
+  uint16_t ms;
+};
+
+struct Script {
+  std::vector<Command> commands;
+  uint64_t end = 0;  // the time of the last command or the end of the last wait
+  size_t next = 0;
+  uint64_t clock = 0;
+  std::vector<Beep> beeps;
+};
+Script script;
+
+// ---------------------------------------------------------------- parsing
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  std::string word;
+  while (in >> word) words.push_back(word);
+  return words;
+}
+
+bool ParseNumber(const std::string& word, long max, long& value) {
+  if (word.empty() || word.size() > 9) return false;
+  for (char c : word)
+    if (c < '0' || c > '9') return false;
+  value = std::stol(word);
+  return value <= max;
+}
+
+bool SameName(const std::string& a, const char* b) {
+  if (a.size() != std::strlen(b)) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// A key name as character code and scan code (code 0 for extended keys).
+bool ParseKey(const std::string& name, int& ascii, int& scan) {
+  scan = 0;
+  if (name.size() == 1) {
+    ascii = static_cast<unsigned char>(name[0]);
+    return ascii > 32 && ascii < 127;
+  }
+  struct Named {
+    const char* name;
+    int ascii;
+    int scan;
+  };
+  static const Named names[] = {
+      {"Enter", 13, 28}, {"Esc", 27, 1},  {"Space", 32, 57}, {"Backspace", 8, 14},
+      {"Tab", 9, 15},    {"F1", 0, 59},   {"F2", 0, 60},     {"F3", 0, 61},
+      {"F4", 0, 62},     {"F5", 0, 63},   {"F6", 0, 64},     {"F7", 0, 65},
+      {"F8", 0, 66},     {"F9", 0, 67},   {"F10", 0, 68},    {"Up", 0, 72},
+      {"Down", 0, 80},   {"Left", 0, 75}, {"Right", 0, 77},  {"Home", 0, 71},
+      {"End", 0, 79},    {"PgUp", 0, 73}, {"PgDn", 0, 81},   {"Ins", 0, 82},
+      {"Del", 0, 83},
+  };
+  for (const Named& n : names)
+    if (SameName(name, n.name)) {
+      ascii = n.ascii;
+      scan = n.scan;
+      return true;
+    }
+  if (name.size() == 6 && SameName(name.substr(0, 5), "Ctrl-")) {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[5])));
+    if (letter < 'A' || letter > 'Z') return false;
+    ascii = letter - 'A' + 1;
+    return true;
+  }
+  long value = 0;
+  if (name.size() > 5 && SameName(name.substr(0, 5), "code:")) {
+    if (!ParseNumber(name.substr(5), 255, value)) return false;
+    ascii = static_cast<int>(value);
+    return true;
+  }
+  if (name.size() > 5 && SameName(name.substr(0, 5), "scan:")) {
+    if (!ParseNumber(name.substr(5), 255, value)) return false;
+    ascii = 0;
+    scan = static_cast<int>(value);
+    return true;
+  }
+  return false;
+}
+
+// One line into `command`; false with the reason in `why`.
+bool ParseLine(const std::string& line, Command& command, long& waitMs, std::string& why) {
+  const std::vector<std::string> w = Words(line);
+  const std::string& op = w[0];
+  auto arity = [&](size_t n) {
+    if (w.size() == n + 1) return true;
+    why = op + " takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments");
+    return false;
+  };
+  long x = 0, y = 0;
+  waitMs = -1;
+  if (op == "move" || op == "raw") {
+    if (!arity(2)) return false;
+    const long maxX = op == "move" ? 319 : 639;
+    if (!ParseNumber(w[1], maxX, x) || !ParseNumber(w[2], 199, y)) {
+      why = op + " needs X 0 to " + std::to_string(maxX) + " and Y 0 to 199";
+      return false;
+    }
+    command.op = op == "move" ? Op::Move : Op::Raw;
+    command.a = static_cast<int>(op == "move" ? 2 * x : x);
+    command.b = static_cast<int>(y);
+    return true;
+  }
+  if (op == "down" || op == "up") {
+    if (!arity(1)) return false;
+    if (w[1] != "left" && w[1] != "right") {
+      why = op + " needs left or right";
+      return false;
+    }
+    command.op = op == "down" ? Op::Down : Op::Up;
+    command.a = w[1] == "left" ? MouseLeftButton : MouseRightButton;
+    return true;
+  }
+  if (op == "key") {
+    if (!arity(1)) return false;
+    if (!ParseKey(w[1], command.a, command.b)) {
+      why = "unknown key name: " + w[1];
+      return false;
+    }
+    command.op = Op::Key;
+    return true;
+  }
+  if (op == "type") {
+    const size_t start = line.find("type") + 4;
+    if (start >= line.size() || (line[start] != ' ' && line[start] != '\t')) {
+      why = "type needs a text";
+      return false;
+    }
+    command.op = Op::Type;
+    command.text = line.substr(start + 1);
+    return true;
+  }
+  if (op == "wait") {
+    if (!arity(1)) return false;
+    if (!ParseNumber(w[1], 100000000, waitMs)) {
+      why = "wait needs a number of milliseconds";
+      return false;
+    }
+    return true;
+  }
+  if (op == "screenshot" || op == "state" || op == "beeps") {
+    if (!arity(1)) return false;
+    command.op = op == "screenshot" ? Op::Screenshot : op == "state" ? Op::State : Op::Beeps;
+    command.text = w[1];
+    return true;
+  }
+  if (op == "dump") {
+    if (!arity(2)) return false;
+    if (w[1] == "screen") command.op = Op::DumpScreen;
+    else if (w[1] == "buffer") command.op = Op::DumpBuffer;
+    else if (w[1] == "picture") command.op = Op::DumpPicture;
+    else if (w[1] == "dac") command.op = Op::DumpDac;
+    else {
+      why = "dump needs screen, buffer, picture or dac";
+      return false;
+    }
+    command.text = w[2];
+    return true;
+  }
+  why = "unknown command: " + op;
+  return false;
+}
+
+// ---------------------------------------------------------------- outputs
+
+void WriteBytes(const std::string& path, const void* bytes, size_t size) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out || std::fwrite(bytes, 1, size, out) != size || std::fclose(out) != 0) {
+    if (out) std::fclose(out);
+    std::cerr << "script: cannot write " << path << '\n';
+  }
+}
+
+void WritePlane(const std::string& path, const uint8_t* plane) {
+  static const uint8_t empty[PlaneSize] = {};
+  WriteBytes(path, plane ? plane : empty, PlaneSize);
+}
+
+void WriteScreenshot(const std::string& path) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) {
+    std::cerr << "script: cannot write " << path << '\n';
+    return;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+    std::cerr << "script: cannot write " << path << '\n';
+    return;
+  }
+  png_init_io(png, out);
+  png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  static uint8_t row[ScreenWidth * 3];
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x < ScreenWidth; ++x) {
+      const uint8_t* entry = DacTable[VideoMemory[y * ScreenWidth + x]];
+      for (int c = 0; c < 3; ++c) row[3 * x + c] = Widen6To8(entry[c]);
+    }
+    png_write_row(png, row);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fclose(out) != 0) std::cerr << "script: cannot write " << path << '\n';
+}
+
+void WriteState(const std::string& path) {
+  std::string text;
+  if (ProgramInspection.writeState) ProgramInspection.writeState(text);
+  WriteBytes(path, text.data(), text.size());
+}
+
+void WriteBeeps(const std::string& path) {
+  std::string text;
+  for (const Beep& beep : script.beeps)
+    text += std::to_string(beep.time) + ' ' + std::to_string(beep.hz) + ' ' + std::to_string(beep.ms) + '\n';
+  WriteBytes(path, text.data(), text.size());
+}
+
+// ---------------------------------------------------------------- the timeline
+
+void Execute(const Command& command) {
+  uint16_t x, y, buttons;
+  MouseDriverGet(x, y, buttons);
+  switch (command.op) {
+    case Op::Move:
+    case Op::Raw:
+      MouseDriverSet(static_cast<uint16_t>(command.a), static_cast<uint16_t>(command.b), buttons);
+      break;
+    case Op::Down:
+      MouseDriverSet(x, y, static_cast<uint16_t>(buttons | command.a));
+      break;
+    case Op::Up:
+      MouseDriverSet(x, y, static_cast<uint16_t>(buttons & ~command.a));
+      break;
+    case Op::Key:
+      KeyboardPut(static_cast<uint8_t>(command.a), static_cast<uint8_t>(command.b));
+      break;
+    case Op::Type:
+      for (char c : command.text) KeyboardPut(static_cast<uint8_t>(c), 0);
+      break;
+    case Op::Screenshot: WriteScreenshot(command.text); break;
+    case Op::DumpScreen: WritePlane(command.text, VideoMemory); break;
+    case Op::DumpBuffer: WritePlane(command.text, ProgramInspection.screenBuffer); break;
+    case Op::DumpPicture: WritePlane(command.text, ProgramInspection.pictureBuffer); break;
+    case Op::DumpDac: WriteBytes(command.text, DacTable, sizeof DacTable); break;
+    case Op::State: WriteState(command.text); break;
+    case Op::Beeps: WriteBeeps(command.text); break;
+  }
+}
+
+// Carry out, at their times, the commands due by `time`.
+void RunDue(uint64_t time) {
+  while (script.next < script.commands.size() && script.commands[script.next].due <= time) {
+    const Command& command = script.commands[script.next++];
+    if (command.due > script.clock) script.clock = command.due;
+    Execute(command);
+  }
+}
+
+bool RanOut() {
+  return script.next == script.commands.size() && script.clock >= script.end && KeyboardEmpty();
+}
+
+[[noreturn]] void EndOfScript() {
+  std::cerr << "script ended\n" << std::flush;
+  EndProgram(0);
+}
+
+void ScriptSync(PlatformCall call) {
+  // A program that asks for input after the script has run out is ended; its
+  // waits (a fade on the way out, say) still run to the end.
+  if (call != PlatformCall::Wait && RanOut()) EndOfScript();
+  RunDue(script.clock);
+}
+
+void ScriptWait(uint32_t ms) {
+  const uint64_t target = script.clock + ms;
+  RunDue(target);
+  script.clock = target;
+}
+
+void ScriptWaitForKey() {
+  while (KeyboardEmpty()) {
+    if (script.next == script.commands.size()) {
+      if (script.end > script.clock) script.clock = script.end;
+      EndOfScript();
+    }
+    RunDue(script.commands[script.next].due);
+  }
+}
+
+void ScriptTone(uint16_t hz, uint16_t ms) { script.beeps.push_back(Beep{script.clock, hz, ms}); }
+
+}  // namespace
+
+bool ScriptLoad(const std::string& text, std::string& error) {
+  Script loaded;
+  std::istringstream in(text);
+  std::string line;
+  uint64_t time = 0;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    line = line.substr(first);
+    Command command;
+    command.op = Op::Key;
+    command.due = time;
+    long waitMs = -1;
+    std::string why;
+    if (!ParseLine(line, command, waitMs, why)) {
+      error = "script line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+    if (waitMs >= 0) {
+      time += static_cast<uint64_t>(waitMs);
+      continue;
+    }
+    loaded.commands.push_back(command);
+  }
+  loaded.end = time;
+  script = std::move(loaded);
+  return true;
+}
+
+void InstallScriptHost() {
+  script.next = 0;
+  script.clock = 0;
+  script.beeps.clear();
+  ActiveHost = Host{ScriptSync, ScriptWait, ScriptWaitForKey, ScriptTone};
+}
+
+uint32_t ScriptClock() { return static_cast<uint32_t>(script.clock); }

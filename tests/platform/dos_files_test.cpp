@@ -1,0 +1,137 @@
+// DOS files on the host: names, records and the DOS error numbers.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/platform.h"
+#include "support/test_support.h"
+
+namespace {
+
+TEST(DosNames, MatchHostFilesWithoutRegardToCase) {
+  TempDir dir;
+  WriteFileText("cat.dpc", "lower");
+  WriteFileText("Mixed.Pal", "mixed");
+  std::string host;
+  for (const char* name : {"CAT.DPC", "cat.dpc", "Cat.Dpc"}) {
+    ASSERT_TRUE(DosHostPath(name, host));
+    EXPECT_EQ(host, dir.path + "/cat.dpc") << name;
+  }
+  ASSERT_TRUE(DosHostPath("MIXED.PAL", host));
+  EXPECT_EQ(host, dir.path + "/Mixed.Pal");
+}
+
+TEST(DosNames, NewNamesKeepTheirSpellingAndPathsResolve) {
+  TempDir dir;
+  std::filesystem::create_directory("art");
+  WriteFileText("art/pic.dpc", "x");
+  std::string host;
+  ASSERT_TRUE(DosHostPath("NEW.DPC", host));
+  EXPECT_EQ(host, dir.path + "/NEW.DPC");
+  ASSERT_TRUE(DosHostPath("ART\\PIC.DPC", host));
+  EXPECT_EQ(host, dir.path + "/art/pic.dpc");
+  ASSERT_TRUE(DosHostPath("ART\\..\\ART\\.\\PIC.DPC", host));
+  EXPECT_EQ(host, dir.path + "/art/pic.dpc");
+  // The full DOS path of the same file, from drive C:'s root.
+  ASSERT_TRUE(DosHostPath(DosCurrentDir() + "\\ART\\PIC.DPC", host));
+  EXPECT_EQ(host, dir.path + "/art/pic.dpc");
+  // A name with a slash is a host path as it stands.
+  ASSERT_TRUE(DosHostPath("art/pic.dpc", host));
+  EXPECT_EQ(host, "art/pic.dpc");
+  EXPECT_FALSE(DosHostPath("A:\\PIC.DPC", host));
+}
+
+TEST(DosNames, CurrentDirIsDriveCAndTheHostFolderInUpperCase) {
+  TempDir dir;
+  std::string expected = "C:";
+  for (char c : dir.path) expected += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
+  EXPECT_EQ(DosCurrentDir(), expected);
+}
+
+TEST(DosFiles, RecordsRoundTripAndSizeCountsWholeRecords) {
+  TempDir dir;
+  DosFile f;
+  ASSERT_EQ(DosCreate(f, "WORDS.DAT", 2), 0);
+  const uint16_t words[3] = {1, 0x1234, 0xFFFF};
+  ASSERT_EQ(DosWrite(f, words, 3), 0);
+  ASSERT_EQ(DosClose(f), 0);
+  EXPECT_EQ(ReadFileBytes("WORDS.DAT").size(), 6u);
+
+  ASSERT_EQ(DosOpen(f, "words.dat", 2), 0);
+  uint32_t records = 0;
+  ASSERT_EQ(DosFileSize(f, records), 0);
+  EXPECT_EQ(records, 3u);
+  uint16_t back[3] = {};
+  ASSERT_EQ(DosSeek(f, 1), 0);
+  ASSERT_EQ(DosRead(f, back, 2), 0);
+  EXPECT_EQ(back[0], 0x1234);
+  EXPECT_EQ(back[1], 0xFFFF);
+  EXPECT_EQ(DosRead(f, back, 1), DosError::DiskRead);  // past the end
+  EXPECT_EQ(DosWrite(f, words, 1), DosError::AccessDenied);  // opened for reading
+  ASSERT_EQ(DosClose(f), 0);
+  EXPECT_EQ(DosClose(f), DosError::FileNotOpen);
+  EXPECT_EQ(DosRead(f, back, 1), DosError::FileNotOpen);
+}
+
+TEST(DosFiles, HalfARecordAtTheEndIsAReadError) {
+  TempDir dir;
+  WriteFileBytes("ODD.DAT", {1, 2, 3});
+  DosFile f;
+  ASSERT_EQ(DosOpen(f, "ODD.DAT", 2), 0);
+  uint16_t w[2];
+  EXPECT_EQ(DosRead(f, w, 2), DosError::DiskRead);
+  DosClose(f);
+}
+
+TEST(DosFiles, FailuresGiveTheirDosErrorNumbers) {
+  TempDir dir;
+  std::filesystem::create_directory("FOLDER");
+  WriteFileText("LOCKED.DAT", "x");
+  chmod("LOCKED.DAT", 0);
+  DosFile f;
+  struct Case {
+    const char* name;
+    int error;
+  };
+  const bool root = geteuid() == 0;  // root opens a file whatever its mode
+  const Case cases[] = {
+      {"MISSING.DAT", DosError::FileNotFound},
+      {"NODIR\\FILE.DAT", DosError::PathNotFound},
+      {"FOLDER", DosError::AccessDenied},
+      {"B:\\FILE.DAT", DosError::PathNotFound},
+      {"LOCKED.DAT", root ? DosError::None : DosError::AccessDenied},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DosOpen(f, c.name, 1), c.error) << c.name;
+    if (f.handle) DosClose(f);
+  }
+  EXPECT_EQ(DosCreate(f, "NODIR\\NEW.DAT", 1), DosError::PathNotFound);
+  EXPECT_EQ(DosCreate(f, "FOLDER", 1), DosError::AccessDenied);
+}
+
+TEST(DosFiles, EraseAndRename) {
+  TempDir dir;
+  WriteFileText("OLD.DAT", "x");
+  WriteFileText("TAKEN.DAT", "y");
+  EXPECT_EQ(DosRename("old.dat", "TAKEN.DAT"), DosError::AccessDenied);
+  EXPECT_EQ(DosRename("OLD.DAT", "NEW.DAT"), 0);
+  EXPECT_TRUE(FileExists("NEW.DAT"));
+  EXPECT_FALSE(FileExists("OLD.DAT"));
+  EXPECT_EQ(DosRename("OLD.DAT", "OTHER.DAT"), DosError::FileNotFound);
+  EXPECT_EQ(DosErase("new.dat"), 0);
+  EXPECT_EQ(DosErase("NEW.DAT"), DosError::FileNotFound);
+}
+
+TEST(DosFiles, DataFilesComeFromTheWorkingDirectoryFirst) {
+  TempDir dir;
+  const std::string saved = DataDirectory;
+  DataDirectory = "/opt/pelmora-data";
+  EXPECT_EQ(DataFileName("PELM.PMF"), "/opt/pelmora-data/PELM.PMF");
+  WriteFileText("pelm.pmf", "here");
+  EXPECT_EQ(DataFileName("PELM.PMF"), "PELM.PMF");
+  DataDirectory = saved;
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/host.h"
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  previous = fs::current_path().string();
+  char pattern[] = "/tmp/pelmora-test-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  if (!made) std::abort();
+  path = made;
+  fs::current_path(path);
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  fs::current_path(previous, ignored);
+  fs::remove_all(path, ignored);
+}
+
+void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+bool FileExists(const std::string& path) { return fs::exists(path); }
+
+std::vector<uint8_t> DpcBytes(int16_t w, int16_t h, const std::vector<uint16_t>& words) {
+  std::vector<uint8_t> bytes;
+  auto put = [&](uint16_t v) {
+    bytes.push_back(static_cast<uint8_t>(v & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  put(static_cast<uint16_t>(w));
+  put(static_cast<uint16_t>(h));
+  for (uint16_t v : words) put(v);
+  return bytes;
+}
+
+void StartScript(const std::string& script) {
+  PlatformReset();
+  std::string error;
+  ASSERT_TRUE(ScriptLoad(script, error)) << error;
+  InstallScriptHost();
+}
+
+static std::string Slurp(const std::string& path) { return ReadFileText(path); }
+
+RunResult RunPelmora(const std::string& script, const std::vector<std::string>& args) {
+  const std::string in = "pelmora-script.in", out = "pelmora-stdout.out", err = "pelmora-stderr.out";
+  WriteFileText(in, script);
+  RunResult result;
+  pid_t child = fork();
+  if (child == 0) {
+    std::vector<std::string> all = {PELMORA_BINARY, "--script", "-"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (!freopen(in.c_str(), "rb", stdin) || !freopen(out.c_str(), "wb", stdout) ||
+        !freopen(err.c_str(), "wb", stderr))
+      _exit(127);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = Slurp(out);
+  result.err = Slurp(err);
+  fs::remove(in);
+  fs::remove(out);
+  fs::remove(err);
+  return result;
+}
+
+std::string DataDir() { return PELMORA_DATA_DIR; }
+
+void CopyDataFilesHere() {
+  for (const auto& entry : fs::directory_iterator(DataDir()))
+    if (entry.is_regular_file())
+      fs::copy_file(entry.path(), fs::current_path() / entry.path().filename(),
+                    fs::copy_options::overwrite_existing);
+}

@@ -1,0 +1,45 @@
+// Fixtures shared by the tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A fresh, empty working directory for one test; the old one comes back at
+// the end.
+struct TempDir {
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string path;
+  std::string previous;
+};
+
+void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
+void WriteFileText(const std::string& path, const std::string& text);
+std::string ReadFileText(const std::string& path);
+bool FileExists(const std::string& path);
+
+// A DPC/DPX file: header words W, H, then one little-endian word per pixel.
+std::vector<uint8_t> DpcBytes(int16_t w, int16_t h, const std::vector<uint16_t>& words);
+
+// The machine at power-on with the script host reading `script`; the test
+// fails if the script does not parse.
+void StartScript(const std::string& script);
+
+// The built program run as a process in the working directory, with the
+// script given on standard input (--script -). Its exit code, standard output
+// and standard error.
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+RunResult RunPelmora(const std::string& script, const std::vector<std::string>& args = {});
+
+// The build's folder of generated data files.
+std::string DataDir();
+// Copy the data files into the working directory (for tests that break one).
+void CopyDataFilesHere();
