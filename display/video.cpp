@@ -1,0 +1,39 @@
+#include "display/video.h"
+
+#include <cstring>
+
+uint8_t* ScreenBuffer = nullptr;
+uint8_t* PictureBuffer = nullptr;
+
+void SetVideoMode13() { BiosSetVideoMode(VideoMode13); }
+
+uint8_t* AllocatePlane() { return new uint8_t[PlaneSize](); }
+
+void FreePlane(uint8_t*& plane) {
+  delete[] plane;
+  plane = nullptr;
+}
+
+void ClearBuffer(uint8_t* plane) { std::memset(plane, 0, PlaneSize); }
+
+void CopyBuffer(const uint8_t* source, uint8_t* destination, uint16_t offset) {
+  // Only offset 0 is ever passed; any other is kept inside the source plane.
+  const int length = offset < PlaneSize ? PlaneSize - offset : 0;
+  std::memcpy(destination, source + (offset < PlaneSize ? offset : 0), length);
+}
+
+// Each call addresses its entry explicitly rather than relying on the DAC's
+// automatic advance between calls.
+void SetDacEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
+  PortWrite(DacWriteIndexPort, index);
+  PortWrite(DacDataPort, red);
+  PortWrite(DacDataPort, green);
+  PortWrite(DacDataPort, blue);
+}
+
+void GetDacEntry(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue) {
+  PortWrite(DacReadIndexPort, index);
+  red = PortRead(DacDataPort);
+  green = PortRead(DacDataPort);
+  blue = PortRead(DacDataPort);
+}

@@ -1,0 +1,30 @@
+// Loading and saving palette files.
+#include "formats/pal.h"
+
+#include <cstdint>
+
+#include "display/palette.h"
+#include "display/video.h"
+#include "platform/platform.h"
+
+int LoadPal(const std::string& name) {
+  // The whole file is read before the DAC changes, so a short one changes
+  // nothing.
+  uint8_t rgb[PaletteBytes];
+  const int error = ReadPaletteFile(name, rgb);
+  if (error != DosError::None) return error;
+  SetPalette(rgb);
+  return DosError::None;
+}
+
+int SavePal(const std::string& name) {
+  uint8_t rgb[PaletteBytes];
+  for (int i = 0; i < PaletteEntries; ++i)
+    GetDacEntry(static_cast<uint8_t>(i), rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+  DosFile file;
+  const int created = DosCreate(file, name, 1);
+  if (created != DosError::None) return created;
+  const int error = DosWrite(file, rgb, PaletteBytes);
+  const int closed = DosClose(file);
+  return error != DosError::None ? error : closed;
+}
