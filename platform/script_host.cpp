@@ -39,6 +39,8 @@ struct Script {
   uint64_t end = 0;  // the time of the last command or the end of the last wait
   size_t next = 0;
   uint64_t clock = 0;
+  // Set when a wait of the program begins after the script has run out.
+  bool ending = false;
   std::vector<Beep> beeps;
 };
 Script script;
@@ -309,14 +311,17 @@ bool RanOut() {
   EndProgram(0);
 }
 
+// The program is ended when it asks for input after the script has run out
+// and it has waited since: so it finishes handling the last input it was
+// given (a key and the mouse reads of the same pass), and its waits on the way
+// out (the fade before the banner) still run to the end.
 void ScriptSync(PlatformCall call) {
-  // A program that asks for input after the script has run out is ended; its
-  // waits (a fade on the way out, say) still run to the end.
-  if (call != PlatformCall::Wait && RanOut()) EndOfScript();
+  if (call != PlatformCall::Wait && script.ending) EndOfScript();
   RunDue(script.clock);
 }
 
 void ScriptWait(uint32_t ms) {
+  if (RanOut()) script.ending = true;
   const uint64_t target = script.clock + ms;
   RunDue(target);
   script.clock = target;
@@ -369,6 +374,7 @@ bool ScriptLoad(const std::string& text, std::string& error) {
 void InstallScriptHost() {
   script.next = 0;
   script.clock = 0;
+  script.ending = false;
   script.beeps.clear();
   ActiveHost = Host{ScriptSync, ScriptWait, ScriptWaitForKey, ScriptTone};
 }

@@ -14,7 +14,7 @@ class PlatformTest : public ::testing::Test {
 
 TEST_F(PlatformTest, DacPortsWriteAndReadComponentsInTurnAndAdvance) {
   PortWrite(DacWriteIndexPort, 254);
-  for (uint8_t v : {1, 2, 3, 4, 5, 6, 7, 8, 9}) PortWrite(DacDataPort, v);
+  for (int v = 1; v <= 9; ++v) PortWrite(DacDataPort, static_cast<uint8_t>(v));
   // Entry 254, entry 255, then the index wraps to entry 0.
   EXPECT_EQ(DacTable[254][0], 1);
   EXPECT_EQ(DacTable[254][2], 3);

@@ -131,7 +131,12 @@ TEST(ScriptEnd, KeysStillWaitingKeepTheProgramGoing) {
   MouseDriverRead(x, y, b);
   EXPECT_TRUE(KeyPressed());
   EXPECT_EQ(ReadKey(), 2);
-  EXPECT_THROW(KeyPressed(), ProgramEnd);
+  MouseDriverRead(x, y, b);  // the pass that read the last key goes on
+  EXPECT_FALSE(KeyPressed());
+  Delay(50);
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(MouseDriverRead(x, y, b), ProgramEnd);
+  testing::internal::GetCapturedStderr();
 }
 
 TEST(ScriptEnd, ABlockingReadWithNoKeyToComeEnds) {

@@ -1,0 +1,593 @@
+// The window host: the program's screen in an SDL2 window, the window's mouse
+// and keyboard turned into the mouse driver's and the BIOS's values, and the
+// speaker as a square wave.
+//
+// This file is the only place that touches SDL. The screen goes through one
+// conversion point (Present), the keys through one translation table
+// (KeyTable); everything above the platform sees a VGA, a BIOS keyboard and
+// a mouse driver.
+#include <SDL.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/frame.h"
+#include "platform/host.h"
+#include "platform/platform.h"
+
+namespace {
+
+// ---------------------------------------------------------------- clock
+
+uint64_t clockTicksPerSecond = 1;
+
+// Microseconds of the host's real clock.
+uint64_t Now() {
+  const uint64_t ticks = SDL_GetPerformanceCounter();
+  return ticks / clockTicksPerSecond * 1000000u +
+         ticks % clockTicksPerSecond * 1000000u / clockTicksPerSecond;
+}
+
+// ---------------------------------------------------------------- video
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+int logicalHeight = ScreenHeight;  // 240 with 4:3 pixels
+
+// What the window shows now, to tell whether the program changed anything
+// since; and the true-colour frame handed to the texture.
+enum class Shown { Nothing, Text, Graphics };
+Shown shown = Shown::Nothing;
+uint8_t shownPlane[PlaneSize];
+uint8_t shownDac[256][3];
+uint32_t framePixels[PlaneSize];
+// The window lost what it showed (uncovered, resized, full screen toggled).
+bool repaintNeeded = true;
+
+// Show the screen if the program changed the plane or the DAC since the last
+// presentation. Text mode shows black.
+void Present() {
+  if (BiosVideoMode() == VideoModeText) {
+    if (shown == Shown::Text && !repaintNeeded) return;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    shown = Shown::Text;
+    repaintNeeded = false;
+    return;
+  }
+  if (shown == Shown::Graphics && !repaintNeeded &&
+      std::memcmp(shownPlane, VideoMemory, sizeof shownPlane) == 0 &&
+      std::memcmp(shownDac, DacTable, sizeof shownDac) == 0)
+    return;
+  std::memcpy(shownPlane, VideoMemory, sizeof shownPlane);
+  std::memcpy(shownDac, DacTable, sizeof shownDac);
+  ConvertFrame(shownPlane, shownDac, framePixels);
+  SDL_UpdateTexture(texture, nullptr, framePixels, ScreenWidth * sizeof framePixels[0]);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  // The whole logical area: 320 by 240 stretches the 200 rows to 4:3 pixels.
+  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  SDL_RenderPresent(renderer);
+  shown = Shown::Graphics;
+  repaintNeeded = false;
+}
+
+void ToggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  repaintNeeded = true;
+}
+
+// ---------------------------------------------------------------- mouse
+
+uint16_t mouseButtons = 0;
+uint16_t mouseRawX = 0;
+uint16_t mouseRawY = 0;
+
+void SetMouseDriver() { MouseDriverSet(mouseRawX, mouseRawY, mouseButtons); }
+
+// The pointer's place in the window, through the letterboxed logical area,
+// as the driver's raw units: x twice the screen pixel, y the screen row.
+void MouseMoved() {
+  int windowX = 0, windowY = 0;
+  SDL_GetMouseState(&windowX, &windowY);
+  float logicalX = 0, logicalY = 0;
+  SDL_RenderWindowToLogical(renderer, windowX, windowY, &logicalX, &logicalY);
+  int x = static_cast<int>(std::floor(logicalX));
+  int y = static_cast<int>(std::floor(logicalY * ScreenHeight / static_cast<float>(logicalHeight)));
+  x = x < 0 ? 0 : x >= ScreenWidth ? ScreenWidth - 1 : x;
+  y = y < 0 ? 0 : y >= ScreenHeight ? ScreenHeight - 1 : y;
+  mouseRawX = static_cast<uint16_t>(2 * x);
+  mouseRawY = static_cast<uint16_t>(y);
+  SetMouseDriver();
+}
+
+uint16_t ButtonBit(uint8_t sdlButton) {
+  if (sdlButton == SDL_BUTTON_LEFT) return MouseLeftButton;
+  if (sdlButton == SDL_BUTTON_RIGHT) return MouseRightButton;
+  return 0;
+}
+
+// ---------------------------------------------------------------- keyboard
+
+enum class KeyKind : uint8_t {
+  Typed,     // gives the character it types (SDL_TEXTINPUT), with its scan code
+  Control,   // gives a fixed character code: Enter, Esc, Backspace, Tab
+  Extended,  // gives 0, then its scan code
+  Function,  // F1 to F10: extended, with other scan codes under Shift, Ctrl, Alt
+  Keypad,    // extended while Num Lock is off, typed while it is on
+};
+
+struct KeyEntry {
+  SDL_Scancode key;
+  uint8_t scan;  // the PC scan code
+  KeyKind kind;
+  uint8_t ascii;  // Control keys only
+};
+
+// The PC keyboard as the BIOS reports it, by key position.
+constexpr KeyEntry KeyTable[] = {
+    {SDL_SCANCODE_ESCAPE, 1, KeyKind::Control, 27},
+    {SDL_SCANCODE_1, 2, KeyKind::Typed, 0},
+    {SDL_SCANCODE_2, 3, KeyKind::Typed, 0},
+    {SDL_SCANCODE_3, 4, KeyKind::Typed, 0},
+    {SDL_SCANCODE_4, 5, KeyKind::Typed, 0},
+    {SDL_SCANCODE_5, 6, KeyKind::Typed, 0},
+    {SDL_SCANCODE_6, 7, KeyKind::Typed, 0},
+    {SDL_SCANCODE_7, 8, KeyKind::Typed, 0},
+    {SDL_SCANCODE_8, 9, KeyKind::Typed, 0},
+    {SDL_SCANCODE_9, 10, KeyKind::Typed, 0},
+    {SDL_SCANCODE_0, 11, KeyKind::Typed, 0},
+    {SDL_SCANCODE_MINUS, 12, KeyKind::Typed, 0},
+    {SDL_SCANCODE_EQUALS, 13, KeyKind::Typed, 0},
+    {SDL_SCANCODE_BACKSPACE, 14, KeyKind::Control, 8},
+    {SDL_SCANCODE_TAB, 15, KeyKind::Control, 9},
+    {SDL_SCANCODE_Q, 16, KeyKind::Typed, 0},
+    {SDL_SCANCODE_W, 17, KeyKind::Typed, 0},
+    {SDL_SCANCODE_E, 18, KeyKind::Typed, 0},
+    {SDL_SCANCODE_R, 19, KeyKind::Typed, 0},
+    {SDL_SCANCODE_T, 20, KeyKind::Typed, 0},
+    {SDL_SCANCODE_Y, 21, KeyKind::Typed, 0},
+    {SDL_SCANCODE_U, 22, KeyKind::Typed, 0},
+    {SDL_SCANCODE_I, 23, KeyKind::Typed, 0},
+    {SDL_SCANCODE_O, 24, KeyKind::Typed, 0},
+    {SDL_SCANCODE_P, 25, KeyKind::Typed, 0},
+    {SDL_SCANCODE_LEFTBRACKET, 26, KeyKind::Typed, 0},
+    {SDL_SCANCODE_RIGHTBRACKET, 27, KeyKind::Typed, 0},
+    {SDL_SCANCODE_RETURN, 28, KeyKind::Control, 13},
+    {SDL_SCANCODE_KP_ENTER, 28, KeyKind::Control, 13},
+    {SDL_SCANCODE_A, 30, KeyKind::Typed, 0},
+    {SDL_SCANCODE_S, 31, KeyKind::Typed, 0},
+    {SDL_SCANCODE_D, 32, KeyKind::Typed, 0},
+    {SDL_SCANCODE_F, 33, KeyKind::Typed, 0},
+    {SDL_SCANCODE_G, 34, KeyKind::Typed, 0},
+    {SDL_SCANCODE_H, 35, KeyKind::Typed, 0},
+    {SDL_SCANCODE_J, 36, KeyKind::Typed, 0},
+    {SDL_SCANCODE_K, 37, KeyKind::Typed, 0},
+    {SDL_SCANCODE_L, 38, KeyKind::Typed, 0},
+    {SDL_SCANCODE_SEMICOLON, 39, KeyKind::Typed, 0},
+    {SDL_SCANCODE_APOSTROPHE, 40, KeyKind::Typed, 0},
+    {SDL_SCANCODE_GRAVE, 41, KeyKind::Typed, 0},
+    {SDL_SCANCODE_BACKSLASH, 43, KeyKind::Typed, 0},
+    {SDL_SCANCODE_NONUSHASH, 43, KeyKind::Typed, 0},
+    {SDL_SCANCODE_Z, 44, KeyKind::Typed, 0},
+    {SDL_SCANCODE_X, 45, KeyKind::Typed, 0},
+    {SDL_SCANCODE_C, 46, KeyKind::Typed, 0},
+    {SDL_SCANCODE_V, 47, KeyKind::Typed, 0},
+    {SDL_SCANCODE_B, 48, KeyKind::Typed, 0},
+    {SDL_SCANCODE_N, 49, KeyKind::Typed, 0},
+    {SDL_SCANCODE_M, 50, KeyKind::Typed, 0},
+    {SDL_SCANCODE_COMMA, 51, KeyKind::Typed, 0},
+    {SDL_SCANCODE_PERIOD, 52, KeyKind::Typed, 0},
+    {SDL_SCANCODE_SLASH, 53, KeyKind::Typed, 0},
+    {SDL_SCANCODE_KP_DIVIDE, 53, KeyKind::Typed, 0},
+    {SDL_SCANCODE_KP_MULTIPLY, 55, KeyKind::Typed, 0},
+    {SDL_SCANCODE_SPACE, 57, KeyKind::Typed, 0},
+    {SDL_SCANCODE_F1, 59, KeyKind::Function, 0},
+    {SDL_SCANCODE_F2, 60, KeyKind::Function, 0},
+    {SDL_SCANCODE_F3, 61, KeyKind::Function, 0},
+    {SDL_SCANCODE_F4, 62, KeyKind::Function, 0},
+    {SDL_SCANCODE_F5, 63, KeyKind::Function, 0},
+    {SDL_SCANCODE_F6, 64, KeyKind::Function, 0},
+    {SDL_SCANCODE_F7, 65, KeyKind::Function, 0},
+    {SDL_SCANCODE_F8, 66, KeyKind::Function, 0},
+    {SDL_SCANCODE_F9, 67, KeyKind::Function, 0},
+    {SDL_SCANCODE_F10, 68, KeyKind::Function, 0},
+    {SDL_SCANCODE_HOME, 71, KeyKind::Extended, 0},
+    {SDL_SCANCODE_UP, 72, KeyKind::Extended, 0},
+    {SDL_SCANCODE_PAGEUP, 73, KeyKind::Extended, 0},
+    {SDL_SCANCODE_LEFT, 75, KeyKind::Extended, 0},
+    {SDL_SCANCODE_RIGHT, 77, KeyKind::Extended, 0},
+    {SDL_SCANCODE_END, 79, KeyKind::Extended, 0},
+    {SDL_SCANCODE_DOWN, 80, KeyKind::Extended, 0},
+    {SDL_SCANCODE_PAGEDOWN, 81, KeyKind::Extended, 0},
+    {SDL_SCANCODE_INSERT, 82, KeyKind::Extended, 0},
+    {SDL_SCANCODE_DELETE, 83, KeyKind::Extended, 0},
+    {SDL_SCANCODE_KP_7, 71, KeyKind::Keypad, 0},
+    {SDL_SCANCODE_KP_8, 72, KeyKind::Keypad, 0},
+    {SDL_SCANCODE_KP_9, 73, KeyKind::Keypad, 0},
+    {SDL_SCANCODE_KP_MINUS, 74, KeyKind::Typed, 0},
+    {SDL_SCANCODE_KP_4, 75, KeyKind::Keypad, 0},
+    {SDL_SCANCODE_KP_5, 76, KeyKind::Typed, 0},
+    {SDL_SCANCODE_KP_6, 77, KeyKind::Keypad, 0},
+    {SDL_SCANCODE_KP_PLUS, 78, KeyKind::Typed, 0},
+    {SDL_SCANCODE_KP_1, 79, KeyKind::Keypad, 0},
+    {SDL_SCANCODE_KP_2, 80, KeyKind::Keypad, 0},
+    {SDL_SCANCODE_KP_3, 81, KeyKind::Keypad, 0},
+    {SDL_SCANCODE_KP_0, 82, KeyKind::Keypad, 0},
+    {SDL_SCANCODE_KP_PERIOD, 83, KeyKind::Keypad, 0},
+    {SDL_SCANCODE_NONUSBACKSLASH, 86, KeyKind::Typed, 0},
+};
+
+const KeyEntry* FindKey(SDL_Scancode key) {
+  for (const KeyEntry& entry : KeyTable)
+    if (entry.key == key) return &entry;
+  return nullptr;
+}
+
+// The character a typed key gives with Ctrl held, 0 for none.
+uint8_t ControlCharacter(SDL_Keycode symbol) {
+  if (symbol >= SDLK_a && symbol <= SDLK_z) return static_cast<uint8_t>(symbol - SDLK_a + 1);
+  switch (symbol) {
+    case SDLK_LEFTBRACKET: return 27;
+    case SDLK_BACKSLASH: return 28;
+    case SDLK_RIGHTBRACKET: return 29;
+    case SDLK_MINUS: return 31;
+    case SDLK_SPACE: return 32;
+    default: return 0;
+  }
+}
+
+// Typematic: the last key pressed repeats while it is held, after a delay,
+// on the host's clock. SDL's own repeats (the desktop's settings) are ignored.
+constexpr uint64_t RepeatDelay = 500000;  // microseconds
+constexpr uint64_t RepeatPeriod = 100000;
+
+struct HeldKey {
+  bool active = false;
+  bool known = false;  // what it gives is known (a typed key learns it from its text)
+  SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
+  uint8_t ascii = 0;
+  uint8_t scan = 0;
+  uint64_t nextRepeat = 0;
+};
+HeldKey heldKey;
+
+// The text that follows a key press belongs to it; the text that follows one
+// of SDL's repeats, or a key that already gave its code, is dropped.
+bool textWanted = false;
+uint8_t textScan = 0;
+
+void PutKey(uint8_t ascii, uint8_t scan) {
+  KeyboardPut(ascii, scan);
+  heldKey.known = true;
+  heldKey.ascii = ascii;
+  heldKey.scan = scan;
+}
+
+void KeyDown(const SDL_KeyboardEvent& event) {
+  if (event.repeat) {
+    textWanted = false;
+    return;
+  }
+  const SDL_Keymod mods = static_cast<SDL_Keymod>(event.keysym.mod);
+  const SDL_Scancode key = event.keysym.scancode;
+  textWanted = false;
+  heldKey = HeldKey{};
+  if ((key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) && (mods & KMOD_ALT)) {
+    ToggleFullScreen();
+    return;
+  }
+  const KeyEntry* entry = FindKey(key);
+  if (!entry) return;
+  heldKey.active = true;
+  heldKey.key = key;
+  heldKey.nextRepeat = Now() + RepeatDelay;
+  const bool ctrl = (mods & KMOD_CTRL) != 0;
+  const bool alt = (mods & KMOD_LALT) != 0;  // right Alt may be AltGr, which types
+  switch (entry->kind) {
+    case KeyKind::Control:
+      if (entry->key == SDL_SCANCODE_TAB && (mods & KMOD_SHIFT))
+        PutKey(0, entry->scan);
+      else
+        PutKey(entry->ascii, entry->scan);
+      break;
+    case KeyKind::Function:
+      // Shift, Ctrl and Alt move F1 to F10 to scan codes 84, 94 and 104 on.
+      PutKey(0, static_cast<uint8_t>(entry->scan + (alt ? 45 : ctrl ? 35 : (mods & KMOD_SHIFT) ? 25 : 0)));
+      break;
+    case KeyKind::Extended:
+      PutKey(0, entry->scan);
+      break;
+    case KeyKind::Keypad:
+      if (!(mods & KMOD_NUM)) {
+        PutKey(0, entry->scan);
+        break;
+      }
+      [[fallthrough]];
+    case KeyKind::Typed:
+      if (alt) {
+        // Alt with a letter gives 0 and the letter's scan code.
+        if (event.keysym.sym >= SDLK_a && event.keysym.sym <= SDLK_z) PutKey(0, entry->scan);
+      } else if (ctrl) {
+        if (const uint8_t code = ControlCharacter(event.keysym.sym)) PutKey(code, entry->scan);
+      } else {
+        textWanted = true;
+        textScan = entry->scan;
+      }
+      break;
+  }
+}
+
+void KeyUp(const SDL_KeyboardEvent& event) {
+  if (heldKey.active && event.keysym.scancode == heldKey.key) heldKey = HeldKey{};
+}
+
+void TextInput(const char* text) {
+  if (!textWanted) return;
+  textWanted = false;
+  // Characters outside ASCII have no code the program knows; their UTF-8
+  // bytes are all 128 or above and are skipped.
+  for (const char* c = text; *c; ++c) {
+    const uint8_t code = static_cast<uint8_t>(*c);
+    if (code >= 32 && code < 127) {
+      if (heldKey.active && !heldKey.known)
+        PutKey(code, textScan);
+      else
+        KeyboardPut(code, textScan);
+    }
+  }
+}
+
+void RepeatHeldKey() {
+  if (!heldKey.active || !heldKey.known) return;
+  const uint64_t now = Now();
+  if (now < heldKey.nextRepeat) return;
+  KeyboardPut(heldKey.ascii, heldKey.scan);
+  // A program that stalled gets one repeat, not a burst.
+  heldKey.nextRepeat += RepeatPeriod;
+  if (heldKey.nextRepeat < now) heldKey.nextRepeat = now + RepeatPeriod;
+}
+
+// Milliseconds until the held key repeats next, at most `limit`.
+int RepeatTimeout(int limit) {
+  if (!heldKey.active || !heldKey.known) return limit;
+  const uint64_t now = Now();
+  if (heldKey.nextRepeat <= now) return 0;
+  const uint64_t ms = (heldKey.nextRepeat - now + 999) / 1000;
+  return ms < static_cast<uint64_t>(limit) ? static_cast<int>(ms) : limit;
+}
+
+// ---------------------------------------------------------------- speaker
+
+SDL_AudioDeviceID audioDevice = 0;
+int audioRate = 0;
+// Guarded by the audio device's lock: the square wave still to be played.
+uint32_t toneSamplesLeft = 0;
+uint32_t tonePhase = 0;
+uint32_t tonePhaseStep = 0;
+
+void AudioCallback(void*, Uint8* stream, int length) {
+  int16_t* samples = reinterpret_cast<int16_t*>(stream);
+  const int count = length / static_cast<int>(sizeof(int16_t));
+  for (int i = 0; i < count; ++i) {
+    if (toneSamplesLeft == 0) {
+      samples[i] = 0;
+      continue;
+    }
+    samples[i] = (tonePhase & 0x80000000u) ? 6000 : -6000;
+    tonePhase += tonePhaseStep;
+    --toneSamplesLeft;
+  }
+}
+
+void OpenAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;  // about 12 ms, short against the program's 20 ms beep
+  want.callback = AudioCallback;
+  SDL_AudioSpec have{};
+  audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (audioDevice == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  audioRate = have.freq;
+  SDL_PauseAudioDevice(audioDevice, 0);
+}
+
+// ---------------------------------------------------------------- events
+
+// Closing the window asks the program's own question: the close arrives as
+// the Esc key, so the main loop asks "Really Exit?". A close while the
+// program sits in a box (that question, or any other box) ends the program at
+// once with exit code 0: the user has asked twice, or the program is not in
+// its main loop to hear Esc.
+void CloseRequested() {
+  if (ProgramInBox()) EndProgram(0);
+  KeyboardPut(27, 1);
+}
+
+void HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      CloseRequested();
+      break;
+    case SDL_KEYDOWN:
+      KeyDown(event.key);
+      break;
+    case SDL_KEYUP:
+      KeyUp(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      TextInput(event.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      MouseMoved();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      mouseButtons = static_cast<uint16_t>(mouseButtons | ButtonBit(event.button.button));
+      MouseMoved();
+      break;
+    case SDL_MOUSEBUTTONUP:
+      mouseButtons = static_cast<uint16_t>(mouseButtons & ~ButtonBit(event.button.button));
+      MouseMoved();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Releases that happen elsewhere never reach us.
+          heldKey = HeldKey{};
+          textWanted = false;
+          mouseButtons = 0;
+          SetMouseDriver();
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          repaintNeeded = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      repaintNeeded = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  RepeatHeldKey();
+}
+
+// Wait for the next event, at most `ms` milliseconds, and handle what came.
+void WaitForEvents(int ms) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, RepeatTimeout(ms))) HandleEvent(event);
+  PumpEvents();
+}
+
+// ---------------------------------------------------------------- the host
+
+void WindowSync(PlatformCall) {
+  PumpEvents();
+  Present();
+}
+
+void WindowWait(uint32_t ms) {
+  const uint64_t end = Now() + uint64_t{ms} * 1000;
+  Present();
+  PumpEvents();
+  for (;;) {
+    const uint64_t now = Now();
+    if (now >= end) break;
+    WaitForEvents(static_cast<int>((end - now + 999) / 1000));
+    Present();
+  }
+}
+
+void WindowWaitForKey() {
+  for (;;) {
+    PumpEvents();
+    Present();
+    if (!KeyboardEmpty()) return;
+    WaitForEvents(100);
+  }
+}
+
+void WindowTone(uint16_t hz, uint16_t ms) {
+  if (audioDevice == 0 || hz == 0) return;
+  SDL_LockAudioDevice(audioDevice);
+  tonePhase = 0;
+  tonePhaseStep = static_cast<uint32_t>((uint64_t{hz} << 32) / static_cast<uint64_t>(audioRate));
+  toneSamplesLeft = static_cast<uint32_t>(uint64_t{ms} * static_cast<uint64_t>(audioRate) / 1000);
+  SDL_UnlockAudioDevice(audioDevice);
+}
+
+// The largest whole scale at which the window fits the usable display area,
+// at least 2.
+int FittingScale() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
+  const int byWidth = usable.w / ScreenWidth;
+  const int byHeight = usable.h / logicalHeight;
+  const int scale = byWidth < byHeight ? byWidth : byHeight;
+  return scale < 2 ? 2 : scale;
+}
+
+}  // namespace
+
+bool InstallWindowHost(const WindowOptions& options, std::string& error) {
+  // Ctrl+C in the terminal ends the process as usual instead of arriving as a
+  // window close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_Quit();
+    return false;
+  }
+  clockTicksPerSecond = SDL_GetPerformanceFrequency();
+  logicalHeight = options.aspect ? 240 : ScreenHeight;
+  const int scale = options.scale > 0 ? options.scale : FittingScale();
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window = SDL_CreateWindow(ProgramTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            ScreenWidth * scale, logicalHeight * scale, flags);
+  if (window) {
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer)
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                ScreenWidth, ScreenHeight);
+  if (!texture) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    CloseWindowHost();
+    return false;
+  }
+  SDL_RenderSetLogicalSize(renderer, ScreenWidth, logicalHeight);
+  SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+  SDL_SetWindowMinimumSize(window, ScreenWidth, logicalHeight);
+  // The program draws its own cursor.
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  OpenAudio();
+
+  shown = Shown::Nothing;
+  repaintNeeded = true;
+  // The driver keeps its place until the pointer first moves over the window.
+  MouseDriverGet(mouseRawX, mouseRawY, mouseButtons);
+  mouseButtons = 0;
+  heldKey = HeldKey{};
+  textWanted = false;
+  ActiveHost = Host{WindowSync, WindowWait, WindowWaitForKey, WindowTone};
+  Present();
+  return true;
+}
+
+void CloseWindowHost() {
+  InstallNullHost();
+  if (audioDevice != 0) SDL_CloseAudioDevice(audioDevice);
+  audioDevice = 0;
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  texture = nullptr;
+  renderer = nullptr;
+  window = nullptr;
+  SDL_Quit();
+}

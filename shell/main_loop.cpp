@@ -1,0 +1,245 @@
+// Start-up, the main loop with its input state and key commands, and the end
+// of the program.
+#include <cctype>
+#include <string>
+
+#include "desktop/picwindow.h"
+#include "display/font.h"
+#include "display/mouse.h"
+#include "display/palette.h"
+#include "display/shared.h"
+#include "display/video.h"
+#include "formats/dpc.h"
+#include "platform/host.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "ui/glyph.h"
+#include "ui/prompt.h"
+
+const char* const ToolNames[10] = {
+    "FX/FILL", "BASIC POINTER", "ZOOM ",   "MARKER", "HORIZONTAL ROLLER",
+    "VERTICAL ROLLER", "TEXT", "DROPPER", "SHAPER", "SELECTER",
+};
+
+const char* const BannerLine = "Pelmora Studio R2 version 4.01 - thank you for painting with us.";
+
+namespace {
+
+const char* const ContactLine = "hello@pelmora.example";
+
+// A data file that the program cannot work without: any failure to read it
+// ends the program with the run-time report naming it.
+void NeedDataFile(int error, const std::string& bareName) {
+  if (error != DosError::None) RunError(error, std::string(DosErrorText(error)) + ": " + bareName);
+}
+
+// The start-up picture: 31 by 31 pixels, 31 + 2 (x + y) along the diagonals.
+void DrawStartPicture() {
+  for (int y = 0; y <= 30; ++y)
+    for (int x = 0; x <= 30; ++x) PictureBuffer[y * ScreenWidth + x] = static_cast<uint8_t>(31 + 2 * (x + y));
+}
+
+void LoadStartFont() {
+  const std::string name = "PELM.PMF";
+  const int result = LoadFont(DataFileName(name));
+  if (result == FontCellTooLarge) {
+    WriteLine("Font " + name + " refused: its cells are larger than 10 by 12 pixels.");
+    EndProgram(1);
+  }
+  NeedDataFile(result, name);
+}
+
+// The picture named on the command line. It cannot be read: the run-time
+// report, before anything of the user's exists that could be lost.
+void LoadCommandLinePicture() {
+  ClearBuffer(PictureBuffer);
+  if (PictureType(PicFileName) == 'D') {
+    const int error = LoadDpc(0, 0, 0, PicFileName, PictureBuffer);
+    if (error != DosError::None) RunError(error, std::string(DosErrorText(error)) + ": " + PicFileName);
+  }
+}
+
+// Pass step 13: the menu bar's hit ranges of MouseX.
+void MenuBarClick() {
+  ClickState = 1;
+  RedrawScreen();
+  struct Range {
+    uint16_t from, to;
+    uint8_t menu;
+  };
+  static const Range ranges[] = {{1, 40, 1},    {41, 75, 2},   {76, 117, 3}, {118, 170, 4},
+                                 {171, 225, 5}, {226, 278, 6}, {279, 320, 7}};
+  for (const Range& r : ranges)
+    if (MouseX >= r.from && MouseX <= r.to) MenuNumber = r.menu;
+}
+
+void ReadPassKey() {
+  if (!KeyPressed()) return;
+  KeyChar = static_cast<char>(ReadKey());
+  if (KeyChar == 0) {
+    ExtKeyFlag = 1;
+    KeyChar = KeyNone;
+    ExtKeyChar = static_cast<char>(ReadKey());
+  }
+}
+
+void DeriveClickState() {
+  if (KeyChar == KeyEnter) ClickState = 2;
+  if (KeyChar == ' ') ClickState = 3;
+  if (MouseLeftDown()) ClickState = 2;
+  if (MouseRightDown()) ClickState = 3;
+}
+
+void PlainKeyCommands() {
+  if (KeyChar == '\\') RotatePalette(1);
+  if (KeyChar == '|') RotatePalette(-1);
+}
+
+void ExtendedKeyCommands() {
+  switch (ExtKeyChar) {
+    case Scan::F5: --LeftColour; break;
+    case Scan::F6: ++LeftColour; break;
+    case Scan::F7: --RightColour; break;
+    case Scan::F8: ++RightColour; break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+char PictureType(const std::string& name) {
+  if (name.size() < 3) return 0;
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(name[name.size() - 3])));
+}
+
+void RedrawScreen() {}
+
+void StartUp() {
+  UiPaletteFile = "PELM2.PAL";
+  SetVideoMode13();
+  FadeOut(1);
+  NeedDataFile(LoadDpc(160, 100, 1, DataFileName("PMNOTICE.DPX"), VideoMemory), "PMNOTICE.DPX");
+  NeedDataFile(FadeIn(DataFileName("PMNOTICE.PAL"), 25), "PMNOTICE.PAL");
+  Delay(20);
+
+  ScreenBuffer = AllocatePlane();
+  PictureBuffer = AllocatePlane();
+  ProgramInspection.screenBuffer = ScreenBuffer;
+  ProgramInspection.pictureBuffer = PictureBuffer;
+
+  LoadStartFont();
+  MouseReset();
+  CurrentTool = 1;
+  ClickState = 1;
+  CurrentDir = DosCurrentDir();
+  FileMask = "*.DPC";
+
+  LeftColour = 150;
+  RightColour = 0;
+  DesktopColour = 107;
+  PanelColour = 144;
+  MenuBarColour = PanelColour;
+  MenuBandColour = 0;
+  MenuTitleColour = PanelColour;
+  CycleColour = 230;
+
+  ButtonTable[1] = ScreenButton{308, 3, 1, 1};
+  ButtonCount = 1;
+
+  PicWidth = 31;
+  PicHeight = 31;
+  MenuNumber = 0;
+  PanelX = 0;
+  PanelY = 164;
+  DrawStartPicture();
+
+  if (ParamCount() >= 1) {
+    PicFileName = ParamStr(1);
+    LoadCommandLinePicture();
+  } else {
+    PicFileName = "NONAME.DPC";
+  }
+  PrevFileName = PicFileName;
+  SetStartWindow(PicFileName);
+  WindowCount = 1;
+  BrushSize = 1;
+
+  PollMouse();
+  FadeOut(50);
+  CopyBuffer(ScreenBuffer, VideoMemory, 0);
+  NeedDataFile(FadeIn(DataFileName(UiPaletteFile), 25), UiPaletteFile);
+  PollMouse();
+}
+
+void StartScreen() {
+  YesNoBox(ProgramTitle, 40);
+  YesNoBox(std::string("version: ") + ProgramVersion, 55);
+  YesNoBox(ContactLine, 70);
+}
+
+void MainLoopPass() {
+  ++CycleColour;
+  if (CycleColour > 244) CycleColour = 214;
+  CopyBuffer(ScreenBuffer, VideoMemory, 0);
+  Delay(50);
+  PollMouse();
+
+  PrevClickState = ClickState;
+  PrevTool = CurrentTool;
+  ClickState = 1;
+  KeyChar = KeyNone;
+  ExtKeyChar = KeyNone;
+  ExtKeyFlag = 0;
+  ReadPassKey();
+  DeriveClickState();
+
+  if (ClickState > 1 && MouseY >= 14 && MouseY <= 24) MenuBarClick();
+
+  if (MouseLeftDown() && MouseRightDown()) {
+    ++CurrentTool;
+    if (CurrentTool > 10) CurrentTool = 1;
+  }
+  if (KeyChar >= '1' && KeyChar <= '9') CurrentTool = static_cast<ToolId>(TextToNumber(std::string(1, KeyChar)));
+  if (CurrentTool >= 0 && CurrentTool <= 9) ToolName = ToolNames[CurrentTool];
+
+  if (ClickState == 1 && DragWindow != 0) {
+    RedrawScreen();
+    DragWindow = 0;
+  }
+
+  if (KeyChar >= '0' && KeyChar <= '9') CurrentTool = static_cast<ToolId>(TextToNumber(std::string(1, KeyChar)));
+
+  if (KeyChar == '+') ++BrushSize;
+  if (KeyChar == '-') --BrushSize;
+  if (BrushSize < 1) BrushSize = 1;
+
+  PlainKeyCommands();
+  if (ExtKeyFlag == 1) {
+    ExtKeyFlag = 0;
+    ExtendedKeyCommands();
+  }
+
+  if (KeyChar == KeyEsc) {
+    PromptText = "Y";
+    if (YesNoBox("Really Exit?", 40)) ShutDown();
+  }
+  if (KeyChar == KeyCtrlB) EndProgram(0);
+}
+
+void ShutDown() {
+  FadeOut(75);
+  BiosSetVideoMode(VideoModeText);
+  WriteLine(BannerLine);
+  ProgramInspection = Inspection{};
+  FreePlane(ScreenBuffer);
+  FreePlane(PictureBuffer);
+  EndProgram(0);
+}
+
+void RunProgram() {
+  ResetShared();
+  ProgramInspection.writeState = WriteProgramState;
+  StartUp();
+  StartScreen();
+  for (;;) MainLoopPass();
+}

@@ -1,0 +1,82 @@
+// The program's state as NAME=VALUE lines: what a scripted run's `state`
+// command writes. The names and their order are a fixed interface; new names
+// are only ever added at the end.
+#include <string>
+
+#include "desktop/picwindow.h"
+#include "display/mouse.h"
+#include "display/shared.h"
+#include "shell/shell.h"
+#include "ui/glyph.h"
+
+namespace {
+
+void Line(std::string& out, const char* name, long value) {
+  out += name;
+  out += '=';
+  out += std::to_string(value);
+  out += '\n';
+}
+
+void Line(std::string& out, const char* name, const std::string& value) {
+  out += name;
+  out += '=';
+  out += value;
+  out += '\n';
+}
+
+}  // namespace
+
+void WriteProgramState(std::string& out) {
+  Line(out, "PicWidth", PicWidth);
+  Line(out, "PicHeight", PicHeight);
+  Line(out, "PicFileName", PicFileName);
+  Line(out, "PrevFileName", PrevFileName);
+  Line(out, "CurrentTool", CurrentTool);
+  Line(out, "ToolName", ToolName);
+  Line(out, "LeftColour", LeftColour);
+  Line(out, "RightColour", RightColour);
+  Line(out, "CycleColour", CycleColour);
+  Line(out, "BrushSize", BrushSize);
+  Line(out, "ClickState", ClickState);
+  Line(out, "MouseX", MouseX);
+  Line(out, "MouseY", MouseY);
+  Line(out, "MenuNumber", MenuNumber);
+  Line(out, "DragWindow", DragWindow);
+  Line(out, "WindowCount", WindowCount);
+  Line(out, "ButtonCount", ButtonCount);
+  Line(out, "CurrentDir", CurrentDir);
+  Line(out, "FileMask", FileMask);
+  Line(out, "DialogFileName", DialogFileName);
+  Line(out, "DialogTextColour", DialogTextColour);
+  Line(out, "PromptText", PromptText);
+  Line(out, "PromptNumber", PromptNumber);
+  Line(out, "PromptAnswer", PromptAnswer);
+  const PicWindow& w = PicWindows[1];
+  Line(out, "Window1.Left", w.Left);
+  Line(out, "Window1.Right", w.Right);
+  Line(out, "Window1.Top", w.Top);
+  Line(out, "Window1.Bottom", w.Bottom);
+  Line(out, "Window1.ScrollX", w.ScrollX);
+  Line(out, "Window1.ScrollY", w.ScrollY);
+  Line(out, "Window1.Zoom", w.Zoom);
+  Line(out, "Window1.Title", w.Title);
+  for (int slot = 1; slot <= 2; ++slot) {
+    const ScreenButton& b = ButtonTable[slot];
+    const std::string prefix = "Button" + std::to_string(slot) + ".";
+    Line(out, (prefix + "X").c_str(), b.X);
+    Line(out, (prefix + "Y").c_str(), b.Y);
+    Line(out, (prefix + "State").c_str(), b.State);
+    Line(out, (prefix + "Symbol").c_str(), b.Symbol);
+  }
+  // Further names, after the fixed ones.
+  Line(out, "PanelColour", PanelColour);
+  Line(out, "MenuBarColour", MenuBarColour);
+  Line(out, "MenuBandColour", MenuBandColour);
+  Line(out, "MenuTitleColour", MenuTitleColour);
+  Line(out, "DesktopColour", DesktopColour);
+  Line(out, "PanelX", PanelX);
+  Line(out, "PanelY", PanelY);
+  Line(out, "UiPaletteFile", UiPaletteFile);
+  Line(out, "KeyChar", static_cast<unsigned char>(KeyChar));
+}

@@ -1,0 +1,23 @@
+// Whole runs of the program through the script host, for the shell's tests.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "support/test_support.h"
+
+// The start-up notice and fades end at 1030 ms of program time; then the
+// three start boxes each take one key. The main loop starts at 1200 ms.
+constexpr const char* PastStartScreen =
+    "wait 1100\nkey Enter\nwait 10\nkey Enter\nwait 10\nkey Enter\nwait 80\n";
+
+// The lines of a `state` file as a table.
+std::map<std::string, std::string> ReadState(const std::string& path);
+
+// The data files in a folder of their own, for tests that break one of them;
+// the program is pointed at it while the object lives.
+struct DataCopy {
+  DataCopy();
+  ~DataCopy();
+  std::string path;
+};

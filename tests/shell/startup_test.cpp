@@ -1,0 +1,208 @@
+// Whole runs through the script host: start-up, the start screen and the ways
+// the program ends.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "shell/shell_support.h"
+
+namespace {
+
+std::vector<uint8_t> DataFile(const std::string& name) { return ReadFileBytes(DataDir() + "/" + name); }
+
+TEST(StartUp, SetsEverySettingAndWindowOne) {
+  TempDir dir;
+  const RunResult run = RunPelmora("wait 1000\nstate boot.txt\nwait 100\nkey Enter\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto s = ReadState("boot.txt");
+  const std::map<std::string, std::string> expected = {
+      {"PicWidth", "31"},        {"PicHeight", "31"},        {"PicFileName", "NONAME.DPC"},
+      {"PrevFileName", "NONAME.DPC"}, {"CurrentTool", "1"},  {"ToolName", ""},
+      {"LeftColour", "150"},     {"RightColour", "0"},       {"CycleColour", "230"},
+      {"BrushSize", "1"},        {"ClickState", "1"},        {"MouseX", "160"},
+      {"MouseY", "100"},         {"MenuNumber", "0"},        {"DragWindow", "0"},
+      {"WindowCount", "1"},      {"ButtonCount", "1"},       {"FileMask", "*.DPC"},
+      {"DialogFileName", ""},    {"DialogTextColour", "0"},  {"PromptText", ""},
+      {"PromptNumber", "0"},     {"PromptAnswer", "0"},      {"Window1.Left", "0"},
+      {"Window1.Right", "318"},  {"Window1.Top", "26"},      {"Window1.Bottom", "198"},
+      {"Window1.ScrollX", "0"},  {"Window1.ScrollY", "0"},   {"Window1.Zoom", "2"},
+      {"Window1.Title", "NONAME.DPC"}, {"Button1.X", "308"}, {"Button1.Y", "3"},
+      {"Button1.State", "1"},    {"Button1.Symbol", "1"},    {"Button2.X", "0"},
+      {"PanelColour", "144"},    {"MenuBarColour", "144"},   {"MenuBandColour", "0"},
+      {"MenuTitleColour", "144"}, {"DesktopColour", "107"},  {"PanelX", "0"},
+      {"PanelY", "164"},
+  };
+  for (const auto& [name, value] : expected) EXPECT_EQ(s.at(name), value) << name;
+  EXPECT_EQ(s.at("CurrentDir").rfind("C:\\", 0), 0u) << s.at("CurrentDir");
+}
+
+TEST(StartUp, StateKeepsItsNamesInTheirOrder) {
+  TempDir dir;
+  RunPelmora("wait 1000\nstate boot.txt\n");
+  const std::string text = ReadFileText("boot.txt");
+  const char* names[] = {
+      "PicWidth", "PicHeight", "PicFileName", "PrevFileName", "CurrentTool", "ToolName",
+      "LeftColour", "RightColour", "CycleColour", "BrushSize", "ClickState", "MouseX",
+      "MouseY", "MenuNumber", "DragWindow", "WindowCount", "ButtonCount", "CurrentDir",
+      "FileMask", "DialogFileName", "DialogTextColour", "PromptText", "PromptNumber",
+      "PromptAnswer", "Window1.Left", "Window1.Right", "Window1.Top", "Window1.Bottom",
+      "Window1.ScrollX", "Window1.ScrollY", "Window1.Zoom", "Window1.Title", "Button1.X",
+      "Button1.Y", "Button1.State", "Button1.Symbol", "Button2.X", "Button2.Y",
+      "Button2.State", "Button2.Symbol"};
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, text.find('=', start) - start));
+  ASSERT_GE(lines.size(), std::size(names));
+  for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(lines[i], names[i]) << "line " << i + 1;
+}
+
+TEST(StartUp, ShowsTheNoticeThenTheInterfacePaletteAndThePicture) {
+  TempDir dir;
+  const RunResult run = RunPelmora(
+      "wait 270\ndump dac notice.pal\ndump screen notice.bin\n"
+      "wait 930\ndump dac ui.pal\ndump picture picture.bin\nkey Enter\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadFileBytes("notice.pal"), DataFile("PMNOTICE.PAL"));
+  EXPECT_EQ(ReadFileBytes("ui.pal"), DataFile("PELM2.PAL"));
+
+  // The notice is drawn centred on (160, 100); its pixel words of 0 are
+  // transparent over the black screen.
+  const auto notice = DataFile("PMNOTICE.DPX");
+  ASSERT_GE(notice.size(), 4u);
+  const int w = notice[0] | notice[1] << 8, h = notice[2] | notice[3] << 8;
+  const int x0 = 160 - (w + 1) / 2, y0 = 100 - (h + 1) / 2;
+  const auto screen = ReadFileBytes("notice.bin");
+  ASSERT_EQ(screen.size(), 64000u);
+  for (int y = 0; y <= h; ++y)
+    for (int x = 0; x <= w; ++x) {
+      const size_t word = 4 + 2 * (static_cast<size_t>(y) * (w + 1) + x);
+      const int sx = x0 + x, sy = y0 + y;
+      if (sx < 0 || sx > 319 || sy < 0 || sy > 199) continue;
+      ASSERT_EQ(screen[sy * 320 + sx], notice[word]) << sx << "," << sy;
+    }
+
+  const auto picture = ReadFileBytes("picture.bin");
+  ASSERT_EQ(picture.size(), 64000u);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const int expected = x <= 30 && y <= 30 ? 31 + 2 * (x + y) : 0;
+      ASSERT_EQ(picture[y * 320 + x], expected) << x << "," << y;
+    }
+}
+
+TEST(StartUp, TheStartBoxesWaitForAKeyEach) {
+  TempDir dir;
+  const RunResult run = RunPelmora(
+      "wait 1050\nscreenshot first.png\ndump screen first.bin\nkey Enter\nwait 10\n"
+      "dump screen second.bin\nkey n\nwait 10\ndump screen third.bin\nkey Enter\nwait 10\n"
+      "state after.txt\nwait 100\n");
+  EXPECT_EQ(run.exitCode, 0);
+  const auto first = ReadFileBytes("first.bin"), second = ReadFileBytes("second.bin"),
+             third = ReadFileBytes("third.bin");
+  ASSERT_EQ(first.size(), 64000u);
+  // The box face and the title's first glyph in colour 40 on it.
+  EXPECT_EQ(first[100 * 320 + 92], 143);
+  int titleInk = 0, versionInk = 0;
+  for (int i = 0; i < 64000; ++i) {
+    titleInk += first[i] == 40;
+    versionInk += second[i] == 55;
+  }
+  EXPECT_GT(titleInk, 20);
+  EXPECT_GT(versionInk, 10);
+  EXPECT_NE(second, third);
+  EXPECT_TRUE(FileExists("first.png"));
+  // The answers are not used, but the last one stays.
+  EXPECT_EQ(ReadState("after.txt").at("PromptAnswer"), "1");
+}
+
+TEST(Ending, EscAnsweredYesFadesOutAndPrintsTheBanner) {
+  TempDir dir;
+  const RunResult run =
+      RunPelmora(std::string(PastStartScreen) + "key Esc\nwait 100\nkey y\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("Pelmora Studio R2", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.back(), '\n');
+  EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "one line";
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(Ending, EscAnsweredNoGoesOn) {
+  TempDir dir;
+  const RunResult run =
+      RunPelmora(std::string(PastStartScreen) + "key Esc\nwait 100\nkey n\nwait 200\nstate s.txt\n");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "script ended\n");
+  EXPECT_EQ(ReadState("s.txt").at("PromptAnswer"), "0");
+}
+
+TEST(Ending, CtrlBEndsAtOnceWithoutBanner) {
+  TempDir dir;
+  const RunResult run = RunPelmora(std::string(PastStartScreen) + "key Ctrl-B\n");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(Ending, ABadScriptLineStopsBeforeAnythingStarts) {
+  TempDir dir;
+  const RunResult run = RunPelmora("wait 1000\nstate s.txt\njump 3\n");
+  EXPECT_EQ(run.exitCode, 64);
+  EXPECT_EQ(run.err, "script line 3: unknown command: jump\n");
+  EXPECT_FALSE(FileExists("s.txt"));
+}
+
+TEST(HostOptions, HelpVersionAndUnknownOptions) {
+  TempDir dir;
+  RunResult run = RunPelmora("", {"--version"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "Pelmora Studio R2 version 4.01\n");
+  run = RunPelmora("", {"--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("--script FILE"), std::string::npos);
+  run = RunPelmora("", {"--zoom"});
+  EXPECT_EQ(run.exitCode, 64);
+  EXPECT_NE(run.err.find("unknown option --zoom"), std::string::npos);
+}
+
+// A data file missing, short or unusable: one report line, its exit code.
+TEST(DataFiles, FailuresGiveTheRunTimeReport) {
+  struct Case {
+    const char* file;
+    const char* breakage;  // "missing", "short", "folder", "bigfont"
+    int exitCode;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"PELM.PMF", "missing", 2, "Runtime error 2: file not found: PELM.PMF\n"},
+      {"PELM.PMF", "short", 100, "Runtime error 100: disk read error: PELM.PMF\n"},
+      {"PELM.PMF", "folder", 5, "Runtime error 5: access denied: PELM.PMF\n"},
+      {"PELM.PMF", "bigfont", 1, "Font PELM.PMF refused: its cells are larger than 10 by 12 pixels.\n"},
+      {"PMNOTICE.DPX", "missing", 2, "Runtime error 2: file not found: PMNOTICE.DPX\n"},
+      {"PMNOTICE.DPX", "short", 100, "Runtime error 100: disk read error: PMNOTICE.DPX\n"},
+      {"PMNOTICE.PAL", "short", 100, "Runtime error 100: disk read error: PMNOTICE.PAL\n"},
+      {"PELM2.PAL", "missing", 2, "Runtime error 2: file not found: PELM2.PAL\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    DataCopy data;
+    const std::string path = data.path + "/" + c.file;
+    const std::string breakage = c.breakage;
+    std::filesystem::remove(path);
+    if (breakage == "short") WriteFileBytes(path, {6, 8, 1, 1, 1});
+    if (breakage == "folder") std::filesystem::create_directory(path);
+    if (breakage == "bigfont") WriteFileBytes(path, [] {
+        std::vector<uint8_t> f(2 + 96 * 11 * 8, 0);
+        f[0] = 11;
+        f[1] = 8;
+        return f;
+      }());
+    const RunResult run = RunPelmora("wait 1100\ndump screen s.bin\nkey Enter\n");
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.file << " " << c.breakage;
+    EXPECT_EQ(run.out, c.line) << c.file << " " << c.breakage;
+    EXPECT_FALSE(FileExists("s.bin")) << "the program went on after " << c.file;
+  }
+}
+
+}  // namespace

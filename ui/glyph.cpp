@@ -1,0 +1,3 @@
+#include "ui/glyph.h"
+
+ScreenButton ButtonTable[ButtonSlots + 1];
