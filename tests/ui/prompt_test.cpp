@@ -1,0 +1,324 @@
+// The yes/no box and the input box, driven by scripted keys.
+#include "ui/prompt.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "display/font.h"
+#include "display/shared.h"
+#include "platform/platform.h"
+#include "support/test_support.h"
+
+namespace {
+
+// A 6 by 8 test font in which every glyph is unique: code c has the seven
+// bits of c down column 1 (bit r at row r) and a mark at column 3, row 7.
+// The space is blank. Column 5, where the caret stands, is blank except in
+// "|", whose column 5 is solid.
+uint8_t TestGlyph(int code, int column, int row) {
+  if (code == 32) return 0;
+  if (column == 5) return code == '|';
+  if (column == 1 && row < 7) return (code >> row) & 1;
+  return column == 3 && row == 7;
+}
+
+constexpr uint8_t Background = 7;
+
+class PromptBox : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlatformReset();
+    std::vector<uint8_t> pmf = {6, 8};
+    for (int code = 32; code < 128; ++code)
+      for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 8; ++r) pmf.push_back(TestGlyph(code, c, r));
+    WriteFileBytes("TEST.PMF", pmf);
+    ASSERT_EQ(LoadFont("TEST.PMF"), 0);
+    PromptText = "previous";
+    PromptNumber = 321;
+    PromptAnswer = 1;
+    KeyChar = 'q';
+  }
+
+  // Power-on machine with the script host; the trailing wait keeps the
+  // script from running out while a box is still reading keys.
+  void Start(const std::string& script) {
+    StartScript(script + "\nwait 10000\n");
+    std::memset(VideoMemory, Background, PlaneSize);
+  }
+
+  static uint8_t Pixel(int x, int y) { return VideoMemory[y * ScreenWidth + x]; }
+
+  // The character whose glyph shows in colour `ink` in the 5 left columns of
+  // the cell at (x, y); '?' when none matches.
+  static char CellAt(int x, int y, uint8_t ink) {
+    for (int code = 32; code < 126; ++code) {
+      bool same = true;
+      for (int c = 0; c < 5 && same; ++c)
+        for (int r = 0; r < 8 && same; ++r)
+          same = (Pixel(x + c, y + r) == ink) == (TestGlyph(code, c, r) == 1);
+      if (same) return static_cast<char>(code);
+    }
+    return '?';
+  }
+
+  // What the edit field shows in its 20 cells.
+  static std::string FieldText() {
+    std::string s;
+    for (int i = 1; i <= 20; ++i) s += CellAt(96 + 6 * i, 107, 150);
+    return s;
+  }
+
+  TempDir dir;
+};
+
+// The screen as a box leaves it with empty text, painted independently.
+struct Rect {
+  int left, top, right, bottom;
+  uint8_t colour;
+};
+std::vector<uint8_t> Painted(const std::vector<Rect>& rects) {
+  std::vector<uint8_t> plane(PlaneSize, Background);
+  for (const Rect& r : rects)
+    for (int y = r.top; y <= r.bottom; ++y)
+      for (int x = r.left; x <= r.right; ++x) plane[static_cast<size_t>(y * ScreenWidth + x)] = r.colour;
+  return plane;
+}
+
+const std::vector<Rect> YesNoFrame = {
+    {89, 84, 231, 84, 148}, {90, 116, 231, 116, 137}, {89, 85, 89, 116, 146},
+    {231, 85, 231, 115, 140}, {90, 85, 230, 115, 143},
+};
+const std::vector<Rect> InputFrame = {
+    {89, 74, 231, 74, 148},   {90, 126, 230, 126, 137}, {89, 75, 89, 126, 146},
+    {231, 75, 231, 125, 140}, {90, 75, 230, 125, 143},  {100, 104, 220, 104, 136},
+    {100, 116, 220, 116, 148}, {99, 105, 99, 115, 140}, {221, 105, 221, 115, 146},
+    {100, 105, 220, 115, 0},
+};
+
+void ExpectScreen(const std::vector<uint8_t>& expected) {
+  int wrong = 0;
+  for (int i = 0; i < PlaneSize && wrong < 10; ++i)
+    if (VideoMemory[i] != expected[static_cast<size_t>(i)]) {
+      ++wrong;
+      ADD_FAILURE() << "pixel (" << i % ScreenWidth << ", " << i / ScreenWidth << ") is "
+                    << int(VideoMemory[i]) << ", expected " << int(expected[static_cast<size_t>(i)]);
+    }
+}
+
+// ------------------------------------------------------------------ YesNoBox
+
+TEST_F(PromptBox, YesNoAnswers) {
+  struct Case {
+    const char* key;
+    uint8_t before;
+    uint8_t answer;
+  };
+  const Case cases[] = {
+      {"t", 0, 1}, {"T", 0, 1}, {"y", 0, 1}, {"Y", 0, 1}, {"Enter", 0, 1},
+      {"F", 1, 0}, {"f", 1, 0}, {"n", 1, 0}, {"N", 1, 0},
+      {"x", 0, 0}, {"x", 1, 1}, {"Esc", 1, 1}, {"Space", 0, 0}, {"F1", 1, 1},
+  };
+  for (const Case& c : cases) {
+    // A key waiting when the box comes up is thrown away, not taken as the answer.
+    Start(std::string("key n\nkey y\nwait 10\nkey ") + c.key);
+    PromptAnswer = c.before;
+    EXPECT_EQ(YesNoBox("Question?", 40), c.answer) << c.key;
+    EXPECT_EQ(PromptAnswer, c.answer) << c.key;
+    EXPECT_EQ(KeyChar, KeyNone) << c.key;
+    EXPECT_EQ(PromptText, "previous");
+    EXPECT_EQ(PromptNumber, 321);
+  }
+}
+
+TEST_F(PromptBox, YesNoFrameAndNothingElse) {
+  Start("wait 10\nkey y");
+  YesNoBox("", 40);
+  ExpectScreen(Painted(YesNoFrame));
+}
+
+TEST_F(PromptBox, YesNoTextCentredWithShadow) {
+  // "AB": 2 cells of 6 centred on x 160 start at 154, on row 95; its shadow
+  // (colour 32) lies one row lower.
+  Start("wait 10\nkey y");
+  YesNoBox("AB", 40);
+  EXPECT_EQ(CellAt(154, 95, 40), 'A');
+  EXPECT_EQ(CellAt(160, 95, 40), 'B');
+  // "A" (65) has ink at rows 0 and 6 of column 1, so its shadow shows at
+  // rows 1 and 7, where the text has none.
+  EXPECT_EQ(Pixel(155, 95), 40);
+  EXPECT_EQ(Pixel(155, 96), 32);
+  EXPECT_EQ(Pixel(155, 102), 32);
+  EXPECT_EQ(Pixel(153, 95), 143);
+  EXPECT_EQ(Pixel(166, 95), 143);
+}
+
+TEST_F(PromptBox, LongTextStartsLeftOfTheScreen) {
+  // 60 cells start at x -20, handed on as 65516: the first four cells fall
+  // wholly off the screen (a signed start would show the fourth one's mark
+  // at x 1), the fifth starts at x 4, and the tail past x 319 is dropped.
+  Start("wait 10\nkey y");
+  YesNoBox(std::string(60, 'A'), 40);
+  for (int y = 84; y <= 116; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(x, y), Background) << x << "," << y;
+  EXPECT_EQ(CellAt(4, 95, 40), 'A');
+  EXPECT_EQ(CellAt(310, 95, 40), 'A');
+  // The cell at x 316 shows its columns 0 to 3 only; those past 319 do not
+  // wrap round to the next row (the loop above saw x 0 to 3 untouched).
+  EXPECT_EQ(Pixel(317, 95), 40);
+  EXPECT_EQ(Pixel(319, 102), 40);
+}
+
+// ------------------------------------------------------------------ InputBox
+
+TEST_F(PromptBox, InputFrameAndNothingElse) {
+  // Esc at once: typed as a blank cell, which erases the caret, and closes.
+  Start("wait 5\nkey Esc");
+  InputBox("", 20);
+  ExpectScreen(Painted(InputFrame));
+  EXPECT_EQ(Pixel(231, 126), Background);
+  EXPECT_EQ(KeyChar, KeyNone);
+}
+
+TEST_F(PromptBox, InputEnterAtOnce) {
+  Start("wait 5\nkey Enter");
+  PromptAnswer = 1;
+  InputBox("Enter Text", 20);
+  EXPECT_EQ(PromptText, std::string(25, ' '));
+  EXPECT_EQ(PromptNumber, 0);
+  EXPECT_EQ(PromptAnswer, 1);
+  EXPECT_EQ(KeyChar, KeyNone);
+  // The text centred on row 85; the caret shown at position 1 (column 101).
+  EXPECT_EQ(CellAt(130, 85, 20), 'E');
+  for (int y = 106; y <= 114; ++y) EXPECT_EQ(Pixel(101, y), 150) << y;
+  EXPECT_EQ(Pixel(101, 105), 0);
+  EXPECT_EQ(Pixel(101, 115), 0);
+}
+
+TEST_F(PromptBox, InputResults) {
+  struct Case {
+    const char* keys;  // script lines after the box is up
+    const char* text;  // PromptText, without its trailing spaces
+    int16_t number;
+    uint8_t answer;  // PromptAnswer before is 1, except where noted
+    uint8_t before = 1;
+  };
+  const Case cases[] = {
+      {"type 42\nkey Enter", "42", 42, 1},
+      {"type 12a3\nkey Enter", "12a3", 123, 1},
+      {"type abc\nkey Enter", "abc", 0, 1},
+      {"type 70000\nkey Enter", "70000", 4464, 1},
+      {"type 40000\nkey Enter", "40000", -25536, 1},
+      {"type 65536\nkey Enter", "65536", 0, 1},
+      {"type no\nkey Enter", "no", 0, 0},
+      {"type False\nkey Enter", "False", 0, 0},
+      {"type t\nkey Enter", "t", 0, 1, 0},
+      {"type Yes 5\nkey Enter", "Yes 5", 5, 1, 0},
+      {"type x\nkey Enter", "x", 0, 0, 0},
+      {"type 150\nkey Backspace\nkey Backspace\ntype 2\nkey Enter", "12", 12, 1},
+      {"key Backspace\ntype 7\nkey Enter", "7", 7, 1},
+      {"type 9a\nkey Backspace\nkey Backspace\nkey Backspace\ntype 3\nkey Enter", "3", 3, 1},
+      // Backspace reads the number again from the digits left in the buffer.
+      {"type 12a\nkey Backspace\nkey Enter", "12", 12, 1},
+      {"type 70000\nkey Backspace\ntype 5\nkey Enter", "70005", 4469, 1},
+  };
+  for (const Case& c : cases) {
+    Start(std::string("wait 5\n") + c.keys);
+    PromptAnswer = c.before;
+    InputBox("Horiz Width (0-320)", 20);
+    std::string expected = c.text;
+    expected.resize(25, ' ');
+    EXPECT_EQ(PromptText, expected) << c.keys;
+    EXPECT_EQ(PromptNumber, c.number) << c.keys;
+    EXPECT_EQ(PromptAnswer, c.answer) << c.keys;
+    EXPECT_EQ(KeyChar, KeyNone) << c.keys;
+    std::string shown = c.text;
+    shown.resize(20, ' ');
+    EXPECT_EQ(FieldText(), shown) << c.keys;
+  }
+}
+
+TEST_F(PromptBox, BackspaceWipesTheGlyph) {
+  // 1 5 0, two Backspaces, 2: the wiped cells are back to the field's black.
+  Start("wait 5\ntype 150\nkey Backspace\nkey Backspace\ntype 2\nkey Enter");
+  InputBox("", 20);
+  EXPECT_EQ(FieldText(), "12" + std::string(18, ' '));
+  for (int y = 105; y <= 115; ++y)
+    for (int x = 114; x <= 220; ++x) ASSERT_EQ(Pixel(x, y), 0) << x << "," << y;
+  EXPECT_EQ(PromptNumber, 12);
+}
+
+TEST_F(PromptBox, EditBufferRedrawnEveryPass) {
+  // Typing the second "|" erases the caret over the first one's last column;
+  // the next pass draws the buffer again, and the column comes back.
+  Start("wait 5\ntype ||\nkey Enter");
+  InputBox("", 20);
+  for (int y = 107; y <= 114; ++y) EXPECT_EQ(Pixel(107, y), 150) << y;
+  EXPECT_EQ(Pixel(107, 106), 0);
+}
+
+TEST_F(PromptBox, EscKeepsThePreviousResults) {
+  Start("wait 5\ntype 99\nkey Esc");
+  InputBox("New Horiz Width", 40);
+  EXPECT_EQ(PromptText, "previous");
+  EXPECT_EQ(PromptNumber, 321);
+  EXPECT_EQ(PromptAnswer, 1);
+  EXPECT_EQ(KeyChar, KeyNone);
+  EXPECT_EQ(FieldText(), "99" + std::string(18, ' '));
+}
+
+TEST_F(PromptBox, KeysWaitingBeforeTheBoxAreDiscarded) {
+  Start("type 55\nwait 5\ntype 6\nkey Enter");
+  InputBox("", 20);
+  EXPECT_EQ(PromptNumber, 6);
+}
+
+TEST_F(PromptBox, TwentyCharactersFillTheField) {
+  // The 21st key is read but never typed: the full field closes the box as
+  // Enter, and the keys after it stay in the keyboard.
+  Start("wait 5\ntype f2345678901234567890Xq");
+  InputBox("", 20);
+  EXPECT_EQ(PromptText, "f2345678901234567890     ");
+  EXPECT_EQ(PromptNumber, static_cast<int16_t>(2345678901234567890ull % 65536));
+  EXPECT_EQ(PromptAnswer, 0);
+  EXPECT_EQ(KeyChar, KeyNone);
+  EXPECT_EQ(FieldText(), "f2345678901234567890");
+  // Nothing drawn right of the field, where a 21st cell would go.
+  for (int y = 105; y <= 115; ++y)
+    for (int x = 222; x <= 230; ++x) EXPECT_EQ(Pixel(x, y), 143) << x << "," << y;
+  EXPECT_EQ(ReadKey(), 'q');
+}
+
+TEST_F(PromptBox, ExtendedKeyTypesZeroThenItsScanCode) {
+  // F1 is 0 then 59 (";"): two characters, the first shown blank.
+  Start("wait 5\nkey F1\ntype 5\nkey Enter");
+  InputBox("", 20);
+  EXPECT_EQ(PromptText, std::string("\0;5", 3) + std::string(22, ' '));
+  EXPECT_EQ(PromptNumber, 5);
+  EXPECT_EQ(FieldText(), " ;5" + std::string(17, ' '));
+}
+
+TEST_F(PromptBox, CaretBlinksEvery101Passes) {
+  // One pass per millisecond. The caret is drawn before the key is read, so
+  // Enter on pass k leaves the caret as pass k drew it.
+  struct Case {
+    int pass;
+    bool shown;
+  };
+  const Case cases[] = {{1, true}, {101, true}, {102, false}, {202, false}, {203, true}};
+  for (const Case& c : cases) {
+    Start("wait " + std::to_string(c.pass) + "\nkey Enter");
+    InputBox("", 20);
+    EXPECT_EQ(Pixel(101, 110), c.shown ? 150 : 0) << "pass " << c.pass;
+  }
+  // The caret follows the typed text: after two characters at column 113.
+  Start("wait 5\ntype ab\nkey Enter");
+  InputBox("", 20);
+  for (int y = 106; y <= 114; ++y) EXPECT_EQ(Pixel(113, y), 150) << y;
+  EXPECT_EQ(Pixel(101, 110), 0);
+}
+
+}  // namespace

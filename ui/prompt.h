@@ -1,0 +1,19 @@
+// The two modal prompt boxes in the middle of the screen: a yes/no question
+// and a one-line edit field. Both draw straight into VideoMemory, read the
+// keyboard only, and leave what they cover for the next screen update.
+// Results go to PromptText, PromptNumber and PromptAnswer; KeyChar holds "~"
+// when a box returns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Shows `text` and waits for one key: Y, T or Enter answers yes, N or F no,
+// any other key keeps the previous answer. Returns PromptAnswer.
+uint8_t YesNoBox(const std::string& text, uint16_t colour);
+
+// Shows `text` above an edit field for up to 20 characters. Enter (or a full
+// field) sets PromptText to the 25-character edit buffer, PromptNumber to
+// its digits' value (16 bits) and PromptAnswer from its first character as
+// YesNoBox reads a key; Esc leaves all three as they were.
+void InputBox(const std::string& text, uint16_t colour);
