@@ -2,6 +2,7 @@
 // the program ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "shell/shell_support.h"
@@ -103,13 +104,30 @@ TEST(StartUp, TheStartBoxesWaitForAKeyEach) {
   ASSERT_EQ(first.size(), 64000u);
   // The box face and the title's first glyph in colour 40 on it.
   EXPECT_EQ(first[100 * 320 + 92], 143);
-  int titleInk = 0, versionInk = 0;
-  for (int i = 0; i < 64000; ++i) {
-    titleInk += first[i] == 40;
-    versionInk += second[i] == 55;
-  }
-  EXPECT_GT(titleInk, 20);
-  EXPECT_GT(versionInk, 10);
+  // "Pelmora Studio R2" (17 cells of 6) centred from x = 109 on row 95, its
+  // ink in colour 40 and nowhere else; "version: 4.01" in 55 from x = 121.
+  auto inkBox = [](const std::vector<uint8_t>& screen, uint8_t colour, int& left, int& right, int& top,
+                   int& bottom) {
+    int count = 0;
+    left = top = 999;
+    right = bottom = -1;
+    for (int i = 0; i < 64000; ++i)
+      if (screen[i] == colour) {
+        ++count;
+        left = std::min(left, i % 320), right = std::max(right, i % 320);
+        top = std::min(top, i / 320), bottom = std::max(bottom, i / 320);
+      }
+    return count;
+  };
+  int left, right, top, bottom;
+  EXPECT_GT(inkBox(first, 40, left, right, top, bottom), 40);
+  EXPECT_GE(left, 109);
+  EXPECT_LE(right, 109 + 17 * 6 - 1);
+  EXPECT_GE(top, 95);
+  EXPECT_LE(bottom, 95 + 7);
+  EXPECT_GT(inkBox(second, 55, left, right, top, bottom), 20);
+  EXPECT_GE(left, 121);
+  EXPECT_LE(right, 121 + 13 * 6 - 1);
   EXPECT_NE(second, third);
   EXPECT_TRUE(FileExists("first.png"));
   // The answers are not used, but the last one stays.
