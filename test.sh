@@ -18,3 +18,6 @@ export ASAN_OPTIONS="abort_on_error=0:halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 ctest --test-dir "$root/build/sanitize" --output-on-failure -j"$jobs"
+
+echo "== fuzzing the readers"
+"$root/tests/fuzz/run.sh" "$root/build/fuzz"

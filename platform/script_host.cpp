@@ -348,7 +348,9 @@ bool ScriptLoad(const std::string& text, std::string& error) {
   uint64_t time = 0;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t first = line.find_first_not_of(" \t");
+    // The same blanks as the word splitter's, so that every line passed on
+    // holds at least one word.
+    const size_t first = line.find_first_not_of(" \t\n\v\f\r");
     if (first == std::string::npos || line[first] == '#') continue;
     line = line.substr(first);
     Command command;

@@ -3,7 +3,7 @@
 # when any of them is missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev googletest libgtest-dev
-          libbenchmark-dev xvfb xdotool imagemagick x11-apps)
+          libbenchmark-dev xvfb xdotool imagemagick x11-apps clang libclang-rt-14-dev llvm-14)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

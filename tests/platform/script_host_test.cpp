@@ -36,6 +36,9 @@ TEST(ScriptParse, MalformedLinesAreNamedWithTheirNumber) {
   }
   std::string error;
   EXPECT_TRUE(ScriptLoad("  # indented comment\r\nkey Ctrl-z\nkey scan:99\nkey |\n", error)) << error;
+  // Lines of nothing but control blanks are blank lines, as in files with
+  // doubled carriage returns.
+  EXPECT_TRUE(ScriptLoad("key a\n\r\r\n\v\n\f\nkey b\n", error)) << error;
 }
 
 // The key names and the codes they put into the keyboard buffer.

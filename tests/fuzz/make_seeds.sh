@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Writes the binary seed inputs of the dpc, pal and font harnesses into
+# OUT_DIR/<harness>/, each input laid out as its harness reads it (the call's
+# arguments first, then the file). The script harness's seeds are the text
+# files in seeds/script.
+set -euo pipefail
+out="$1"
+
+# The given byte values, each taken modulo 256.
+bytes() {
+  local b h
+  for b in "$@"; do
+    printf -v h '\\x%02x' $((b & 255))
+    printf "$h"
+  done
+}
+# A 16-bit little-endian word.
+word() { bytes $(($1 & 255)) $((($1 >> 8) & 255)); }
+# N copies of one byte.
+repeat() { head -c "$1" /dev/zero | tr '\0' "\\$(printf '%03o' "$2")"; }
+# N pixel words of colours counting up from FIRST (0 is transparent).
+pixels() {
+  local i
+  for ((i = 0; i < $1; ++i)); do word $((($2 + i) & 255)); done
+}
+
+mkdir -p "$out/dpc" "$out/pal" "$out/font"
+
+# DPC: x, y, placement and target; then W - 1, H - 1 and the pixel words.
+{ word 10; word 20; bytes 0; word 2; word 1; pixels 6 1; } >"$out/dpc/small-top-left"
+{ word 319; word 199; bytes 3; word 3; word 3; pixels 16 0; } >"$out/dpc/centred-at-corner"
+{ word -5; word -5; bytes 4; word 7; word 0; pixels 8 250; } >"$out/dpc/off-the-top-left"
+{ word 0; word 0; bytes 0; word 39; word 19; pixels 800 0; } >"$out/dpc/picture-40x20"
+{ word 0; word 0; bytes 0; word -1; word 5; } >"$out/dpc/no-pixels"
+{ word 0; word 0; bytes 2; word 4; word 4; pixels 7 1; } >"$out/dpc/short-pixels"
+{ word 0; word 0; bytes 0; bytes 7; } >"$out/dpc/short-header"
+
+# PAL: a ramp of all 768 bytes, one byte short, and a longer file.
+ramp() { local i; for ((i = 0; i < $1; ++i)); do bytes $((i * 7)); done; }
+ramp 768 >"$out/pal/ramp"
+ramp 767 >"$out/pal/one-short"
+ramp 800 >"$out/pal/longer"
+
+# Font: x, y, colour, text length and the shadow flag; the text; then the
+# cell width and height and 96 glyphs of W * H bytes.
+glyphs() {
+  local i
+  for ((i = 0; i < 96 * $1 * $2; ++i)); do bytes $(((i * 5 / 3) % 3 == 0)); done
+}
+{ word 4; word 4; word 15; word 5; bytes 0; printf 'Hello'; bytes 5 7; glyphs 5 7; } >"$out/font/5x7"
+{ word 300; word 190; word 310; word 11; bytes 1; printf '~}| ~\177\200AZ{|'; bytes 10 12; glyphs 10 12; } \
+  >"$out/font/10x12-gradient-at-edge"
+{ word 65530; word 0; word 150; word 3; bytes 1; printf 'abc'; bytes 1 1; repeat 96 1; } >"$out/font/1x1-pen-wraps"
+{ word 0; word 0; word 7; word 1; bytes 0; printf 'x'; bytes 11 1; repeat 96 1; } >"$out/font/too-wide"
+{ word 0; word 0; word 7; word 1; bytes 0; printf 'x'; bytes 3 3; repeat 100 1; } >"$out/font/short-glyphs"
