@@ -540,6 +540,15 @@ bool InstallWindowHost(const WindowOptions& options, std::string& error) {
     SDL_Quit();
     return false;
   }
+  // Without a display SDL falls back to drawing nowhere; a window nobody can
+  // see would wait for keys forever. Those drivers only when asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!SDL_getenv("SDL_VIDEODRIVER") && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    error = "cannot open a window: no display (run with --script FILE without one)";
+    SDL_Quit();
+    return false;
+  }
   clockTicksPerSecond = SDL_GetPerformanceFrequency();
   logicalHeight = options.aspect ? 240 : ScreenHeight;
   const int scale = options.scale > 0 ? options.scale : FittingScale();

@@ -2,7 +2,7 @@
 # Installs, with apt-get, the Debian packages that building and testing need,
 # when any of them is missing.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev googletest libgtest-dev
+packages=(cmake g++ gcc make pkg-config libsdl2-dev libx11-dev libpng-dev googletest libgtest-dev
           libbenchmark-dev xvfb xdotool imagemagick x11-apps clang libclang-rt-14-dev llvm-14)
 missing=()
 for p in "${packages[@]}"; do

@@ -111,8 +111,9 @@ TEST(StartUp, TheStartBoxesWaitForAKeyEach) {
     int count = 0;
     left = top = 999;
     right = bottom = -1;
-    for (int i = 0; i < 64000; ++i)
-      if (screen[i] == colour) {
+    // Within the box: the picture window shows the same colours elsewhere.
+    for (int i = 85 * 320; i < 116 * 320; ++i)
+      if (i % 320 >= 90 && i % 320 <= 230 && screen[i] == colour) {
         ++count;
         left = std::min(left, i % 320), right = std::max(right, i % 320);
         top = std::min(top, i / 320), bottom = std::max(bottom, i / 320);
