@@ -404,12 +404,16 @@ void OpenAudio() {
 // ---------------------------------------------------------------- events
 
 // Closing the window asks the program's own question: the close arrives as
-// the Esc key, so the main loop asks "Really Exit?". A close while the
-// program sits in a box (that question, or any other box) ends the program at
-// once with exit code 0: the user has asked twice, or the program is not in
-// its main loop to hear Esc.
+// the Esc key, so the main loop asks "Really Exit?" (and a box that is up
+// takes it as Esc). A second close while that question or any other box is up
+// ends the program at once with exit code 0: the user has asked twice. Once
+// the program is back in its main loop, with the Esc taken, a close asks
+// again.
+bool closePending = false;
+
 void CloseRequested() {
-  if (ProgramInBox()) EndProgram(0);
+  if (closePending && ProgramInBox()) EndProgram(0);
+  closePending = true;
   KeyboardPut(27, 1);
 }
 
@@ -488,6 +492,9 @@ void WindowSync(PlatformCall) {
 }
 
 void WindowWait(uint32_t ms) {
+  // Only the main loop's pass (and the file dialog's) waits this long, and
+  // never while a box is up.
+  if (ms >= 50 && KeyboardEmpty()) closePending = false;
   const uint64_t end = Now() + uint64_t{ms} * 1000;
   Present();
   PumpEvents();
@@ -583,6 +590,7 @@ bool InstallWindowHost(const WindowOptions& options, std::string& error) {
   mouseButtons = 0;
   heldKey = HeldKey{};
   textWanted = false;
+  closePending = false;
   ActiveHost = Host{WindowSync, WindowWait, WindowWaitForKey, WindowTone};
   Present();
   return true;

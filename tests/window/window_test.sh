@@ -235,12 +235,33 @@ grep -q "^$TITLE" "$CASE_DIR/out.txt" &&
   fail "the banner was printed: the second close should end the program at once"
 echo "ok: $CURRENT_CASE"
 
-CURRENT_CASE="closing the window during a start box ends at once"
+CURRENT_CASE="a close during a start box answers it as Esc; a second close ends at once"
 start_program close-in-box
 wait_for_box shown "the first start box"
 "$WORK/close_window" "$WINDOW" || fail "cannot send the close request"
+sleep 1
+kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the first close in a box ended the program"
+wait_for_box shown "the second start box after the first close"
+"$WORK/close_window" "$WINDOW" || fail "cannot send the second close request"
 wait_for_exit 5
-[ "$RC" -eq 0 ] || fail "exit code $RC after a close in a box; expected 0"
+[ "$RC" -eq 0 ] || fail "exit code $RC after a second close in a box; expected 0"
+echo "ok: $CURRENT_CASE"
+
+CURRENT_CASE="a close that a box took as Esc is forgotten back in the main loop"
+start_program close-then-main
+pass_start_boxes
+"$WORK/close_window" "$WINDOW" || fail "cannot send the close request"
+wait_for_box shown "the \"Really Exit?\" box after closing the window"
+key n
+wait_for_box gone "the main loop after answering no"
+sleep 0.5
+"$WORK/close_window" "$WINDOW" || fail "cannot send the close request"
+wait_for_box shown "the \"Really Exit?\" box after closing the window again"
+kill -0 "$PROGRAM_PID" 2>/dev/null || fail "a close after answering no ended the program"
+key y
+wait_for_exit 15
+[ "$RC" -eq 0 ] || fail "exit code $RC after y; expected 0"
+grep -q "^$TITLE" "$CASE_DIR/out.txt" || fail "no banner after y"
 echo "ok: $CURRENT_CASE"
 
 echo "window host: all cases passed"
