@@ -123,3 +123,37 @@ TEST_F(PlatformTest, CommandLineIsOneBased) {
 }
 
 }  // namespace
+
+namespace {
+
+bool inBoxWhileBlocked = false;
+
+TEST(ProgramInBoxTest, TellsABoxFromTheMainLoopByWhatTheProgramCalls) {
+  PlatformReset();
+  uint16_t x, y, b;
+  EXPECT_FALSE(ProgramInBox());
+  // The main loop: a 50 ms wait, the mouse, the keyboard.
+  Delay(50);
+  MouseDriverRead(x, y, b);
+  KeyPressed();
+  EXPECT_FALSE(ProgramInBox());
+  // A fade waits briefly but asks for no key.
+  Delay(10);
+  EXPECT_FALSE(ProgramInBox());
+  // The input box's edit loop: short waits and key tests, no mouse.
+  Delay(1);
+  KeyPressed();
+  EXPECT_TRUE(ProgramInBox());
+  MouseDriverRead(x, y, b);
+  EXPECT_FALSE(ProgramInBox());
+  // The yes/no box: blocked in a key read.
+  ActiveHost.waitForKey = [] {
+    inBoxWhileBlocked = ProgramInBox();
+    KeyboardPut('y', 21);
+  };
+  EXPECT_EQ(ReadKey(), 'y');
+  EXPECT_TRUE(inBoxWhileBlocked);
+  EXPECT_FALSE(ProgramInBox());
+}
+
+}  // namespace
