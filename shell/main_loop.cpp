@@ -209,8 +209,9 @@ void MainLoopPass() {
 
   if (KeyChar >= '0' && KeyChar <= '9') CurrentTool = static_cast<ToolId>(TextToNumber(std::string(1, KeyChar)));
 
-  if (KeyChar == '+') ++BrushSize;
-  if (KeyChar == '-') --BrushSize;
+  // The size is a signed byte: 127 + 1 wraps to -128, which becomes 1.
+  if (KeyChar == '+') BrushSize = static_cast<int8_t>(static_cast<uint8_t>(BrushSize) + 1);
+  if (KeyChar == '-') BrushSize = static_cast<int8_t>(static_cast<uint8_t>(BrushSize) - 1);
   if (BrushSize < 1) BrushSize = 1;
 
   PlainKeyCommands();
