@@ -19,5 +19,5 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 ctest --test-dir "$root/build/sanitize" --output-on-failure -j"$jobs"
 
-echo "== fuzzing the readers"
-"$root/tests/fuzz/run.sh" "$root/build/fuzz"
+echo "== fuzzing the readers and the whole program"
+PELMORA_DATA="$root/build/test/data" "$root/tests/fuzz/run.sh" "$root/build/fuzz"

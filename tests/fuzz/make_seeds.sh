@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Writes the binary seed inputs of the dpc, pal and font harnesses into
+# Writes the binary seed inputs of the dpc, pal, font and program harnesses into
 # OUT_DIR/<harness>/, each input laid out as its harness reads it (the call's
 # arguments first, then the file). The script harness's seeds are the text
 # files in seeds/script.
@@ -24,7 +24,7 @@ pixels() {
   for ((i = 0; i < $1; ++i)); do word $((($2 + i) & 255)); done
 }
 
-mkdir -p "$out/dpc" "$out/pal" "$out/font"
+mkdir -p "$out/dpc" "$out/pal" "$out/font" "$out/program"
 
 # DPC: x, y, placement and target; then W - 1, H - 1 and the pixel words.
 { word 10; word 20; bytes 0; word 2; word 1; pixels 6 1; } >"$out/dpc/small-top-left"
@@ -53,3 +53,12 @@ glyphs() {
 { word 65530; word 0; word 150; word 3; bytes 1; printf 'abc'; bytes 1 1; repeat 96 1; } >"$out/font/1x1-pen-wraps"
 { word 0; word 0; word 7; word 1; bytes 0; printf 'x'; bytes 11 1; repeat 96 1; } >"$out/font/too-wide"
 { word 0; word 0; word 7; word 1; bytes 0; printf 'x'; bytes 3 3; repeat 100 1; } >"$out/font/short-glyphs"
+
+# Program: events of three bytes (kind, a, b). Past the start screen (a wait
+# of 1096 ms, then Enter for each of the three boxes), then keys, the pointer
+# and buttons in the main loop.
+start_screen() { bytes 6 137 0 7 10 0 0 13 0 7 10 0 0 13 0 7 10 0 0 13 0 6 12 0; }
+{ start_screen; bytes 0 43 0 6 7 0 1 63 0 6 7 0 0 92 0 6 7 0 0 53 0 6 7 0; } >"$out/program/keys"
+{ start_screen; bytes 2 16 20 0 13 0 6 7 0 2 100 50 4 0 0 6 10 0 4 1 0 6 30 0 5 0 0 5 1 0; } >"$out/program/pointer"
+{ start_screen; bytes 0 27 0 7 30 0 0 110 0 6 10 0 0 27 0 7 30 0 0 121 0 6 200 0; } >"$out/program/exit"
+{ start_screen; bytes 0 2 0 6 10 0; } >"$out/program/ctrl-b"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the readers' fuzz harnesses (clang's libFuzzer with AddressSanitizer
+# Builds the fuzz harnesses of the readers and of the whole program (clang's libFuzzer with AddressSanitizer
 # and UBSan, the project in this folder) and runs each for a bounded time, up
 # to four at once. Prints one line per harness, and exits non-zero when any
 # harness finds a fault (a crash, a sanitizer report, a failed check, a leak,
@@ -16,7 +16,7 @@ root="$(cd "$here/../.." && pwd)"
 build="${1:-$root/build/fuzz}"
 seconds="${FUZZ_SECONDS:-15}"
 jobs="$(nproc)"
-harnesses=(dpc pal font script)
+harnesses=(dpc pal font script program)
 
 cxx=""
 for candidate in clang++ clang++-14; do
@@ -53,6 +53,12 @@ for symbolizer in llvm-symbolizer llvm-symbolizer-14; do
 done
 # The harnesses make their private folders here, not in /tmp.
 export TMPDIR="$build/tmp"
+# The program harness runs the whole program: it needs the data files.
+export PELMORA_DATA="${PELMORA_DATA:-$root/build/test/data}"
+if [ ! -f "$PELMORA_DATA/PELM.PMF" ]; then
+  echo "fuzz: no data files in $PELMORA_DATA (build the project first, or set PELMORA_DATA)" >&2
+  exit 1
+fi
 
 options() {
   case "$1" in
@@ -60,6 +66,7 @@ options() {
     pal) echo "-max_len=1024" ;;
     font) echo "-max_len=12000" ;;
     script) echo "-max_len=4096 -dict=$here/script.dict" ;;
+    program) echo "-max_len=768" ;;
   esac
 }
 
