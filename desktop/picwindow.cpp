@@ -1,6 +1,11 @@
 #include "desktop/picwindow.h"
 
+#include <cstring>
+
+#include "display/font.h"
 #include "display/shared.h"
+#include "display/video.h"
+#include "ui/glyph.h"
 
 PicWindow PicWindows[MaxWindows + 1];
 
@@ -23,4 +28,110 @@ void SetStartWindow(const std::string& title) {
   w.Zoom = 2;
   w.Title = title;
   w.Overlay = " ";
+}
+
+namespace {
+
+// The picture, Z times enlarged, from (ScrollX, ScrollY) on, into the view
+// whose top-left pixel is (viewX, viewY). Only screen pixels left of `endX`
+// and above `endY` are written, and only from pixels inside the picture.
+void DrawView(const PicWindow& w, int viewX, int viewY, int endX, int endY, uint8_t* target) {
+  const int zoom = w.Zoom;
+  if (zoom == 0) return;
+  if (endX > ScreenWidth) endX = ScreenWidth;
+  if (endY > ScreenHeight) endY = ScreenHeight;
+  const int firstX = w.ScrollX < 0 ? -w.ScrollX : 0;
+  const int firstY = w.ScrollY < 0 ? -w.ScrollY : 0;
+  for (int py = firstY; w.ScrollY + py < PicHeight; ++py) {
+    const int sy = viewY + py * zoom;
+    if (sy >= endY) break;
+    const uint8_t* source = PictureBuffer + (w.ScrollY + py) * ScreenWidth;
+    uint8_t* line = target + sy * ScreenWidth;
+    for (int px = firstX; w.ScrollX + px < PicWidth; ++px) {
+      const int sx = viewX + px * zoom;
+      if (sx >= endX) break;
+      const int stop = sx + zoom < endX ? sx + zoom : endX;
+      const uint8_t colour = source[w.ScrollX + px];
+      for (int x = sx < 0 ? 0 : sx; x < stop; ++x) line[x] = colour;
+    }
+    // The first screen row of the picture row is repeated for the rest of
+    // its block.
+    const int rows = sy + zoom < endY ? zoom : endY - sy;
+    const int from = viewX + firstX * zoom < 0 ? 0 : viewX + firstX * zoom;
+    int to = viewX + (PicWidth - w.ScrollX) * zoom;
+    if (to > endX) to = endX;
+    if (sy < 0 || to <= from) continue;
+    for (int dy = 1; dy < rows; ++dy)
+      std::memcpy(line + dy * ScreenWidth + from, line + from, static_cast<size_t>(to - from));
+  }
+}
+
+}  // namespace
+
+void DrawPicWindow(int index, uint8_t* target) {
+  if (index < 1 || index > MaxWindows) return;
+  PicWindow& w = PicWindows[index];
+  const int left = w.Left;
+  const int top = w.Top;
+  const int zoom = w.Zoom;
+  const int panelTop = PanelY;
+
+  if (w.Kind == 2) {
+    if (left + PicWidth * zoom + 3 < ScreenWidth)
+      w.Right = static_cast<int16_t>(left + PicWidth * zoom + 5);
+    else
+      w.Right = ScreenWidth - 1;
+    if (top + PicHeight * zoom + 16 < panelTop)
+      w.Bottom = static_cast<uint8_t>(top + PicHeight * zoom + 16);
+    else
+      w.Bottom = static_cast<uint8_t>(panelTop - 1);
+  }
+  int right = w.Right;
+  int bottom = w.Bottom;
+  if (bottom > panelTop - 1) bottom = panelTop - 1;
+  if (right > ScreenWidth - 1) right = ScreenWidth - 1;
+
+  const uint8_t frame = w.FrameColour;
+  const uint8_t light = static_cast<uint8_t>(frame - 1);
+  const uint8_t mid = static_cast<uint8_t>(frame - 3);
+  const uint8_t face = static_cast<uint8_t>(frame - 6);
+  const uint8_t dark = static_cast<uint8_t>(frame - 9);
+  const uint8_t darkest = static_cast<uint8_t>(frame - 10);
+
+  FillBox(target, left + 1, top + 1, right - 1, bottom - 1, w.TitleBarColour);
+  FillBox(target, left + 1, top + 12, right - 1, bottom - 1, face);
+  FillBox(target, left, top, right, top, light);
+  FillBox(target, left, bottom, right, bottom, darkest);
+  FillBox(target, left, top + 1, left, bottom - 1, dark);
+  FillBox(target, right, top + 1, right, bottom - 1, mid);
+  if (frame == static_cast<uint8_t>(w.TitleBarColour + 3)) FillBox(target, left, top + 12, right, top + 12, darkest);
+
+  const uint16_t textX = static_cast<uint16_t>(left + 3);
+  const uint16_t textY = static_cast<uint16_t>(top + 2);
+  DrawText(textX, textY, w.Title, w.TitleColour, target);
+  DrawText(textX, textY, w.Overlay, w.OverlayColour, target);
+
+  if (w.Kind > 0) {
+    FillBox(target, left + 2, top + 14, left + 2, bottom - 3, mid);
+    FillBox(target, right - 2, top + 13, right - 2, bottom - 3, dark);
+    FillBox(target, left + 3, top + 13, right - 2, top + 13, darkest);
+    FillBox(target, left + 2, bottom - 2, right - 3, bottom - 2, light);
+  }
+  if (w.ClientColour != frame) FillBox(target, left + 3, top + 14, right - 3, bottom - 3, w.ClientColour);
+  if (w.Kind == 2) DrawView(w, left + 3, top + 14, 317, panelTop - 3, target);
+
+  if (w.HasCloseButton == 1) {
+    const int16_t bx = static_cast<int16_t>(right - 10);
+    const int16_t by = static_cast<int16_t>(top + 2);
+    const uint8_t slot = w.CloseButtonSlot;
+    if (slot >= 1 && slot <= ButtonSlots) {
+      if (ButtonCount < slot) ButtonCount = slot;
+      ButtonTable[slot] = ScreenButton{static_cast<uint16_t>(bx), static_cast<uint8_t>(by), 1, 1};
+    }
+    DrawGlyph(bx, by, SymbolCross, GlyphUp, target);
+  }
+}
+
+void DrawAllWindows(uint8_t* target) {
+  for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) DrawPicWindow(i, target);
 }

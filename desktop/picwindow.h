@@ -30,3 +30,13 @@ extern PicWindow PicWindows[MaxWindows + 1];
 
 // Window 1 as the program starts, titled `title`.
 void SetStartWindow(const std::string& title);
+
+// Draw window `index` (1 to MaxWindows) into `target`: frame, title band with
+// Title and Overlay, and by Kind the inner frame and the picture view at the
+// window's zoom and scroll. A picture window (Kind 2) first sizes itself to
+// the picture, storing Right and Bottom; it is cut at column 319 and at the
+// row above the control panel. A window with a close button registers it in
+// its ButtonTable slot and draws it up.
+void DrawPicWindow(int index, uint8_t* target);
+// Every open window, 1 to WindowCount, a higher number over a lower.
+void DrawAllWindows(uint8_t* target);

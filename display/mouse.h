@@ -1,10 +1,16 @@
-// The mouse: the driver's position and buttons, and the pointer's place on
-// the screen in MouseX, MouseY.
+// The mouse and the program's own cursor. The driver's position and buttons
+// give the pointer's place on the screen in MouseX, MouseY; the cursor is a
+// 20 by 20 sprite of the current tool, drawn into the ScreenBuffer last in
+// every pass and taken out again, from a saved copy of what it covered,
+// before the pass draws anything else.
 #pragma once
 
 #include <cstdint>
 
-// The pointer in screen pixels: x 0 to 320, y 0 to 199.
+#include "display/shared.h"
+
+// The pointer in screen pixels: x 0 to 320, y 0 to 199. The cursor's hot
+// spot is its top-left pixel.
 extern uint16_t MouseX;
 extern uint8_t MouseY;
 
@@ -15,6 +21,50 @@ uint16_t MouseRawY();
 uint16_t MouseLeftDown();   // 1 while the left button is down
 uint16_t MouseRightDown();  // 2 while the right button is down
 
-// Read the pointer's position into MouseX and MouseY. The driver's x runs 0
-// to 639 in mode 13h: halved, halves rounded up, so 639 gives 320.
+// The cursor's stores: 20 rows of 20 palette indices, byte row * 20 + column.
+// CursorSprite[1] is shown with no button down, [2] for the primary button,
+// [3] for the secondary; a byte of 0 is transparent. CursorBackground holds
+// the pixels that the cursor covers, taken at CursorSavedX, CursorSavedY.
+constexpr int CursorSize = 20;
+constexpr int CursorBytes = CursorSize * CursorSize;
+extern uint8_t CursorSprite[4][CursorBytes];
+extern uint8_t CursorBackground[CursorBytes];
+extern uint16_t CursorSavedX;
+extern uint8_t CursorSavedY;
+
+// Sprite values 196 to 210 of the tint tools (3 to 7) are drawn relative to
+// the colour the tool is about to use: 205 shows that colour itself.
+constexpr uint8_t TintLow = 196;
+constexpr uint8_t TintBase = 205;
+constexpr uint8_t TintHigh = 210;
+
+// Fill the three sprite slots and the background with 0.
+void ClearCursorStores();
+
+// The bare name of the sprite file of `tool` for slot 1, 2 or 3.
+const char* CursorFileName(ToolId tool, int slot);
+
+// Fill the three slots from the tool's sprite files. A file larger than 20 by
+// 20 pixels is cut to the slot; bytes outside a smaller file's area keep what
+// they held. A file that cannot be read ends the program with the run-time
+// report naming it: the sprites are data files the program cannot work
+// without.
+void LoadCursorSprites(ToolId tool);
+
+// Copy the 20 by 20 block at (x, y) of the plane into CursorBackground, and
+// back again; pixels off the plane are left out.
+void SaveCursorBackground(int x, int y, const uint8_t* plane);
+void RestoreCursorBackground(int x, int y, uint8_t* plane);
+
+// Draw the current tool's sprite for click state 1, 2 or 3 with its top-left
+// corner at (x, y), clipped at the plane's edges; other states draw nothing.
+void DrawCursor(int x, int y, uint8_t clickState, uint8_t* plane);
+
+// Read the pointer's position into MouseX and MouseY (the driver's x runs 0
+// to 639 in mode 13h: halved, halves rounded up, so 639 gives 320), then take
+// the cursor out of the ScreenBuffer at the place it was saved.
 void PollMouse();
+// Remember the block under the cursor's place in the ScreenBuffer.
+void SaveUnderCursor();
+// Draw the cursor at the mouse for this pass's ClickState.
+void DrawCursorAtMouse();

@@ -1,5 +1,7 @@
 #include "display/shared.h"
 
+#include "display/mouse.h"
+
 #include <cmath>
 
 ToolId CurrentTool;
@@ -85,4 +87,9 @@ void ResetShared() {
   PromptText.clear();
   PromptNumber = 0;
   PromptAnswer = 0;
+  MouseX = 0;
+  MouseY = 0;
+  CursorSavedX = 0;
+  CursorSavedY = 0;
+  ClearCursorStores();
 }

@@ -16,6 +16,15 @@ void FreePlane(uint8_t*& plane) {
 
 void ClearBuffer(uint8_t* plane) { std::memset(plane, 0, PlaneSize); }
 
+void FillBox(uint8_t* plane, int x1, int y1, int x2, int y2, uint8_t colour) {
+  if (x1 < 0) x1 = 0;
+  if (y1 < 0) y1 = 0;
+  if (x2 > ScreenWidth - 1) x2 = ScreenWidth - 1;
+  if (y2 > ScreenHeight - 1) y2 = ScreenHeight - 1;
+  if (x1 > x2) return;
+  for (int y = y1; y <= y2; ++y) std::memset(plane + y * ScreenWidth + x1, colour, static_cast<size_t>(x2 - x1 + 1));
+}
+
 void CopyBuffer(const uint8_t* source, uint8_t* destination, uint16_t offset) {
   // Only offset 0 is ever passed; any other is kept inside the source plane.
   const int length = offset < PlaneSize ? PlaneSize - offset : 0;

@@ -19,6 +19,15 @@ uint8_t* AllocatePlane();
 void FreePlane(uint8_t*& plane);
 
 void ClearBuffer(uint8_t* plane);
+
+// Fill the rectangle from (x1, y1) to (x2, y2), both corners included, with
+// `colour`; empty when a start lies beyond its end. Only the part that lies
+// on the plane is painted, so no caller can write outside it.
+void FillBox(uint8_t* plane, int x1, int y1, int x2, int y2, uint8_t colour);
+// One pixel, dropped when (x, y) lies off the plane.
+inline void PutPixel(uint8_t* plane, int x, int y, uint8_t colour) {
+  if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) plane[y * ScreenWidth + x] = colour;
+}
 // Copy the 64000 bytes from `offset` of `source` on to the start of
 // `destination`; the copy never reads past the source plane.
 void CopyBuffer(const uint8_t* source, uint8_t* destination, uint16_t offset);

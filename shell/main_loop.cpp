@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "desktop/controlpanel.h"
+#include "desktop/menubar.h"
 #include "desktop/picwindow.h"
 #include "display/font.h"
 #include "display/mouse.h"
@@ -101,8 +103,9 @@ void ExtendedKeyCommands() {
     case Scan::F6: ++LeftColour; break;
     case Scan::F7: --RightColour; break;
     case Scan::F8: ++RightColour; break;
-    default: break;
+    default: return;
   }
+  DrawColourSwatches(ScreenBuffer);
 }
 
 }  // namespace
@@ -112,7 +115,14 @@ char PictureType(const std::string& name) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(name[name.size() - 3])));
 }
 
-void RedrawScreen() {}
+void RedrawScreen() {
+  DrawMenuBar(ScreenBuffer);
+  DrawAllWindows(ScreenBuffer);
+  DrawControlPanel(ScreenBuffer);
+  DrawCoordinatesBox(ScreenBuffer);
+  DrawToolBox(ScreenBuffer);
+  DrawToolNameBox(ScreenBuffer);
+}
 
 void StartUp() {
   UiPaletteFile = "PELM2.PAL";
@@ -127,9 +137,12 @@ void StartUp() {
   ProgramInspection.screenBuffer = ScreenBuffer;
   ProgramInspection.pictureBuffer = PictureBuffer;
 
+  ClearCursorStores();
   LoadStartFont();
   MouseReset();
   CurrentTool = 1;
+  LoadCursorSprites(1);
+  SaveCursorBackground(0, 0, VideoMemory);
   ClickState = 1;
   CurrentDir = DosCurrentDir();
   FileMask = "*.DPC";
@@ -143,8 +156,12 @@ void StartUp() {
   MenuTitleColour = PanelColour;
   CycleColour = 230;
 
+  DrawMenuBar(ScreenBuffer);
   ButtonTable[1] = ScreenButton{308, 3, 1, 1};
   ButtonCount = 1;
+  for (int slot = 1; slot <= ButtonCount && slot <= ButtonSlots; ++slot)
+    DrawGlyph(static_cast<int16_t>(ButtonTable[slot].X), ButtonTable[slot].Y, ButtonTable[slot].Symbol,
+              ButtonTable[slot].State, ScreenBuffer);
 
   PicWidth = 31;
   PicHeight = 31;
@@ -164,7 +181,19 @@ void StartUp() {
   WindowCount = 1;
   BrushSize = 1;
 
+  DrawAllWindows(ScreenBuffer);
+  DrawControlPanel(ScreenBuffer);
+  DrawCoordinatesBox(ScreenBuffer);
+  DrawToolBox(ScreenBuffer);
+  DrawToolNameBox(ScreenBuffer);
+
+  // The cursor now stands in the ScreenBuffer at the mouse.
+  SaveUnderCursor();
+  DrawCursorAtMouse();
   PollMouse();
+  SaveUnderCursor();
+  DrawCursorAtMouse();
+
   FadeOut(50);
   CopyBuffer(ScreenBuffer, VideoMemory, 0);
   NeedDataFile(FadeIn(DataFileName(UiPaletteFile), 25), UiPaletteFile);
@@ -178,11 +207,16 @@ void StartScreen() {
 }
 
 void MainLoopPass() {
+  SaveUnderCursor();
   ++CycleColour;
   if (CycleColour > 244) CycleColour = 214;
+  DrawCursorAtMouse();
   CopyBuffer(ScreenBuffer, VideoMemory, 0);
   Delay(50);
   PollMouse();
+  DrawCoordinates(ScreenBuffer);
+  DrawToolBox(ScreenBuffer);
+  DrawToolNameBox(ScreenBuffer);
 
   PrevClickState = ClickState;
   PrevTool = CurrentTool;
@@ -193,11 +227,18 @@ void MainLoopPass() {
   ReadPassKey();
   DeriveClickState();
 
+  // A press: the sprites are read again, from empty slots.
+  if (ClickState != PrevClickState && ClickState > 1) {
+    ClearCursorStores();
+    LoadCursorSprites(CurrentTool);
+  }
+
   if (ClickState > 1 && MouseY >= 14 && MouseY <= 24) MenuBarClick();
 
   if (MouseLeftDown() && MouseRightDown()) {
     ++CurrentTool;
     if (CurrentTool > 10) CurrentTool = 1;
+    LoadCursorSprites(CurrentTool);
   }
   if (KeyChar >= '1' && KeyChar <= '9') CurrentTool = static_cast<ToolId>(TextToNumber(std::string(1, KeyChar)));
   if (CurrentTool >= 0 && CurrentTool <= 9) ToolName = ToolNames[CurrentTool];
@@ -207,7 +248,10 @@ void MainLoopPass() {
     DragWindow = 0;
   }
 
-  if (KeyChar >= '0' && KeyChar <= '9') CurrentTool = static_cast<ToolId>(TextToNumber(std::string(1, KeyChar)));
+  if (KeyChar >= '0' && KeyChar <= '9') {
+    CurrentTool = static_cast<ToolId>(TextToNumber(std::string(1, KeyChar)));
+    LoadCursorSprites(CurrentTool);
+  }
 
   // The size is a signed byte: 127 + 1 wraps to -128, which becomes 1.
   if (KeyChar == '+') BrushSize = static_cast<int8_t>(static_cast<uint8_t>(BrushSize) + 1);
@@ -239,6 +283,9 @@ void ShutDown() {
 
 void RunProgram() {
   ResetShared();
+  ShownToolName.clear();
+  for (PicWindow& w : PicWindows) w = PicWindow{};
+  for (ScreenButton& b : ButtonTable) b = ScreenButton{};
   ProgramInspection.writeState = WriteProgramState;
   StartUp();
   StartScreen();
