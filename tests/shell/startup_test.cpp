@@ -203,6 +203,10 @@ TEST(DataFiles, FailuresGiveTheRunTimeReport) {
       {"PMNOTICE.DPX", "short", 100, "Runtime error 100: disk read error: PMNOTICE.DPX\n"},
       {"PMNOTICE.PAL", "short", 100, "Runtime error 100: disk read error: PMNOTICE.PAL\n"},
       {"PELM2.PAL", "missing", 2, "Runtime error 2: file not found: PELM2.PAL\n"},
+      {"MOUSE.DPX", "missing", 2, "Runtime error 2: file not found: MOUSE.DPX\n"},
+      {"CLICK.DPX", "short", 100, "Runtime error 100: disk read error: CLICK.DPX\n"},
+      {"PMA2.DPX", "missing", 2, "Runtime error 2: file not found: PMA2.DPX\n"},
+      {"PI4.DPX", "short", 100, "Runtime error 100: disk read error: PI4.DPX\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -223,6 +227,17 @@ TEST(DataFiles, FailuresGiveTheRunTimeReport) {
     EXPECT_EQ(run.out, c.line) << c.file << " " << c.breakage;
     EXPECT_FALSE(FileExists("s.bin")) << "the program went on after " << c.file;
   }
+}
+
+// The sprites of a tool are read when it is chosen: one that has gone
+// missing ends the program then.
+TEST(DataFiles, AToolsMissingSpriteEndsTheProgramWhenItIsChosen) {
+  TempDir dir;
+  DataCopy data;
+  std::filesystem::remove(data.path + "/MAGC.DPX");
+  const RunResult run = RunPelmora(std::string(PastStartScreen) + "wait 100\nkey 2\nwait 100\n");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "Runtime error 2: file not found: MAGC.DPX\n");
 }
 
 }  // namespace

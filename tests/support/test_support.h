@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 // A fresh, empty working directory for one test; the old one comes back at
 // the end.
@@ -43,3 +46,19 @@ RunResult RunPelmora(const std::string& script, const std::vector<std::string>& 
 std::string DataDir();
 // Copy the data files into the working directory (for tests that break one).
 void CopyDataFilesHere();
+
+// A 320 by 200 plane with guard bytes on both sides, so that a write off
+// either end shows even without a sanitizer.
+struct GuardedPlane {
+  static constexpr size_t Guard = 4096;
+  static constexpr uint8_t GuardValue = 0xA5;
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(Guard + PlaneSize + Guard, GuardValue);
+  explicit GuardedPlane(uint8_t fill = 0) { std::memset(data(), fill, PlaneSize); }
+  uint8_t* data() { return bytes.data() + Guard; }
+  uint8_t at(int x, int y) { return data()[y * ScreenWidth + x]; }
+  bool GuardsIntact() const {
+    for (size_t i = 0; i < Guard; ++i)
+      if (bytes[i] != GuardValue || bytes[Guard + PlaneSize + i] != GuardValue) return false;
+    return true;
+  }
+};

@@ -223,6 +223,57 @@ xdotool mousemove --window "$WINDOW" 600 380
 quit_with_esc_y
 echo "ok: $CURRENT_CASE"
 
+CURRENT_CASE="the cursor stands where the pointer is, and leaves no trail"
+start_program cursor
+pass_start_boxes
+# The pointer's sprite: 400 words after the two header words; the low byte
+# of each is the colour, 0 transparent.
+read -r -a SPRITE <<<"$(od -An -v -tu2 -j 4 -N 800 "$(dirname "$BINARY")/data/MOUSE.DPX" | tr "\n" " ")"
+[ "${#SPRITE[@]}" -eq 400 ] || fail "MOUSE.DPX does not hold a 20 by 20 sprite"
+read -r -a PAL <<<"$(od -An -v -tu1 "$PALETTE" | tr "\n" " ")"
+colour_of() { echo "$(widen "${PAL[$(($1 * 3))]}") $(widen "${PAL[$(($1 * 3 + 1))]}") $(widen "${PAL[$(($1 * 3 + 2))]}")"; }
+DESKTOP=$(colour_of 107)
+# True when the screenshot shows the sprite with its top-left pixel at X, Y
+# over the desktop; WRONG says what differs.
+shows_cursor_at() {
+  WRONG=""
+  local r k
+  for r in $(seq 0 19); do
+    for k in $(seq 0 19); do
+      local p=$((SPRITE[r * 20 + k] & 255)) want got
+      if [ "$p" -eq 0 ]; then want=$DESKTOP; else want=$(colour_of "$p"); fi
+      got=$(pixel $(($1 + k)) $(($2 + r)))
+      [ "$got" = "$want" ] || {
+        WRONG="pixel ($(($1 + k)), $(($2 + r))) is ($got), expected ($want)"
+        return 1
+      }
+    done
+  done
+}
+# Real pointer motion to screen pixel X, Y (the middle of its block).
+point_at() {
+  xdotool mousemove --window "$WINDOW" $(($1 * SCALE + SCALE / 2)) $(($2 * SCALE + SCALE / 2)) ||
+    fail "xdotool could not move the pointer"
+}
+wait_for_cursor() {
+  for _ in $(seq 20); do
+    screenshot && shows_cursor_at "$1" "$2" && return 0
+    sleep 0.25
+  done
+  fail "no cursor at ($1, $2): $WRONG"
+}
+point_at 200 60
+wait_for_cursor 200 60
+keep_shot cursor-at-200-60
+point_at 120 110
+wait_for_cursor 120 110
+for point in "200,60" "210,70" "219,79" "205,62"; do
+  [ "$(pixel "${point%,*}" "${point#*,}")" = "$DESKTOP" ] ||
+    fail "the cursor left a trail at ($point) after the pointer moved on"
+done
+quit_with_esc_y
+echo "ok: $CURRENT_CASE"
+
 CURRENT_CASE="closing the window asks first, a second close ends at once"
 start_program close
 pass_start_boxes
