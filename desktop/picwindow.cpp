@@ -40,27 +40,34 @@ void DrawView(const PicWindow& w, int viewX, int viewY, int endX, int endY, uint
   if (zoom == 0) return;
   if (endX > ScreenWidth) endX = ScreenWidth;
   if (endY > ScreenHeight) endY = ScreenHeight;
+  // The picture columns px and rows py that have a source pixel.
   const int firstX = w.ScrollX < 0 ? -w.ScrollX : 0;
   const int firstY = w.ScrollY < 0 ? -w.ScrollY : 0;
-  for (int py = firstY; w.ScrollY + py < PicHeight; ++py) {
+  const int lastX = PicWidth - 1 - w.ScrollX;
+  const int lastY = PicHeight - 1 - w.ScrollY;
+  // The screen columns they cover, cut at endX and the plane's left edge.
+  int from = viewX + firstX * zoom;
+  int to = viewX + (lastX + 1) * zoom;
+  if (from < 0) from = 0;
+  if (to > endX) to = endX;
+  if (to <= from) return;
+  for (int py = firstY; py <= lastY; ++py) {
     const int sy = viewY + py * zoom;
     if (sy >= endY) break;
-    const uint8_t* source = PictureBuffer + (w.ScrollY + py) * ScreenWidth;
+    if (sy < 0) continue;
+    const uint8_t* source = PictureBuffer + (w.ScrollY + py) * ScreenWidth + w.ScrollX + firstX;
     uint8_t* line = target + sy * ScreenWidth;
-    for (int px = firstX; w.ScrollX + px < PicWidth; ++px) {
-      const int sx = viewX + px * zoom;
-      if (sx >= endX) break;
-      const int stop = sx + zoom < endX ? sx + zoom : endX;
-      const uint8_t colour = source[w.ScrollX + px];
-      for (int x = sx < 0 ? 0 : sx; x < stop; ++x) line[x] = colour;
+    if (zoom == 1) {
+      std::memcpy(line + from, source + (from - viewX - firstX), static_cast<size_t>(to - from));
+    } else {
+      for (int sx = viewX + firstX * zoom; sx < to; sx += zoom, ++source) {
+        const int left = sx < from ? from : sx;
+        const int right = sx + zoom < to ? sx + zoom : to;
+        if (right > left) std::memset(line + left, *source, static_cast<size_t>(right - left));
+      }
     }
-    // The first screen row of the picture row is repeated for the rest of
-    // its block.
+    // The rest of the block's rows repeat its first.
     const int rows = sy + zoom < endY ? zoom : endY - sy;
-    const int from = viewX + firstX * zoom < 0 ? 0 : viewX + firstX * zoom;
-    int to = viewX + (PicWidth - w.ScrollX) * zoom;
-    if (to > endX) to = endX;
-    if (sy < 0 || to <= from) continue;
     for (int dy = 1; dy < rows; ++dy)
       std::memcpy(line + dy * ScreenWidth + from, line + from, static_cast<size_t>(to - from));
   }
