@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Writes the binary seed inputs of the dpc, pal, font and program harnesses into
+# Writes the binary seed inputs of the dpc, pal, font, cursor and program harnesses into
 # OUT_DIR/<harness>/, each input laid out as its harness reads it (the call's
 # arguments first, then the file). The script harness's seeds are the text
 # files in seeds/script.
@@ -24,7 +24,7 @@ pixels() {
   for ((i = 0; i < $1; ++i)); do word $((($2 + i) & 255)); done
 }
 
-mkdir -p "$out/dpc" "$out/pal" "$out/font" "$out/program"
+mkdir -p "$out/dpc" "$out/pal" "$out/font" "$out/cursor" "$out/program"
 
 # DPC: x, y, placement and target; then W - 1, H - 1 and the pixel words.
 { word 10; word 20; bytes 0; word 2; word 1; pixels 6 1; } >"$out/dpc/small-top-left"
@@ -53,6 +53,12 @@ glyphs() {
 { word 65530; word 0; word 150; word 3; bytes 1; printf 'abc'; bytes 1 1; repeat 96 1; } >"$out/font/1x1-pen-wraps"
 { word 0; word 0; word 7; word 1; bytes 0; printf 'x'; bytes 11 1; repeat 96 1; } >"$out/font/too-wide"
 { word 0; word 0; word 7; word 1; bytes 0; printf 'x'; bytes 3 3; repeat 100 1; } >"$out/font/short-glyphs"
+
+# Cursor: x, y, click state, tool; then a sprite file.
+{ word 100; word 50; bytes 1 3; word 19; word 19; pixels 400 196; } >"$out/cursor/tinted-20"
+{ word 310; word 190; bytes 2 1; word 24; word 21; pixels 550 1; } >"$out/cursor/large-at-the-corner"
+{ word 65535; word 65530; bytes 3 7; word 4; word 4; pixels 25 200; } >"$out/cursor/small-off-the-top-left"
+{ word 0; word 0; bytes 1 0; word 19; word 19; pixels 30 1; } >"$out/cursor/short"
 
 # Program: events of three bytes (kind, a, b). Past the start screen (a wait
 # of 1096 ms, then Enter for each of the three boxes), then keys, the pointer

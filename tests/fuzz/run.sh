@@ -16,7 +16,7 @@ root="$(cd "$here/../.." && pwd)"
 build="${1:-$root/build/fuzz}"
 seconds="${FUZZ_SECONDS:-15}"
 jobs="$(nproc)"
-harnesses=(dpc pal font script program)
+harnesses=(dpc pal font script cursor program)
 
 cxx=""
 for candidate in clang++ clang++-14; do
@@ -63,6 +63,7 @@ fi
 options() {
   case "$1" in
     dpc) echo "-max_len=8192" ;;
+    cursor) echo "-max_len=4096" ;;
     pal) echo "-max_len=1024" ;;
     font) echo "-max_len=12000" ;;
     script) echo "-max_len=4096 -dict=$here/script.dict" ;;
