@@ -40,11 +40,12 @@ void DrawView(const PicWindow& w, int viewX, int viewY, int endX, int endY, uint
   if (zoom == 0) return;
   if (endX > ScreenWidth) endX = ScreenWidth;
   if (endY > ScreenHeight) endY = ScreenHeight;
-  // The picture columns px and rows py that have a source pixel.
+  // The picture columns px and rows py, each within the picture's size, whose
+  // source pixel, px + ScrollX and py + ScrollY, lies inside the picture.
   const int firstX = w.ScrollX < 0 ? -w.ScrollX : 0;
   const int firstY = w.ScrollY < 0 ? -w.ScrollY : 0;
-  const int lastX = PicWidth - 1 - w.ScrollX;
-  const int lastY = PicHeight - 1 - w.ScrollY;
+  const int lastX = PicWidth - 1 - (w.ScrollX > 0 ? w.ScrollX : 0);
+  const int lastY = PicHeight - 1 - (w.ScrollY > 0 ? w.ScrollY : 0);
   // The screen columns they cover, cut at endX and the plane's left edge.
   int from = viewX + firstX * zoom;
   int to = viewX + (lastX + 1) * zoom;

@@ -1,0 +1,725 @@
+// Drawing the picture windows: the bevelled frame, the title band with its
+// texts, the inner frame, the zoomed and scrolled picture view, the close
+// button, and the automatic size of a picture window.
+#include "desktop/picwindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/font.h"
+#include "display/shared.h"
+#include "display/video.h"
+#include "platform/platform.h"
+#include "support/test_support.h"
+#include "ui/glyph.h"
+
+namespace {
+
+using PixelFn = std::function<uint8_t(int x, int y)>;
+using GlyphFn = std::function<bool(int code, int column, int row)>;
+
+constexpr uint8_t Desktop = 7;       // what the target holds before drawing
+constexpr uint8_t OutsideColour = 238;  // the PictureBuffer beyond the picture
+
+// The pixel colours of the start-up picture, a 31 by 31 gradient.
+uint8_t StartPicture(int x, int y) { return static_cast<uint8_t>(31 + 2 * (x + y)); }
+// A pattern whose neighbours all differ, so that a shift by one shows.
+uint8_t Pattern(int x, int y) { return static_cast<uint8_t>(1 + (x * 5 + y * 11) % 160); }
+
+// Put a font straight into the store.
+void UseFont(int w, int h, const GlyphFn& ink) {
+  FontWidth = static_cast<uint8_t>(w);
+  FontHeight = static_cast<uint8_t>(h);
+  std::memset(FontTable, 0, sizeof FontTable);
+  for (int code = 32; code < 128; ++code)
+    for (int c = 0; c < w; ++c)
+      for (int r = 0; r < h; ++r) FontTable[code - 32][c][r] = ink(code, c, r) ? 1 : 0;
+}
+
+// The plane a drawing should leave, painted by the test itself.
+struct Expected {
+  std::vector<uint8_t> px = std::vector<uint8_t>(PlaneSize, Desktop);
+  void Set(int x, int y, uint8_t colour) {
+    if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) px[y * ScreenWidth + x] = colour;
+  }
+  void Box(int x1, int y1, int x2, int y2, uint8_t colour) {
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) Set(x, y, colour);
+  }
+  // Text in the store's font: ink only, cells FontWidth apart, codes outside
+  // 32 to 125 shown as the blank, cut at the plane's right and bottom edges.
+  void Text(int x, int y, const std::string& text, uint8_t colour) {
+    const size_t length = std::min<size_t>(text.size(), 255);
+    for (size_t i = 0; i < length; ++i) {
+      const int code = static_cast<uint8_t>(text[i]);
+      const int cell = code >= 32 && code <= 125 ? code - 32 : 0;
+      for (int c = 0; c < FontWidth; ++c)
+        for (int r = 0; r < FontHeight; ++r)
+          if (FontTable[cell][c][r] == 1) Set(x + static_cast<int>(i) * FontWidth + c, y + r, colour);
+    }
+  }
+  // A raised push button with the close cross.
+  void CloseButton(int x, int y) {
+    Box(x + 1, y + 1, x + 7, y + 7, 138);
+    Box(x + 1, y, x + 7, y, 141);
+    Box(x + 8, y + 1, x + 8, y + 7, 141);
+    Box(x, y + 1, x, y + 7, 135);
+    Box(x + 1, y + 8, x + 7, y + 8, 135);
+    Set(x, y, 138);
+    Set(x + 8, y, 142);
+    Set(x, y + 8, 133);
+    Set(x + 8, y + 8, 138);
+    const int cross[9][2] = {{2, 2}, {6, 2}, {3, 3}, {5, 3}, {4, 4}, {3, 5}, {5, 5}, {2, 6}, {6, 6}};
+    for (const auto& p : cross) Set(x + p[0], y + p[1], 10);
+  }
+};
+
+// Right and Bottom as the window record should hold them after drawing.
+struct Size {
+  int right;
+  int bottom;
+};
+
+// Paint window `w` (its fields as they were before the drawing) over `e`, step
+// by step: automatic size, band fills, outer frame, separator, texts, inner
+// frame, view background, picture view, close button.
+Size ExpectWindow(Expected& e, const PicWindow& w, const uint8_t* picture) {
+  const int L = w.Left, T = w.Top, Z = w.Zoom;
+  const int picW = PicWidth, picH = PicHeight, panelY = PanelY;
+  Size stored{w.Right, w.Bottom};
+  if (w.Kind == 2) {
+    stored.right = L + picW * Z + 3 < 320 ? L + picW * Z + 5 : 319;
+    stored.bottom = T + picH * Z + 16 < panelY ? T + picH * Z + 16 : panelY - 1;
+  }
+  const int R = std::min(stored.right, 319);
+  const int B = std::min(stored.bottom, panelY - 1);
+  auto shade = [&](int minus) { return static_cast<uint8_t>(w.FrameColour - minus); };
+
+  e.Box(L + 1, T + 1, R - 1, B - 1, w.TitleBarColour);
+  e.Box(L + 1, T + 12, R - 1, B - 1, shade(6));
+  e.Box(L, T, R, T, shade(1));
+  e.Box(L, B, R, B, shade(10));
+  e.Box(L, T + 1, L, B - 1, shade(9));
+  e.Box(R, T + 1, R, B - 1, shade(3));
+  if (w.FrameColour == static_cast<uint8_t>(w.TitleBarColour + 3)) e.Box(L, T + 12, R, T + 12, shade(10));
+  e.Text(L + 3, T + 2, w.Title, w.TitleColour);
+  e.Text(L + 3, T + 2, w.Overlay, w.OverlayColour);
+  if (w.Kind > 0) {
+    e.Box(L + 2, T + 14, L + 2, B - 3, shade(3));
+    e.Box(R - 2, T + 13, R - 2, B - 3, shade(9));
+    e.Box(L + 3, T + 13, R - 2, T + 13, shade(10));
+    e.Box(L + 2, B - 2, R - 3, B - 2, shade(1));
+  }
+  if (w.ClientColour != w.FrameColour) e.Box(L + 3, T + 14, R - 3, B - 3, w.ClientColour);
+  if (w.Kind == 2) {
+    for (int py = 0; py < picH; ++py) {
+      if (T + 14 + py * Z >= panelY - 3) break;
+      for (int px = 0; px < picW; ++px) {
+        if (L + 3 + px * Z >= 317) break;
+        const int sourceX = w.ScrollX + px, sourceY = w.ScrollY + py;
+        if (sourceX < 0 || sourceX >= picW || sourceY < 0 || sourceY >= picH) continue;
+        for (int dy = 0; dy < Z; ++dy)
+          for (int dx = 0; dx < Z; ++dx) {
+            const int sx = L + 3 + px * Z + dx, sy = T + 14 + py * Z + dy;
+            if (sy < panelY - 3 && sx < 317) e.Set(sx, sy, picture[sourceY * ScreenWidth + sourceX]);
+          }
+      }
+    }
+  }
+  if (w.HasCloseButton == 1) e.CloseButton(R - 10, T + 2);
+  return stored;
+}
+
+// The whole plane against the expected one, naming the first differences.
+::testing::AssertionResult SamePlane(GuardedPlane& actual, const Expected& expected) {
+  int differences = 0;
+  std::ostringstream where;
+  for (int i = 0; i < PlaneSize; ++i) {
+    if (actual.data()[i] == expected.px[i]) continue;
+    if (differences < 10)
+      where << " (" << i % ScreenWidth << "," << i / ScreenWidth << ") expected " << int{expected.px[i]}
+            << " got " << int{actual.data()[i]} << ";";
+    ++differences;
+  }
+  if (differences == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differences << " pixels differ:" << where.str();
+}
+
+// Columns `from` to `to` of a row, all in one colour.
+struct Span {
+  int from;
+  int to;
+  uint8_t colour;
+};
+
+// Row y of the plane: the runs in their colours, every other column `rest`.
+::testing::AssertionResult RowIs(GuardedPlane& plane, int y, std::vector<Span> runs, uint8_t rest = Desktop) {
+  std::vector<uint8_t> want(ScreenWidth, rest);
+  for (const Span& r : runs)
+    for (int x = r.from; x <= r.to; ++x) want[x] = r.colour;
+  for (int x = 0; x < ScreenWidth; ++x)
+    if (plane.at(x, y) != want[x])
+      return ::testing::AssertionFailure() << "row " << y << " column " << x << ": expected " << int{want[x]}
+                                           << " got " << int{plane.at(x, y)};
+  return ::testing::AssertionSuccess();
+}
+
+// Whether every pixel of rows y1 to y2 is `colour`.
+bool RowsAre(GuardedPlane& plane, int y1, int y2, uint8_t colour) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = 0; x < ScreenWidth; ++x)
+      if (plane.at(x, y) != colour) return false;
+  return true;
+}
+
+class PicWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetShared();
+    PanelY = 164;
+    PanelColour = 144;
+    WindowCount = 1;
+    ButtonCount = 1;  // the exit button
+    for (ScreenButton& b : ButtonTable) b = ScreenButton{};
+    for (PicWindow& w : PicWindows) w = PicWindow{};
+    ASSERT_EQ(LoadFont(DataDir() + "/PELM.PMF"), 0);
+    ASSERT_EQ(FontWidth, 6);
+    ASSERT_EQ(FontHeight, 8);
+    PictureBuffer = picture.data();
+  }
+  void TearDown() override { PictureBuffer = nullptr; }
+
+  // A w by h picture in the top-left corner of the PictureBuffer; the rest of
+  // the buffer holds a colour that no picture pixel has.
+  void UsePicture(int w, int h, const PixelFn& colour) {
+    PicWidth = static_cast<uint16_t>(w);
+    PicHeight = static_cast<uint8_t>(h);
+    std::memset(picture.data(), OutsideColour, PlaneSize);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) picture.data()[y * ScreenWidth + x] = colour(x, y);
+  }
+
+  // Window 1 as the program starts, over the 31 by 31 start-up picture.
+  PicWindow& StartWindow() {
+    UsePicture(31, 31, StartPicture);
+    SetStartWindow("NONAME.DPC");
+    return PicWindows[1];
+  }
+
+  // Draw window `index` and compare the whole target with the model.
+  void DrawAndCompare(int index) {
+    Expected e;
+    const Size stored = ExpectWindow(e, PicWindows[index], picture.data());
+    DrawPicWindow(index, screen.data());
+    EXPECT_EQ(PicWindows[index].Right, stored.right);
+    EXPECT_EQ(PicWindows[index].Bottom, stored.bottom);
+    EXPECT_TRUE(SamePlane(screen, e));
+    EXPECT_TRUE(screen.GuardsIntact());
+  }
+
+  void CheckScrolled(const struct ScrollCase& c);
+
+  GuardedPlane screen{Desktop};
+  GuardedPlane picture{OutsideColour};
+};
+
+// --------------------------------------------------------- start-up window
+
+TEST_F(PicWindowTest, StartWindowFitsTheStartPicture) {
+  PicWindow& w = StartWindow();
+  DrawAndCompare(1);
+  EXPECT_EQ(w.Right, 67);
+  EXPECT_EQ(w.Bottom, 104);
+  EXPECT_EQ(w.Left, 0);
+  EXPECT_EQ(w.Top, 26);
+
+  // The layout, written out with the shades of 144: 143 light, 141 mid, 138
+  // band, 135 dark, 134 darkest.
+  EXPECT_TRUE(RowIs(screen, 26, {{0, 67, 143}}));
+  EXPECT_TRUE(RowIs(screen, 27, {{0, 0, 135}, {1, 66, 0}, {67, 67, 141}}));
+  EXPECT_TRUE(RowIs(screen, 37, {{0, 0, 135}, {1, 66, 0}, {67, 67, 141}}));
+  EXPECT_TRUE(RowIs(screen, 38, {{0, 0, 135}, {1, 66, 138}, {67, 67, 141}}));
+  EXPECT_TRUE(RowIs(screen, 39, {{0, 0, 135}, {1, 2, 138}, {3, 65, 134}, {66, 66, 138}, {67, 67, 141}}));
+  EXPECT_TRUE(RowIs(screen, 102, {{0, 0, 135}, {1, 1, 138}, {2, 64, 143}, {65, 66, 138}, {67, 67, 141}}));
+  EXPECT_TRUE(RowIs(screen, 103, {{0, 0, 135}, {1, 66, 138}, {67, 67, 141}}));
+  EXPECT_TRUE(RowIs(screen, 104, {{0, 67, 134}}));
+  EXPECT_TRUE(RowsAre(screen, 105, 199, Desktop));
+  for (int y = 40; y <= 101; ++y) {
+    std::vector<Span> runs = {{0, 0, 135}, {1, 1, 138}, {2, 2, 141}, {65, 65, 135}, {66, 66, 138}, {67, 67, 141}};
+    for (int x = 3; x <= 64; ++x) runs.push_back({x, x, StartPicture((x - 3) / 2, (y - 40) / 2)});
+    EXPECT_TRUE(RowIs(screen, y, runs));
+  }
+  // The title in 150 from (3, 28); its first letter reaches the band.
+  bool titleInk = false;
+  for (int y = 28; y < 36; ++y)
+    for (int x = 3; x < 9; ++x) titleInk = titleInk || screen.at(x, y) == 150;
+  EXPECT_TRUE(titleInk);
+
+  // The close button: slot 2, up, the cross.
+  EXPECT_EQ(ButtonCount, 2);
+  EXPECT_EQ(ButtonTable[2].X, 57);
+  EXPECT_EQ(ButtonTable[2].Y, 28);
+  EXPECT_EQ(ButtonTable[2].State, 1);
+  EXPECT_EQ(ButtonTable[2].Symbol, 1);
+  EXPECT_EQ(screen.at(57, 28), 138);
+  EXPECT_EQ(screen.at(65, 28), 142);
+  EXPECT_EQ(screen.at(57, 36), 133);
+  EXPECT_EQ(screen.at(61, 32), 10);
+  EXPECT_EQ(screen.at(59, 34), 10);
+  EXPECT_EQ(ButtonTable[1].X, 0);  // no other slot touched
+  EXPECT_EQ(ButtonTable[3].X, 0);
+}
+
+TEST_F(PicWindowTest, RedrawShowsTheCloseButtonUpAgain) {
+  StartWindow();
+  DrawPicWindow(1, screen.data());
+  ButtonTable[2].State = 2;
+  DrawGlyph(57, 28, SymbolCross, GlyphPressed, screen.data());
+  DrawAndCompare(1);
+  EXPECT_EQ(ButtonTable[2].State, 1);
+}
+
+TEST_F(PicWindowTest, CloseButtonOnlyWhenFlagIsOne) {
+  struct Case {
+    uint8_t has;
+    uint8_t slot;
+    uint8_t countBefore;
+    uint8_t countAfter;
+    bool registered;
+  };
+  const Case cases[] = {
+      {1, 2, 1, 2, true},  {1, 2, 0, 2, true},  {1, 2, 4, 4, true},   // never lowered
+      {1, 3, 1, 3, true},  {0, 2, 1, 1, false}, {2, 2, 1, 1, false},
+      {255, 2, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "has " << int{c.has} << " slot " << int{c.slot} << " count "
+                                      << int{c.countBefore});
+    SetUp();
+    screen = GuardedPlane(Desktop);
+    PicWindow& w = StartWindow();
+    w.HasCloseButton = c.has;
+    w.CloseButtonSlot = c.slot;
+    ButtonCount = c.countBefore;
+    const ScreenButton marker{77, 88, 2, 5};
+    ButtonTable[c.slot] = marker;
+    DrawAndCompare(1);
+    EXPECT_EQ(ButtonCount, c.countAfter);
+    const ScreenButton& b = ButtonTable[c.slot];
+    if (c.registered) {
+      EXPECT_EQ(b.X, 57);
+      EXPECT_EQ(b.Y, 28);
+      EXPECT_EQ(b.State, 1);
+      EXPECT_EQ(b.Symbol, 1);
+      EXPECT_EQ(screen.at(65, 28), 142);
+    } else {
+      EXPECT_EQ(b.X, marker.X);
+      EXPECT_EQ(b.Y, marker.Y);
+      EXPECT_EQ(b.State, marker.State);
+      EXPECT_EQ(b.Symbol, marker.Symbol);
+      EXPECT_EQ(screen.at(65, 28), 0);  // the title band, no glyph
+    }
+  }
+}
+
+// ------------------------------------------------------- size and clipping
+
+TEST_F(PicWindowTest, FullPictureIsCutAtTheEdgeAndAboveThePanel) {
+  UsePicture(320, 200, [](int x, int y) { return static_cast<uint8_t>(1 + (x + 3 * y) % 150); });
+  PicWindow& w = PicWindows[1];
+  SetStartWindow("BIG.DPC");
+  DrawAndCompare(1);
+  EXPECT_EQ(w.Right, 319);
+  EXPECT_EQ(w.Bottom, 163);
+  EXPECT_EQ(ButtonTable[2].X, 309);
+  EXPECT_EQ(ButtonTable[2].Y, 28);
+  EXPECT_EQ(screen.at(317, 28), 142);  // the glyph's top-right corner
+
+  // Picture columns 0 to 156 (the last one half) in screen columns 3 to 316,
+  // picture rows 0 to 60 (the last one half) in rows 40 to 160.
+  for (int y = 40; y <= 160; ++y) {
+    std::vector<Span> runs = {{0, 0, 135}, {1, 1, 138}, {2, 2, 141}, {317, 317, 135}, {318, 318, 138},
+                             {319, 319, 141}};
+    for (int x = 3; x <= 316; ++x) runs.push_back({x, x, static_cast<uint8_t>(1 + ((x - 3) / 2 + 3 * ((y - 40) / 2)) % 150)});
+    EXPECT_TRUE(RowIs(screen, y, runs));
+  }
+  EXPECT_TRUE(RowIs(screen, 39, {{0, 0, 135}, {1, 2, 138}, {3, 317, 134}, {318, 318, 138}, {319, 319, 141}}));
+  EXPECT_TRUE(RowIs(screen, 161, {{0, 0, 135}, {1, 1, 138}, {2, 316, 143}, {317, 318, 138}, {319, 319, 141}}));
+  EXPECT_TRUE(RowIs(screen, 162, {{0, 0, 135}, {1, 318, 138}, {319, 319, 141}}));
+  EXPECT_TRUE(RowIs(screen, 163, {{0, 319, 134}}));
+  EXPECT_TRUE(RowsAre(screen, 164, 199, Desktop));
+  EXPECT_TRUE(RowsAre(screen, 0, 25, Desktop));
+}
+
+TEST_F(PicWindowTest, RightPastTheEdgeIsStoredButDrawnAt319) {
+  struct Case {
+    int left;
+    int zoom;
+    int width;
+    int stored;
+  };
+  // L + W * Z + 3: 318 and 319 keep the computed Right, 317 fits, 320 is cut.
+  const Case cases[] = {
+      {0, 1, 315, 320}, {0, 1, 316, 321}, {5, 2, 155, 320}, {6, 2, 155, 321}, {0, 1, 314, 319}, {0, 1, 317, 319},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "left " << c.left << " zoom " << c.zoom << " width " << c.width);
+    screen = GuardedPlane(Desktop);
+    UsePicture(c.width, 20, Pattern);
+    SetStartWindow("EDGE");
+    PicWindow& w = PicWindows[1];
+    w.Left = static_cast<int16_t>(c.left);
+    w.Zoom = static_cast<uint8_t>(c.zoom);
+    DrawAndCompare(1);
+    EXPECT_EQ(w.Right, c.stored);
+    // Cut at 319: the right frame edge there, the inner edge at 317 and the
+    // view's last column at 316.
+    const int row = 26 + 14 + 5;
+    EXPECT_EQ(screen.at(319, row), 141);
+    EXPECT_EQ(screen.at(318, row), 138);
+    EXPECT_EQ(screen.at(317, row), 135);
+    const int px = (316 - c.left - 3) / c.zoom;
+    EXPECT_EQ(screen.at(316, row), px < c.width ? Pattern(px, 5 / c.zoom) : 127);
+    EXPECT_EQ(ButtonTable[2].X, 309);
+  }
+}
+
+TEST_F(PicWindowTest, StaysOnThePlaneAtTheEdgeAndAtHugeZoom) {
+  struct Case {
+    int left;
+    int top;
+    int zoom;
+  };
+  const Case cases[] = {{300, 26, 2}, {310, 26, 1}, {319, 26, 2}, {0, 26, 255}, {300, 150, 255}, {250, 100, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "left " << c.left << " top " << c.top << " zoom " << c.zoom);
+    screen = GuardedPlane(Desktop);
+    PicWindow& w = StartWindow();
+    w.Left = static_cast<int16_t>(c.left);
+    w.Top = static_cast<uint8_t>(c.top);
+    w.Zoom = static_cast<uint8_t>(c.zoom);
+    DrawAndCompare(1);
+    EXPECT_EQ(w.Right, 319);
+    EXPECT_TRUE(RowsAre(screen, 164, 199, Desktop));
+    EXPECT_EQ(ButtonTable[2].X, 309);
+  }
+}
+
+// ------------------------------------------------------------------ scroll
+
+// The start-up window scrolled to (scrollX, scrollY); the view columns and
+// rows (3 to 64, 40 to 101) that should show the picture.
+struct ScrollCase {
+  int scrollX;
+  int scrollY;
+  int firstCol;  // 65 when no column shows the picture
+  int lastCol;
+  int firstRow;  // 102 when no row does
+  int lastRow;
+};
+
+void PicWindowTest::CheckScrolled(const ScrollCase& c) {
+  SCOPED_TRACE(::testing::Message() << "scroll " << c.scrollX << "," << c.scrollY);
+  screen = GuardedPlane(Desktop);
+  PicWindow& w = StartWindow();
+  w.ScrollX = static_cast<int16_t>(c.scrollX);
+  w.ScrollY = static_cast<int16_t>(c.scrollY);
+  DrawAndCompare(1);
+  // The picture where the case says, ClientColour in the rest of the view.
+  for (int y = 40; y <= 101; ++y)
+    for (int x = 3; x <= 64; ++x) {
+      const bool shown = x >= c.firstCol && x <= c.lastCol && y >= c.firstRow && y <= c.lastRow;
+      const uint8_t want = shown ? StartPicture(c.scrollX + (x - 3) / 2, c.scrollY + (y - 40) / 2) : uint8_t{127};
+      ASSERT_EQ(screen.at(x, y), want) << x << "," << y;
+    }
+  // The inner frame right of and below the view, and the desktop beyond the
+  // window, stay as they are.
+  for (int y = 40; y <= 101; ++y) ASSERT_EQ(screen.at(65, y), 135) << "column 65 row " << y;
+  EXPECT_TRUE(RowIs(screen, 102, {{0, 0, 135}, {1, 1, 138}, {2, 64, 143}, {65, 66, 138}, {67, 67, 141}}));
+  for (int y = 26; y <= 104; ++y)
+    for (int x = 68; x < ScreenWidth; ++x) ASSERT_EQ(screen.at(x, y), Desktop) << x << "," << y;
+  EXPECT_TRUE(RowsAre(screen, 105, 199, Desktop));
+}
+
+TEST_F(PicWindowTest, ScrollPastThePictureEndLeavesClientColour) {
+  const ScrollCase cases[] = {
+      {10, 0, 3, 44, 40, 101}, {0, 7, 3, 64, 40, 87},    {30, 30, 3, 4, 40, 41},     {31, 0, 65, 0, 40, 101},
+      {0, 31, 3, 64, 102, 0},  {100, 100, 65, 0, 102, 0}, {32767, 32767, 65, 0, 102, 0},
+  };
+  for (const ScrollCase& c : cases) CheckScrolled(c);
+}
+
+// FAILS (product fault): with a negative scroll DrawView in
+// desktop/picwindow.cpp runs its picture loops while the source column/row
+// is inside the picture, not while px < PicWidth and py < PicHeight, so the
+// picture goes on past the view's right and bottom edges over the inner
+// frame, the frame and the desktop (scroll -5,0: (65,40) should stay the
+// inner frame's 135 but gets picture pixel (26,0) = 83).
+TEST_F(PicWindowTest, NegativeScrollLeavesLeadingViewInClientColour) {
+  const ScrollCase cases[] = {
+      {-5, 0, 13, 64, 40, 101},      {0, -4, 3, 64, 48, 101},  {-3, -6, 9, 64, 52, 101},
+      {-30, -30, 63, 64, 100, 101},  {-31, 0, 65, 0, 40, 101}, {0, -31, 3, 64, 102, 0},
+      {-32768, -32768, 65, 0, 102, 0}, {-1, 30, 5, 64, 40, 41},
+  };
+  for (const ScrollCase& c : cases) CheckScrolled(c);
+}
+
+TEST_F(PicWindowTest, ClientColourEqualToFrameLeavesTheBand) {
+  PicWindow& w = StartWindow();
+  w.ClientColour = 144;
+  w.ScrollX = 20;
+  w.ScrollY = 25;
+  DrawAndCompare(1);
+  // Picture columns 20 to 30 in view columns 3 to 24, rows 25 to 30 in 40 to
+  // 51; the rest of the view shows the band, 138.
+  EXPECT_EQ(screen.at(3, 40), StartPicture(20, 25));
+  EXPECT_EQ(screen.at(24, 51), StartPicture(30, 30));
+  for (int y = 40; y <= 101; ++y)
+    for (int x = 3; x <= 64; ++x)
+      if (x > 24 || y > 51) {
+        ASSERT_EQ(screen.at(x, y), 138) << x << "," << y;
+      }
+
+  // Without a picture view the whole view is the band.
+  screen = GuardedPlane(Desktop);
+  w.Kind = 1;
+  w.Right = 100;
+  w.Bottom = 120;
+  DrawAndCompare(1);
+  for (int y = 40; y <= 117; ++y)
+    for (int x = 3; x <= 97; ++x) ASSERT_EQ(screen.at(x, y), 138) << x << "," << y;
+}
+
+// ------------------------------------------------------------------ colours
+
+TEST_F(PicWindowTest, SeparatorOnlyWhenFrameIsTitleBarPlusThree) {
+  struct Case {
+    uint8_t frame;
+    uint8_t titleBar;
+    bool separator;
+  };
+  const Case cases[] = {
+      {144, 141, true}, {144, 0, false}, {144, 140, false}, {144, 142, false},
+      {3, 0, true},     {2, 255, true},  {1, 254, true},    {60, 57, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "frame " << int{c.frame} << " title bar " << int{c.titleBar});
+    screen = GuardedPlane(Desktop);
+    PicWindow& w = StartWindow();
+    w.FrameColour = c.frame;
+    w.TitleBarColour = c.titleBar;
+    DrawAndCompare(1);
+    auto shade = [&](int minus) { return static_cast<uint8_t>(c.frame - minus); };
+    if (c.separator)
+      EXPECT_TRUE(RowIs(screen, 38, {{0, 67, shade(10)}}));
+    else
+      EXPECT_TRUE(RowIs(screen, 38, {{0, 0, shade(9)}, {1, 66, shade(6)}, {67, 67, shade(3)}}));
+  }
+}
+
+TEST_F(PicWindowTest, FrameShadesWrapBelowTen) {
+  struct Case {
+    uint8_t frame;
+    uint8_t light, mid, band, dark, darkest;
+  };
+  const Case cases[] = {{4, 3, 1, 254, 251, 250}, {0, 255, 253, 250, 247, 246}, {9, 8, 6, 3, 0, 255},
+                        {10, 9, 7, 4, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "frame " << int{c.frame});
+    screen = GuardedPlane(Desktop);
+    PicWindow& w = StartWindow();
+    w.FrameColour = c.frame;
+    w.TitleBarColour = 100;
+    DrawAndCompare(1);
+    EXPECT_TRUE(RowIs(screen, 26, {{0, 67, c.light}}));
+    EXPECT_TRUE(RowIs(screen, 38, {{0, 0, c.dark}, {1, 66, c.band}, {67, 67, c.mid}}));
+    EXPECT_TRUE(RowIs(screen, 39, {{0, 0, c.dark}, {1, 2, c.band}, {3, 65, c.darkest}, {66, 66, c.band},
+                                   {67, 67, c.mid}}));
+    EXPECT_TRUE(RowIs(screen, 102, {{0, 0, c.dark}, {1, 1, c.band}, {2, 64, c.light}, {65, 66, c.band},
+                                    {67, 67, c.mid}}));
+    EXPECT_TRUE(RowIs(screen, 104, {{0, 67, c.darkest}}));
+    EXPECT_EQ(screen.at(2, 50), c.mid);
+    EXPECT_EQ(screen.at(65, 50), c.dark);
+  }
+}
+
+// -------------------------------------------------------------------- kinds
+
+TEST_F(PicWindowTest, KindsBelowTwoKeepTheirSizeAndShowNoPicture) {
+  struct Case {
+    const char* what;
+    int index;
+    int8_t kind;
+    int left, top, right, bottom;
+    uint8_t client;
+    uint8_t belowTitle;  // (L + 5, T + 13): the band, or the inner frame's dark edge
+  };
+  const Case cases[] = {
+      {"frame only", 2, 0, 20, 40, 150, 120, 90, 138},
+      {"negative kind", 3, -1, 20, 40, 150, 120, 90, 138},
+      {"inner frame", 5, 1, 20, 40, 150, 120, 90, 134},
+      {"frame only past the panel", 1, 0, 10, 30, 200, 198, 90, 138},
+      {"inner frame past the panel", 1, 1, 10, 30, 200, 198, 90, 134},
+      {"inner frame past the edge", 4, 1, 200, 30, 321, 100, 90, 134},
+      {"inner frame, client as frame", 1, 1, 20, 40, 150, 120, 144, 134},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen = GuardedPlane(Desktop);
+    UsePicture(31, 31, StartPicture);
+    PicWindow& w = PicWindows[c.index];
+    w = PicWindow{static_cast<int16_t>(c.left), static_cast<int16_t>(c.right), static_cast<uint8_t>(c.top),
+                  static_cast<uint8_t>(c.bottom), 0, 0, c.kind, 1, 3, 144, 0, c.client, 150, 150, 2,
+                  "PANEL", " "};
+    DrawAndCompare(c.index);
+    EXPECT_EQ(w.Right, c.right);
+    EXPECT_EQ(w.Bottom, c.bottom);
+    EXPECT_EQ(screen.at(c.left + 5, c.top + 13), c.belowTitle);
+    const int r = std::min(c.right, 319);
+    const int b = std::min(c.bottom, 163);
+    const uint8_t view = c.client == 144 ? 138 : c.client;
+    for (int y = c.top + 14; y <= b - 3; ++y)
+      for (int x = c.left + 3; x <= r - 3; ++x) ASSERT_EQ(screen.at(x, y), view) << x << "," << y;
+    EXPECT_TRUE(RowsAre(screen, 164, 199, Desktop));
+    EXPECT_EQ(ButtonTable[3].X, r - 10);
+    EXPECT_EQ(ButtonTable[3].Y, c.top + 2);
+    EXPECT_EQ(ButtonCount, 3);
+  }
+}
+
+// ------------------------------------------------------------------- titles
+
+TEST_F(PicWindowTest, OverlayIsDrawnOverTheTitle) {
+  // Each letter has its own ink; the blank has none.
+  UseFont(6, 8, [](int code, int c, int r) { return code != ' ' && (code * 7 + c * 3 + r * 5) % 4 == 0; });
+  PicWindow& w = StartWindow();
+  w.Title = "ABCD";
+  w.TitleColour = 150;
+  w.Overlay = "  XY";
+  w.OverlayColour = 20;
+  DrawAndCompare(1);
+  // The first two cells in the title colour only, the last two in both.
+  int title = 0, overlay = 0;
+  for (int y = 28; y < 36; ++y)
+    for (int x = 3; x < 27; ++x) {
+      title += screen.at(x, y) == 150;
+      overlay += screen.at(x, y) == 20;
+      if (x < 15) {
+        EXPECT_NE(screen.at(x, y), 20) << x << "," << y;
+      }
+    }
+  EXPECT_GT(title, 0);
+  EXPECT_GT(overlay, 0);
+}
+
+TEST_F(PicWindowTest, TallTitleIsCoveredByTheInnerFrame) {
+  // A 12 row font reaches row T + 13: over the band at T + 12, under the
+  // inner frame's top edge at T + 13.
+  UseFont(6, 12, [](int code, int, int) { return code != ' '; });
+  PicWindow& w = StartWindow();
+  w.Title = "MMMM";
+  w.HasCloseButton = 0;
+  DrawAndCompare(1);
+  EXPECT_TRUE(RowIs(screen, 38, {{0, 0, 135}, {1, 2, 138}, {3, 26, 150}, {27, 66, 138}, {67, 67, 141}}));
+  EXPECT_TRUE(RowIs(screen, 39, {{0, 0, 135}, {1, 2, 138}, {3, 65, 134}, {66, 66, 138}, {67, 67, 141}}));
+}
+
+TEST_F(PicWindowTest, LongTitleRunsToTheScreenEdge) {
+  UseFont(6, 8, [](int code, int, int) { return code != ' '; });
+  PicWindow& w = PicWindows[1];
+  w = PicWindow{20, 80, 40, 100, 0, 0, 0, 1, 2, 144, 0, 127, 150, 150, 2, std::string(60, 'M'), " "};
+  DrawAndCompare(1);
+  // From column 23 on, over the right frame edge at 80, to 319; the close
+  // button (columns 70 to 78, rows 42 to 50) is drawn over it.
+  const int cross[9][2] = {{2, 2}, {6, 2}, {3, 3}, {5, 3}, {4, 4}, {3, 5}, {5, 5}, {2, 6}, {6, 6}};
+  for (int y = 42; y <= 49; ++y) {
+    std::vector<Span> runs = {{20, 20, 135}, {21, 22, 0}, {23, 319, 150}};
+    if (y == 42)
+      runs.insert(runs.end(), {{70, 70, 138}, {71, 77, 141}, {78, 78, 142}});
+    else
+      runs.insert(runs.end(), {{70, 70, 135}, {71, 77, 138}, {78, 78, 141}});
+    for (const auto& p : cross)
+      if (42 + p[1] == y) runs.push_back({70 + p[0], 70 + p[0], 10});
+    EXPECT_TRUE(RowIs(screen, y, runs));
+  }
+  EXPECT_TRUE(RowIs(screen, 41, {{20, 20, 135}, {21, 79, 0}, {80, 80, 141}}));
+  EXPECT_TRUE(RowIs(screen, 51, {{20, 20, 135}, {21, 79, 0}, {80, 80, 141}}));
+}
+
+// -------------------------------------------------------------------- zoom
+
+TEST_F(PicWindowTest, ZoomShowsEachPixelAsABlock) {
+  struct Case {
+    int zoom;
+    int right, bottom;
+  };
+  // A 60 by 40 picture at (0, 26): wider than the screen from zoom 6, taller
+  // than the space above the panel from zoom 4.
+  const Case cases[] = {{1, 65, 82},   {2, 125, 122}, {3, 185, 162}, {4, 245, 163},
+                        {5, 305, 163}, {6, 319, 163}, {7, 319, 163}, {8, 319, 163}};
+  for (const Case& c : cases)
+    for (const auto& [scrollX, scrollY] : {std::pair{0, 0}, std::pair{3, 2}}) {
+      SCOPED_TRACE(::testing::Message() << "zoom " << c.zoom << " scroll " << scrollX << "," << scrollY);
+      screen = GuardedPlane(Desktop);
+      UsePicture(60, 40, Pattern);
+      SetStartWindow("ZOOM");
+      PicWindow& w = PicWindows[1];
+      w.Zoom = static_cast<uint8_t>(c.zoom);
+      w.ScrollX = static_cast<int16_t>(scrollX);
+      w.ScrollY = static_cast<int16_t>(scrollY);
+      DrawAndCompare(1);
+      EXPECT_EQ(w.Right, c.right);
+      EXPECT_EQ(w.Bottom, c.bottom);
+      // The view up to column 316 and row 160: block (px, py) of Z by Z
+      // pixels holds picture pixel (ScrollX + px, ScrollY + py).
+      const int lastX = std::min(c.right - 3, 316), lastY = std::min(c.bottom - 3, 160);
+      for (int y = 40; y <= lastY; ++y)
+        for (int x = 3; x <= lastX; ++x) {
+          const int sx = scrollX + (x - 3) / c.zoom, sy = scrollY + (y - 40) / c.zoom;
+          const uint8_t want = sx < 60 && sy < 40 ? Pattern(sx, sy) : uint8_t{127};
+          ASSERT_EQ(screen.at(x, y), want) << x << "," << y;
+        }
+      EXPECT_EQ(screen.at(lastX + 1, 50), 135);
+      EXPECT_EQ(screen.at(50, lastY + 1), 143);
+    }
+}
+
+// ------------------------------------------------------------- all windows
+
+TEST_F(PicWindowTest, AllWindowsDrawInOrderUpToWindowCount) {
+  UsePicture(31, 31, StartPicture);
+  SetStartWindow("ONE");
+  PicWindows[2] = PicWindow{40, 200, 50, 140, 0, 0, 1, 0, 3, 100, 20, 90, 150, 150, 1, "TWO", " "};
+  PicWindows[3] = PicWindow{30, 120, 80, 150, 0, 0, 1, 1, 3, 60, 57, 50, 15, 15, 1, "THREE", "!"};
+  PicWindows[4] = PicWindow{0, 319, 26, 163, 0, 0, 0, 1, 4, 200, 200, 200, 200, 200, 1, "FOUR", " "};
+  WindowCount = 3;
+
+  Expected e;
+  for (int i = 1; i <= 3; ++i) ExpectWindow(e, PicWindows[i], picture.data());
+  DrawAllWindows(screen.data());
+  EXPECT_TRUE(SamePlane(screen, e));
+  EXPECT_TRUE(screen.GuardsIntact());
+  EXPECT_EQ(PicWindows[1].Right, 67);
+  EXPECT_EQ(PicWindows[1].Bottom, 104);
+  // Where all three overlap, the third window's view shows; its close button
+  // took slot 3, window 4 never registered its slot.
+  EXPECT_EQ(screen.at(50, 100), 50);
+  EXPECT_EQ(screen.at(45, 70), 90);
+  EXPECT_EQ(ButtonCount, 3);
+  EXPECT_EQ(ButtonTable[3].X, 110);
+  EXPECT_EQ(ButtonTable[4].X, 0);
+
+  // No window open: nothing drawn.
+  screen = GuardedPlane(Desktop);
+  WindowCount = 0;
+  DrawAllWindows(screen.data());
+  EXPECT_TRUE(RowsAre(screen, 0, 199, Desktop));
+}
+
+}  // namespace
