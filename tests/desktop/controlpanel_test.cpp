@@ -1,0 +1,565 @@
+// Drawing the control panel: the base strip with the palette strip and the
+// colour swatches, the tool box with the zoom factor or brush preview, the
+// tool-name box, and the coordinates box with the cursor position.
+#include "desktop/controlpanel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "desktop/picwindow.h"
+#include "display/font.h"
+#include "display/mouse.h"
+#include "display/shared.h"
+#include "platform/platform.h"
+#include "support/test_support.h"
+
+namespace {
+
+constexpr uint8_t Before = 77;   // what the target holds before drawing
+constexpr uint8_t Cycle = 230;   // CycleColour, apart from every other colour drawn
+constexpr int TextRow = 190;     // the boxes' text line with the 8-pixel font
+
+// The plane a drawing should leave, painted by the test itself.
+struct Expected {
+  std::vector<uint8_t> px;
+  explicit Expected(uint8_t fill = Before) : px(PlaneSize, fill) {}
+  explicit Expected(const uint8_t* plane) : px(plane, plane + PlaneSize) {}
+  void Set(int x, int y, uint8_t colour) {
+    if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) px[y * ScreenWidth + x] = colour;
+  }
+  void Box(int x1, int y1, int x2, int y2, uint8_t colour) {
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) Set(x, y, colour);
+  }
+  // A plain bevelled panel of base B: face B - 6, top B - 1, bottom B - 10,
+  // left B - 9, right B - 3, then the corners.
+  void Panel(int x1, int y1, int x2, int y2, uint8_t base) {
+    auto shade = [&](int minus) { return static_cast<uint8_t>(base - minus); };
+    Box(x1 + 1, y1 + 1, x2 - 1, y2 - 1, shade(6));
+    Box(x1, y1, x2, y1, shade(1));
+    Box(x1, y2, x2, y2, shade(10));
+    Box(x1, y1 + 1, x1, y2 - 1, shade(9));
+    Box(x2, y1 + 1, x2, y2 - 1, shade(3));
+    Set(x1, y1, shade(6));
+    Set(x1, y2, shade(10));
+    Set(x2, y2, shade(6));
+  }
+  // Text in the store's font, ink only. A colour code below 300 is a palette
+  // index (low byte), 300 draws nothing, above 300 glyph row r gets
+  // (code - 300 - r) mod 256.
+  void Text(int x, int y, const std::string& text, int code) {
+    if (code == 300) return;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const int c = static_cast<uint8_t>(text[i]);
+      const int cell = c >= 32 && c <= 125 ? c - 32 : 0;
+      for (int col = 0; col < FontWidth; ++col)
+        for (int row = 0; row < FontHeight; ++row)
+          if (FontTable[cell][col][row] == 1) {
+            const int colour = code < 300 ? code : code - 300 - row;
+            Set(x + static_cast<int>(i) * FontWidth + col, y + row, static_cast<uint8_t>(colour & 0xFF));
+          }
+    }
+  }
+};
+
+// The whole plane against the expected one, naming the first differences.
+::testing::AssertionResult SamePlane(GuardedPlane& actual, const Expected& expected) {
+  std::ostringstream out;
+  int wrong = 0;
+  for (int i = 0; i < PlaneSize; ++i)
+    if (actual.data()[i] != expected.px[static_cast<size_t>(i)]) {
+      if (wrong < 12)
+        out << " (" << i % ScreenWidth << "," << i / ScreenWidth << ") is " << int{actual.data()[i]}
+            << ", expected " << int{expected.px[static_cast<size_t>(i)]} << ";";
+      ++wrong;
+    }
+  if (!actual.GuardsIntact()) return ::testing::AssertionFailure() << "a guard byte was overwritten";
+  if (wrong > 0) return ::testing::AssertionFailure() << wrong << " pixels differ:" << out.str();
+  return ::testing::AssertionSuccess();
+}
+
+// A plane whose neighbouring pixels all differ, so that any stray write shows.
+GuardedPlane Patterned() {
+  GuardedPlane plane;
+  for (int i = 0; i < PlaneSize; ++i) plane.data()[i] = static_cast<uint8_t>(1 + (i * 7 + i / 320 * 3) % 250);
+  return plane;
+}
+
+class ControlPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlatformReset();
+    ResetShared();
+    PanelColour = 144;
+    MenuBarColour = 144;
+    MenuBandColour = 0;
+    MenuTitleColour = 144;
+    DesktopColour = 107;
+    PanelX = 0;
+    PanelY = 164;
+    LeftColour = 150;
+    RightColour = 0;
+    CycleColour = Cycle;
+    savedDataDirectory = DataDirectory;
+    DataDirectory = DataDir();
+    ShownToolName.clear();
+    for (PicWindow& w : PicWindows) w.Zoom = 1;
+    ASSERT_EQ(LoadFont(DataDir() + "/PELM.PMF"), 0);
+    ASSERT_EQ(FontWidth, 6);
+    ASSERT_EQ(FontHeight, 8);
+  }
+  void TearDown() override {
+    DataDirectory = savedDataDirectory;
+    ShownToolName.clear();
+  }
+
+  GuardedPlane plane{Before};
+  std::string savedDataDirectory;
+};
+
+// ---------------------------------------------------------------- the strip
+
+struct StripCase {
+  uint8_t panel;
+  uint8_t left;
+  uint8_t right;
+  uint8_t panelY;
+};
+
+TEST_F(ControlPanelTest, ControlPanelIsStripPaletteAndSwatches) {
+  const StripCase cases[] = {
+      {144, 150, 0, 164},  // start-up
+      {4, 7, 255, 164},    // shades that wrap: bottom edge 250
+      {144, 20, 30, 150},  // everything follows the panel's row
+  };
+  for (const StripCase& c : cases) {
+    SCOPED_TRACE("PanelColour " + std::to_string(c.panel) + ", PanelY " + std::to_string(c.panelY));
+    PanelColour = c.panel;
+    LeftColour = c.left;
+    RightColour = c.right;
+    PanelY = c.panelY;
+    plane = GuardedPlane(Before);
+    DrawControlPanel(plane.data());
+
+    const int y = c.panelY;
+    Expected e;
+    e.Panel(0, y, 319, y + 23, c.panel);
+    for (int i = 0; i <= 255; ++i) e.Box(59 + i, y + 4, 59 + i, y + 19, static_cast<uint8_t>(i));
+    e.Box(4, y + 4, 55, y + 10, c.left);
+    e.Box(4, y + 13, 55, y + 19, c.right);
+    EXPECT_TRUE(SamePlane(plane, e));
+  }
+}
+
+TEST_F(ControlPanelTest, StartUpStripLooksAsDrawn) {
+  DrawControlPanel(plane.data());
+  EXPECT_EQ(plane.at(0, 164), 138);
+  EXPECT_EQ(plane.at(1, 164), 143);
+  EXPECT_EQ(plane.at(319, 164), 143);
+  EXPECT_EQ(plane.at(0, 187), 134);
+  EXPECT_EQ(plane.at(318, 187), 134);
+  EXPECT_EQ(plane.at(319, 187), 138);
+  EXPECT_EQ(plane.at(0, 175), 135);
+  EXPECT_EQ(plane.at(319, 175), 141);
+  EXPECT_EQ(plane.at(2, 166), 138);
+  EXPECT_EQ(plane.at(57, 175), 138);   // between swatches and palette
+  EXPECT_EQ(plane.at(30, 175), 138);   // between the two swatches
+  EXPECT_EQ(plane.at(315, 175), 138);  // right of the palette
+  for (int i = 0; i <= 255; ++i) {
+    EXPECT_EQ(plane.at(59 + i, 168), i);
+    EXPECT_EQ(plane.at(59 + i, 183), i);
+  }
+  EXPECT_EQ(plane.at(59, 167), 138);
+  EXPECT_EQ(plane.at(59, 184), 138);
+  EXPECT_EQ(plane.at(4, 168), 150);
+  EXPECT_EQ(plane.at(55, 174), 150);
+  EXPECT_EQ(plane.at(4, 177), 0);
+  EXPECT_EQ(plane.at(55, 183), 0);
+  EXPECT_EQ(plane.at(3, 170), 138);
+  EXPECT_EQ(plane.at(56, 180), 138);
+  EXPECT_EQ(plane.at(0, 188), Before);  // nothing below the strip
+}
+
+TEST_F(ControlPanelTest, ColourSwatchesAloneChangeOnlyTheirRectangles) {
+  plane = Patterned();
+  Expected e(plane.data());
+  LeftColour = 9;
+  RightColour = 251;
+  DrawColourSwatches(plane.data());
+  e.Box(4, 168, 55, 174, 9);
+  e.Box(4, 177, 55, 183, 251);
+  EXPECT_TRUE(SamePlane(plane, e));
+}
+
+TEST_F(ControlPanelTest, CoordinatesBoxIsAnEmptyPanel) {
+  plane = Patterned();
+  Expected e(plane.data());
+  DrawCoordinatesBox(plane.data());
+  e.Panel(251, 188, 319, 199, 144);
+  EXPECT_TRUE(SamePlane(plane, e));
+  EXPECT_EQ(plane.at(251, 188), 138);
+  EXPECT_EQ(plane.at(252, 188), 143);
+  EXPECT_EQ(plane.at(319, 188), 143);
+  EXPECT_EQ(plane.at(251, 193), 135);
+  EXPECT_EQ(plane.at(319, 193), 141);
+  EXPECT_EQ(plane.at(251, 199), 134);
+  EXPECT_EQ(plane.at(319, 199), 138);
+  EXPECT_EQ(plane.at(285, 193), 138);
+}
+
+struct TextRowCase {
+  uint8_t panelY;
+  uint8_t fontHeight;
+  int row;
+};
+
+TEST_F(ControlPanelTest, TextRowEndsAboveThePanelsBottomRow) {
+  const uint8_t loadedHeight = FontHeight;
+  const TextRowCase cases[] = {{164, 8, 190}, {164, 12, 186}, {165, 8, 190}, {164, 1, 197}, {100, 8, 158}};
+  for (const TextRowCase& c : cases) {
+    PanelY = c.panelY;
+    FontHeight = c.fontHeight;
+    EXPECT_EQ(PanelTextY(), c.row) << "PanelY " << int{c.panelY} << ", FontHeight " << int{c.fontHeight};
+  }
+  FontHeight = loadedHeight;
+}
+
+// ---------------------------------------------------------------- tool box
+
+struct ToolBoxCase {
+  ToolId tool;
+  int8_t size;
+  uint8_t zoom;
+};
+
+// The tool box as the current settings should give it, over `e`.
+void ExpectToolBox(Expected& e, const ToolBoxCase& c) {
+  e.Panel(0, 188, 59, 199, PanelColour);
+  const int s = c.size;
+  switch (c.tool) {
+    case 2: e.Text(27, TextRow, std::to_string(c.zoom), c.zoom * 3 + 211); return;
+    case 3: {
+      const int m = s < 10 ? s : 10;
+      e.Box(6 - m / 2, 194 - m / 2, 5 + m - m / 2, 193 + m - m / 2, Cycle);
+      break;
+    }
+    case 4: e.Box(1, 189, 1, 188 + (s < 10 ? s : 10), Cycle); break;
+    case 5: e.Box(1, 189, s < 58 ? s : 58, 189, Cycle); break;
+    default: return;
+  }
+  const std::string number = std::to_string(s);
+  e.Text(57 - 6 * static_cast<int>(number.size()), TextRow, number, s + 211);
+}
+
+TEST_F(ControlPanelTest, ToolBoxShowsZoomOrBrushOfTheTool) {
+  std::vector<ToolBoxCase> cases;
+  for (uint8_t zoom = 1; zoom <= 8; ++zoom) cases.push_back({2, 5, zoom});
+  for (int size : {1, 2, 3, 4, 9, 10, 11, 44, 45, 88, 89, 90, 100, 127})
+    cases.push_back({3, static_cast<int8_t>(size), 3});
+  for (int size : {1, 2, 9, 10, 11, 89, 127}) cases.push_back({4, static_cast<int8_t>(size), 3});
+  for (int size : {1, 2, 10, 57, 58, 59, 89, 127}) cases.push_back({5, static_cast<int8_t>(size), 3});
+  for (int tool : {0, 1, 6, 7, 8, 9, 10}) cases.push_back({static_cast<ToolId>(tool), 5, 3});
+
+  for (const ToolBoxCase& c : cases) {
+    SCOPED_TRACE("tool " + std::to_string(c.tool) + ", size " + std::to_string(c.size) + ", zoom " +
+                 std::to_string(c.zoom));
+    CurrentTool = c.tool;
+    BrushSize = c.size;
+    PicWindows[1].Zoom = c.zoom;
+    PicWindows[0].Zoom = 7;  // the other windows' zoom must not show
+    PicWindows[2].Zoom = 6;
+    // The box's old content, and the panel around it, from the last pass.
+    plane = Patterned();
+    Expected e(plane.data());
+    DrawToolBox(plane.data());
+    ExpectToolBox(e, c);
+    EXPECT_TRUE(SamePlane(plane, e));
+  }
+}
+
+// The pixels of the tool box's inside (x 1 to 58, y 189 to 198) in `colour`.
+std::vector<std::pair<int, int>> InsidePixels(GuardedPlane& plane, uint8_t colour) {
+  std::vector<std::pair<int, int>> found;
+  for (int y = 189; y <= 198; ++y)
+    for (int x = 1; x <= 58; ++x)
+      if (plane.at(x, y) == colour) found.emplace_back(x, y);
+  return found;
+}
+
+TEST_F(ControlPanelTest, ZoomToolShowsWindowOnesZoom) {
+  CurrentTool = 2;
+  PicWindows[1].Zoom = 8;
+  DrawToolBox(plane.data());
+  const auto ink = InsidePixels(plane, 235);
+  ASSERT_FALSE(ink.empty());
+  for (const auto& p : ink) {
+    EXPECT_GE(p.first, 27);
+    EXPECT_LE(p.first, 32);
+    EXPECT_GE(p.second, TextRow);
+    EXPECT_LE(p.second, TextRow + 7);
+  }
+  EXPECT_TRUE(plane.GuardsIntact());
+}
+
+TEST_F(ControlPanelTest, MarkerOfSizeOneIsOnePixelAndItsNumberEndsAtColumn56) {
+  CurrentTool = 3;
+  BrushSize = 1;
+  DrawToolBox(plane.data());
+  const auto preview = InsidePixels(plane, Cycle);
+  ASSERT_EQ(preview.size(), 1u);
+  EXPECT_EQ(preview[0], std::make_pair(6, 194));
+  // "1" in 212, in the cell x 51 to 56.
+  const auto ink = InsidePixels(plane, 212);
+  ASSERT_FALSE(ink.empty());
+  int right = 0;
+  for (const auto& p : ink) {
+    EXPECT_GE(p.first, 51);
+    right = std::max(right, p.first);
+  }
+  EXPECT_LE(right, 56);
+  EXPECT_GE(right, 54);
+  EXPECT_TRUE(plane.GuardsIntact());
+}
+
+TEST_F(ControlPanelTest, MarkerPreviewStopsGrowingAtTen) {
+  for (int size : {10, 11, 60, 127}) {
+    SCOPED_TRACE("BrushSize " + std::to_string(size));
+    CurrentTool = 3;
+    BrushSize = static_cast<int8_t>(size);
+    plane = GuardedPlane(Before);
+    DrawToolBox(plane.data());
+    EXPECT_EQ(InsidePixels(plane, Cycle).size(), 100u);
+    for (int y = 189; y <= 198; ++y)
+      for (int x = 1; x <= 10; ++x) EXPECT_EQ(plane.at(x, y), Cycle) << "(" << x << "," << y << ")";
+  }
+}
+
+TEST_F(ControlPanelTest, RollerPreviewsAreLinesOfLimitedLength) {
+  struct RollerCase {
+    ToolId tool;
+    int8_t size;
+    int length;
+  };
+  const RollerCase cases[] = {{4, 1, 1}, {4, 7, 7}, {4, 10, 10}, {4, 11, 10}, {4, 127, 10},
+                              {5, 1, 1}, {5, 40, 40}, {5, 58, 58}, {5, 59, 58}, {5, 127, 58}};
+  for (const RollerCase& c : cases) {
+    SCOPED_TRACE("tool " + std::to_string(c.tool) + ", BrushSize " + std::to_string(c.size));
+    CurrentTool = c.tool;
+    BrushSize = c.size;
+    plane = GuardedPlane(Before);
+    DrawToolBox(plane.data());
+    const auto line = InsidePixels(plane, Cycle);
+    ASSERT_EQ(line.size(), static_cast<size_t>(c.length));
+    for (size_t i = 0; i < line.size(); ++i) {
+      // Horizontal roller: column 1 from row 189 down; vertical roller: row
+      // 189 from column 1 right.
+      const std::pair<int, int> at =
+          c.tool == 4 ? std::make_pair(1, 189 + static_cast<int>(i)) : std::make_pair(1 + static_cast<int>(i), 189);
+      EXPECT_EQ(line[i], at);
+    }
+  }
+}
+
+TEST_F(ControlPanelTest, SizeNumberColourFollowsTheFontsColourCodes) {
+  CurrentTool = 3;
+  // 89 gives code 300: no number at all, the box holds the face and the
+  // preview only.
+  BrushSize = 89;
+  DrawToolBox(plane.data());
+  for (int y = 189; y <= 198; ++y)
+    for (int x = 1; x <= 58; ++x) {
+      const bool square = x <= 10;
+      EXPECT_EQ(plane.at(x, y), square ? Cycle : 138) << "(" << x << "," << y << ")";
+    }
+
+  // 100 gives code 311: the number in a gradient from 11 down by glyph row.
+  BrushSize = 100;
+  plane = GuardedPlane(Before);
+  DrawToolBox(plane.data());
+  int ink = 0;
+  for (int y = 189; y <= 198; ++y)
+    for (int x = 39; x <= 56; ++x) {
+      const uint8_t p = plane.at(x, y);
+      if (p == 138) continue;
+      ++ink;
+      EXPECT_EQ(p, 11 - (y - TextRow)) << "(" << x << "," << y << ")";
+    }
+  EXPECT_GT(ink, 0);
+  EXPECT_TRUE(plane.GuardsIntact());
+}
+
+TEST_F(ControlPanelTest, OtherToolsLeaveTheBoxEmpty) {
+  for (int number : {0, 1, 6, 7, 8, 9, 10}) {
+    const ToolId tool = static_cast<ToolId>(number);
+    SCOPED_TRACE("tool " + std::to_string(number));
+    // Whatever the last pass left in the box goes.
+    BrushSize = 5;
+    CurrentTool = 3;
+    DrawToolBox(plane.data());
+    CurrentTool = tool;
+    DrawToolBox(plane.data());
+    EXPECT_TRUE(InsidePixels(plane, Cycle).empty());
+    EXPECT_EQ(InsidePixels(plane, 138).size(), 58u * 10u);
+  }
+}
+
+// ---------------------------------------------------------------- tool name
+
+TEST_F(ControlPanelTest, ToolNameBoxShrinksAndShowsTheDesktopBehind) {
+  ToolName = "HORIZONTAL ROLLER";
+  DrawToolNameBox(plane.data());
+  Expected first;
+  first.Box(60, 188, 70, 199, 107);  // the erase of the empty name shown before
+  first.Panel(60, 188, 172, 199, 144);
+  first.Text(65, TextRow, "HORIZONTAL ROLLER", 0);
+  EXPECT_TRUE(SamePlane(plane, first));
+  EXPECT_EQ(ShownToolName, "HORIZONTAL ROLLER");
+
+  ToolName = "TEXT";
+  DrawToolNameBox(plane.data());
+  Expected second;
+  second.Box(60, 188, 172, 199, 107);
+  second.Panel(60, 188, 94, 199, 144);
+  second.Text(65, TextRow, "TEXT", 0);
+  EXPECT_TRUE(SamePlane(plane, second));
+  EXPECT_EQ(ShownToolName, "TEXT");
+  for (int y = 188; y <= 199; ++y)
+    for (int x = 95; x <= 172; ++x) EXPECT_EQ(plane.at(x, y), 107) << "(" << x << "," << y << ")";
+  EXPECT_EQ(plane.at(94, 188), 143);
+  EXPECT_EQ(plane.at(94, 190), 141);
+  EXPECT_EQ(plane.at(94, 199), 138);
+  EXPECT_EQ(plane.at(173, 190), Before);
+}
+
+TEST_F(ControlPanelTest, ToolNameBoxGrowsOverTheShorterOne) {
+  ToolName = "TEXT";
+  DrawToolNameBox(plane.data());
+  ToolName = "HORIZONTAL ROLLER";
+  DrawToolNameBox(plane.data());
+  Expected e;
+  e.Box(60, 188, 70, 199, 107);
+  e.Panel(60, 188, 172, 199, 144);
+  e.Text(65, TextRow, "HORIZONTAL ROLLER", 0);
+  EXPECT_TRUE(SamePlane(plane, e));
+}
+
+TEST_F(ControlPanelTest, ToolNameIsDrawnInTheDialogTextColour) {
+  for (int number : {0, 150}) {
+    const uint8_t colour = static_cast<uint8_t>(number);
+    SCOPED_TRACE("DialogTextColour " + std::to_string(colour));
+    DialogTextColour = colour;
+    ShownToolName = "MARKER";
+    ToolName = "ZOOM";
+    plane = GuardedPlane(Before);
+    DrawToolNameBox(plane.data());
+    Expected e;
+    e.Box(60, 188, 106, 199, 107);
+    e.Panel(60, 188, 94, 199, 144);
+    e.Text(65, TextRow, "ZOOM", colour);
+    EXPECT_TRUE(SamePlane(plane, e));
+    // "Z" has its top bar on the text row.
+    EXPECT_EQ(plane.at(65, TextRow), colour);
+  }
+}
+
+// ---------------------------------------------------------------- coordinates
+
+struct PositionCase {
+  uint16_t x;
+  uint8_t y;
+  uint8_t colourX;
+  uint8_t colourY;
+};
+
+TEST_F(ControlPanelTest, CoordinatesAreDrawnInColoursOfThePosition) {
+  // x: MouseX div 11 + 211. y: MouseY / 6.75 + 211 to the nearest integer.
+  // No whole y gives an exact half (8 y would have to be an odd multiple of
+  // 27), so the cases pin the rounding on either side of one: 3 (0.44) and
+  // 4 (0.59), 10 (1.48) and 11 (1.63), 37 (5.48) and 38 (5.63).
+  const PositionCase cases[] = {
+      {0, 0, 211, 211},    {10, 1, 211, 211},  {11, 3, 212, 211},  {21, 4, 212, 212},
+      {22, 10, 213, 212},  {100, 11, 220, 213}, {160, 27, 225, 215}, {318, 37, 239, 216},
+      {319, 38, 240, 217}, {320, 199, 240, 240}, {7, 198, 211, 240}, {5, 196, 211, 240},
+      {5, 195, 211, 240},  {5, 194, 211, 240},  {5, 192, 211, 239},
+  };
+  for (const PositionCase& c : cases) {
+    SCOPED_TRACE("MouseX " + std::to_string(c.x) + ", MouseY " + std::to_string(c.y));
+    plane = GuardedPlane(Before);
+    DrawCoordinatesBox(plane.data());
+    CursorSavedX = 0;
+    CursorSavedY = 0;
+    MouseX = c.x;
+    MouseY = c.y;
+    DrawCoordinates(plane.data());
+
+    Expected e;
+    e.Panel(251, 188, 319, 199, 144);
+    e.Text(259, TextRow, std::to_string(c.x), c.colourX);
+    e.Text(294, TextRow, std::to_string(c.y), c.colourY);
+    EXPECT_TRUE(SamePlane(plane, e));
+  }
+}
+
+TEST_F(ControlPanelTest, OldCoordinatesAreErasedByOverdrawing) {
+  for (int number : {144, 4}) {  // inside 138, or 254 when the shade wraps
+    const uint8_t panel = static_cast<uint8_t>(number);
+    SCOPED_TRACE("PanelColour " + std::to_string(panel));
+    PanelColour = panel;
+    plane = GuardedPlane(Before);
+    DrawCoordinatesBox(plane.data());
+    CursorSavedX = 0;
+    CursorSavedY = 0;
+    MouseX = 100;
+    MouseY = 150;
+    DrawCoordinates(plane.data());
+
+    // The next pass: the cursor was saved at the old position.
+    CursorSavedX = 100;
+    CursorSavedY = 150;
+    MouseX = 7;
+    MouseY = 3;
+    DrawCoordinates(plane.data());
+
+    Expected e;
+    e.Panel(251, 188, 319, 199, panel);
+    e.Text(259, TextRow, "7", 211);
+    e.Text(294, TextRow, "3", 211);
+    EXPECT_TRUE(SamePlane(plane, e));
+  }
+}
+
+TEST_F(ControlPanelTest, CoordinatesBoxIsNotRepainted) {
+  DrawCoordinatesBox(plane.data());
+  CursorSavedX = 0;
+  CursorSavedY = 0;
+  MouseX = 100;
+  MouseY = 150;
+  DrawCoordinates(plane.data());
+  // Other ink in the box, and saved numbers that are not the ones drawn.
+  plane.data()[189 * ScreenWidth + 254] = 9;
+  CursorSavedX = 55;
+  CursorSavedY = 15;
+  MouseX = 7;
+  MouseY = 3;
+  DrawCoordinates(plane.data());
+
+  Expected e;
+  e.Panel(251, 188, 319, 199, 144);
+  e.Set(254, 189, 9);
+  e.Text(259, TextRow, "100", 220);
+  e.Text(294, TextRow, "150", 233);
+  e.Text(259, TextRow, "55", 138);
+  e.Text(294, TextRow, "15", 138);
+  e.Text(259, TextRow, "7", 211);
+  e.Text(294, TextRow, "3", 211);
+  EXPECT_TRUE(SamePlane(plane, e));
+  EXPECT_EQ(plane.at(254, 189), 9);
+}
+
+}  // namespace
