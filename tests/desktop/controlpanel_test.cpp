@@ -17,6 +17,7 @@
 #include "display/mouse.h"
 #include "display/shared.h"
 #include "platform/platform.h"
+#include "support/plane_support.h"
 #include "support/test_support.h"
 
 namespace {
@@ -26,63 +27,10 @@ constexpr uint8_t Cycle = 230;   // CycleColour, apart from every other colour d
 constexpr int TextRow = 190;     // the boxes' text line with the 8-pixel font
 
 // The plane a drawing should leave, painted by the test itself.
-struct Expected {
-  std::vector<uint8_t> px;
-  explicit Expected(uint8_t fill = Before) : px(PlaneSize, fill) {}
-  explicit Expected(const uint8_t* plane) : px(plane, plane + PlaneSize) {}
-  void Set(int x, int y, uint8_t colour) {
-    if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) px[y * ScreenWidth + x] = colour;
-  }
-  void Box(int x1, int y1, int x2, int y2, uint8_t colour) {
-    for (int y = y1; y <= y2; ++y)
-      for (int x = x1; x <= x2; ++x) Set(x, y, colour);
-  }
-  // A plain bevelled panel of base B: face B - 6, top B - 1, bottom B - 10,
-  // left B - 9, right B - 3, then the corners.
-  void Panel(int x1, int y1, int x2, int y2, uint8_t base) {
-    auto shade = [&](int minus) { return static_cast<uint8_t>(base - minus); };
-    Box(x1 + 1, y1 + 1, x2 - 1, y2 - 1, shade(6));
-    Box(x1, y1, x2, y1, shade(1));
-    Box(x1, y2, x2, y2, shade(10));
-    Box(x1, y1 + 1, x1, y2 - 1, shade(9));
-    Box(x2, y1 + 1, x2, y2 - 1, shade(3));
-    Set(x1, y1, shade(6));
-    Set(x1, y2, shade(10));
-    Set(x2, y2, shade(6));
-  }
-  // Text in the store's font, ink only. A colour code below 300 is a palette
-  // index (low byte), 300 draws nothing, above 300 glyph row r gets
-  // (code - 300 - r) mod 256.
-  void Text(int x, int y, const std::string& text, int code) {
-    if (code == 300) return;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const int c = static_cast<uint8_t>(text[i]);
-      const int cell = c >= 32 && c <= 125 ? c - 32 : 0;
-      for (int col = 0; col < FontWidth; ++col)
-        for (int row = 0; row < FontHeight; ++row)
-          if (FontTable[cell][col][row] == 1) {
-            const int colour = code < 300 ? code : code - 300 - row;
-            Set(x + static_cast<int>(i) * FontWidth + col, y + row, static_cast<uint8_t>(colour & 0xFF));
-          }
-    }
-  }
+struct Expected : ExpectedPlane {
+  explicit Expected(uint8_t fill = Before) : ExpectedPlane(fill) {}
+  explicit Expected(const uint8_t* plane) : ExpectedPlane(plane) {}
 };
-
-// The whole plane against the expected one, naming the first differences.
-::testing::AssertionResult SamePlane(GuardedPlane& actual, const Expected& expected) {
-  std::ostringstream out;
-  int wrong = 0;
-  for (int i = 0; i < PlaneSize; ++i)
-    if (actual.data()[i] != expected.px[static_cast<size_t>(i)]) {
-      if (wrong < 12)
-        out << " (" << i % ScreenWidth << "," << i / ScreenWidth << ") is " << int{actual.data()[i]}
-            << ", expected " << int{expected.px[static_cast<size_t>(i)]} << ";";
-      ++wrong;
-    }
-  if (!actual.GuardsIntact()) return ::testing::AssertionFailure() << "a guard byte was overwritten";
-  if (wrong > 0) return ::testing::AssertionFailure() << wrong << " pixels differ:" << out.str();
-  return ::testing::AssertionSuccess();
-}
 
 // A plane whose neighbouring pixels all differ, so that any stray write shows.
 GuardedPlane Patterned() {

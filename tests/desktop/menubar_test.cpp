@@ -14,6 +14,7 @@
 #include "display/font.h"
 #include "display/shared.h"
 #include "platform/platform.h"
+#include "support/plane_support.h"
 #include "support/test_support.h"
 
 namespace {
@@ -48,31 +49,8 @@ Sprite Solid(int width, int height, uint16_t word) {
 }
 
 // The plane a drawing should leave, painted by the test itself.
-struct Expected {
-  std::vector<uint8_t> px = std::vector<uint8_t>(PlaneSize, Before);
-  void Set(int x, int y, uint8_t colour) {
-    if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) px[y * ScreenWidth + x] = colour;
-  }
-  void Box(int x1, int y1, int x2, int y2, uint8_t colour) {
-    for (int y = y1; y <= y2; ++y)
-      for (int x = x1; x <= x2; ++x) Set(x, y, colour);
-  }
-  // Text in the store's font, ink only. A colour code below 300 is a palette
-  // index (low byte), 300 draws nothing, above 300 glyph row r gets
-  // (code - 300 - r) mod 256.
-  void Text(int x, int y, const std::string& text, uint16_t code) {
-    if (code == 300) return;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const int c = static_cast<uint8_t>(text[i]);
-      const int cell = c >= 32 && c <= 125 ? c - 32 : 0;
-      for (int col = 0; col < FontWidth; ++col)
-        for (int row = 0; row < FontHeight; ++row)
-          if (FontTable[cell][col][row] == 1) {
-            const int colour = code < 300 ? code : code - 300 - row;
-            Set(x + static_cast<int>(i) * FontWidth + col, y + row, static_cast<uint8_t>(colour & 0xFF));
-          }
-    }
-  }
+struct Expected : ExpectedPlane {
+  Expected() : ExpectedPlane(Before) {}
   void ShadowText(int x, int y, const std::string& text, uint16_t colour) {
     const uint16_t shadow = static_cast<uint16_t>(colour == 150 ? colour - 12 : colour - 8);
     Text(x, y + 1, text, shadow);
@@ -108,22 +86,6 @@ void ExpectMenuBar(Expected& e, const Sprite& wordmark, const Sprite& icon) {
   e.Centred(7, 7, icon);
   e.Text(111, 3, "R2", 450);
   e.ShadowText(4, 15, " File  Edit  Tools  Filters  Palette  Options  Help", MenuTitleColour);
-}
-
-// The whole plane against the expected one, naming the first differences.
-::testing::AssertionResult SamePlane(GuardedPlane& actual, const Expected& expected) {
-  std::ostringstream out;
-  int wrong = 0;
-  for (int i = 0; i < PlaneSize; ++i)
-    if (actual.data()[i] != expected.px[static_cast<size_t>(i)]) {
-      if (wrong < 12)
-        out << " (" << i % ScreenWidth << "," << i / ScreenWidth << ") is " << int{actual.data()[i]}
-            << ", expected " << int{expected.px[static_cast<size_t>(i)]} << ";";
-      ++wrong;
-    }
-  if (!actual.GuardsIntact()) return ::testing::AssertionFailure() << "a guard byte was overwritten";
-  if (wrong > 0) return ::testing::AssertionFailure() << wrong << " pixels differ:" << out.str();
-  return ::testing::AssertionSuccess();
 }
 
 class MenuBarDrawing : public ::testing::Test {

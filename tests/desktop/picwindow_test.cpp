@@ -16,6 +16,7 @@
 #include "display/shared.h"
 #include "display/video.h"
 #include "platform/platform.h"
+#include "support/plane_support.h"
 #include "support/test_support.h"
 #include "ui/glyph.h"
 
@@ -43,27 +44,8 @@ void UseFont(int w, int h, const GlyphFn& ink) {
 }
 
 // The plane a drawing should leave, painted by the test itself.
-struct Expected {
-  std::vector<uint8_t> px = std::vector<uint8_t>(PlaneSize, Desktop);
-  void Set(int x, int y, uint8_t colour) {
-    if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) px[y * ScreenWidth + x] = colour;
-  }
-  void Box(int x1, int y1, int x2, int y2, uint8_t colour) {
-    for (int y = y1; y <= y2; ++y)
-      for (int x = x1; x <= x2; ++x) Set(x, y, colour);
-  }
-  // Text in the store's font: ink only, cells FontWidth apart, codes outside
-  // 32 to 125 shown as the blank, cut at the plane's right and bottom edges.
-  void Text(int x, int y, const std::string& text, uint8_t colour) {
-    const size_t length = std::min<size_t>(text.size(), 255);
-    for (size_t i = 0; i < length; ++i) {
-      const int code = static_cast<uint8_t>(text[i]);
-      const int cell = code >= 32 && code <= 125 ? code - 32 : 0;
-      for (int c = 0; c < FontWidth; ++c)
-        for (int r = 0; r < FontHeight; ++r)
-          if (FontTable[cell][c][r] == 1) Set(x + static_cast<int>(i) * FontWidth + c, y + r, colour);
-    }
-  }
+struct Expected : ExpectedPlane {
+  Expected() : ExpectedPlane(Desktop) {}
   // A raised push button with the close cross.
   void CloseButton(int x, int y) {
     Box(x + 1, y + 1, x + 7, y + 7, 138);
@@ -134,21 +116,6 @@ Size ExpectWindow(Expected& e, const PicWindow& w, const uint8_t* picture) {
   }
   if (w.HasCloseButton == 1) e.CloseButton(R - 10, T + 2);
   return stored;
-}
-
-// The whole plane against the expected one, naming the first differences.
-::testing::AssertionResult SamePlane(GuardedPlane& actual, const Expected& expected) {
-  int differences = 0;
-  std::ostringstream where;
-  for (int i = 0; i < PlaneSize; ++i) {
-    if (actual.data()[i] == expected.px[i]) continue;
-    if (differences < 10)
-      where << " (" << i % ScreenWidth << "," << i / ScreenWidth << ") expected " << int{expected.px[i]}
-            << " got " << int{actual.data()[i]} << ";";
-    ++differences;
-  }
-  if (differences == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << differences << " pixels differ:" << where.str();
 }
 
 // Columns `from` to `to` of a row, all in one colour.

@@ -40,18 +40,8 @@ uint8_t SolidButSpace(int code, int, int) { return code == 32 ? 0 : 1; }
 
 // A plane with guard bytes on both sides, so that a write off either end
 // shows even without a sanitizer.
-struct Plane {
-  static constexpr size_t Guard = 4096;
-  static constexpr uint8_t GuardValue = 0xA5;
-  std::vector<uint8_t> bytes = std::vector<uint8_t>(Guard + PlaneSize + Guard, GuardValue);
-  explicit Plane(uint8_t fill = 0) { std::memset(data(), fill, PlaneSize); }
-  uint8_t* data() { return bytes.data() + Guard; }
-  uint8_t at(int x, int y) { return data()[y * ScreenWidth + x]; }
-  bool GuardsIntact() const {
-    for (size_t i = 0; i < Guard; ++i)
-      if (bytes[i] != GuardValue || bytes[Guard + PlaneSize + i] != GuardValue) return false;
-    return true;
-  }
+struct Plane : GuardedPlane {
+  using GuardedPlane::GuardedPlane;
   int Count(uint8_t value) {
     int n = 0;
     for (int i = 0; i < PlaneSize; ++i) n += data()[i] == value;

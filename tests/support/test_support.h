@@ -55,6 +55,7 @@ struct GuardedPlane {
   std::vector<uint8_t> bytes = std::vector<uint8_t>(Guard + PlaneSize + Guard, GuardValue);
   explicit GuardedPlane(uint8_t fill = 0) { std::memset(data(), fill, PlaneSize); }
   uint8_t* data() { return bytes.data() + Guard; }
+  const uint8_t* data() const { return bytes.data() + Guard; }
   uint8_t at(int x, int y) { return data()[y * ScreenWidth + x]; }
   bool GuardsIntact() const {
     for (size_t i = 0; i < Guard; ++i)

@@ -14,6 +14,7 @@
 #include "display/font.h"
 #include "display/shared.h"
 #include "platform/platform.h"
+#include "support/plane_support.h"
 #include "support/test_support.h"
 
 namespace {
@@ -102,23 +103,6 @@ Picture WithGlyph(Picture picture, int x, int y, int symbol, int state) {
   return picture;
 }
 
-// Every pixel that differs from `expected`, the first few by position, and
-// the guard bytes around the plane.
-::testing::AssertionResult SamePicture(const Picture& expected, GuardedPlane& plane) {
-  int differences = 0;
-  std::ostringstream where;
-  for (int i = 0; i < PlaneSize; ++i) {
-    const uint8_t got = plane.data()[i];
-    if (got == expected[static_cast<size_t>(i)]) continue;
-    if (differences++ < 8)
-      where << " (" << i % ScreenWidth << "," << i / ScreenWidth << ") expected "
-            << int{expected[static_cast<size_t>(i)]} << " got " << int{got} << ";";
-  }
-  if (!plane.GuardsIntact()) return ::testing::AssertionFailure() << "guard bytes overwritten";
-  if (differences == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << differences << " pixels differ:" << where.str();
-}
-
 class GlyphTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -132,7 +116,7 @@ TEST_F(GlyphTest, BlankRaisedButtonEveryPixel) {
   DrawGlyph(40, 30, 0, GlyphUp, plane.data());
   Picture expected = Pattern();
   Paint(expected, 40, 30, UpFrame);
-  EXPECT_TRUE(SamePicture(expected, plane));
+  EXPECT_TRUE(SamePlane(plane, expected));
 }
 
 TEST_F(GlyphTest, BlankPressedButtonEveryPixel) {
@@ -140,7 +124,7 @@ TEST_F(GlyphTest, BlankPressedButtonEveryPixel) {
   DrawGlyph(40, 30, 0, GlyphPressed, plane.data());
   Picture expected = Pattern();
   Paint(expected, 40, 30, PressedFrame);
-  EXPECT_TRUE(SamePicture(expected, plane));
+  EXPECT_TRUE(SamePlane(plane, expected));
 }
 
 TEST_F(GlyphTest, PressedCrossSinksOneRow) {
@@ -159,7 +143,7 @@ TEST_F(GlyphTest, PressedCrossSinksOneRow) {
             "ff#fff#fb",
             "ffffffffb",
         });
-  EXPECT_TRUE(SamePicture(expected, plane));
+  EXPECT_TRUE(SamePlane(plane, expected));
 }
 
 TEST_F(GlyphTest, EachSymbolOnEachFrame) {
@@ -170,7 +154,7 @@ TEST_F(GlyphTest, EachSymbolOnEachFrame) {
       SCOPED_TRACE(::testing::Message() << "symbol " << symbol << ", state " << state);
       Plane plane(Pattern());
       DrawGlyph(120, 80, static_cast<int16_t>(symbol), static_cast<int16_t>(state), plane.data());
-      EXPECT_TRUE(SamePicture(WithGlyph(Pattern(), 120, 80, symbol, state), plane));
+      EXPECT_TRUE(SamePlane(plane, WithGlyph(Pattern(), 120, 80, symbol, state)));
     }
   }
 }
@@ -201,7 +185,7 @@ TEST_F(GlyphTest, SymbolsOutsideTheTableDrawOnlyTheFrame) {
       Picture expected = Pattern();
       if (state == 1) Paint(expected, 10, 10, UpFrame);
       if (state == 2) Paint(expected, 10, 10, PressedFrame);
-      EXPECT_TRUE(SamePicture(expected, plane));
+      EXPECT_TRUE(SamePlane(plane, expected));
     }
   }
 }
@@ -218,7 +202,7 @@ TEST_F(GlyphTest, QuestionMarkIsTheFontsText) {
     if (state == 1) Paint(expected, 200, 100, UpFrame);
     if (state == 2) Paint(expected, 200, 100, PressedFrame);
     DrawText(203, static_cast<uint16_t>(state == 2 ? 102 : 101), "?", 10, expected.data());
-    EXPECT_TRUE(SamePicture(expected, plane));
+    EXPECT_TRUE(SamePlane(plane, expected));
 
     // The real font's "?" has ink, so the comparison shows the symbol.
     int ink = 0;
@@ -236,12 +220,12 @@ TEST_F(GlyphTest, RedrawingRepaintsTheWholeBlock) {
     Plane released(Pattern());
     DrawGlyph(150, 120, s, GlyphPressed, released.data());
     DrawGlyph(150, 120, s, GlyphUp, released.data());
-    EXPECT_TRUE(SamePicture(WithGlyph(Pattern(), 150, 120, symbol, 1), released)) << "up over pressed";
+    EXPECT_TRUE(SamePlane(released, WithGlyph(Pattern(), 150, 120, symbol, 1))) << "up over pressed";
 
     Plane pressed(Pattern());
     DrawGlyph(150, 120, s, GlyphUp, pressed.data());
     DrawGlyph(150, 120, s, GlyphPressed, pressed.data());
-    EXPECT_TRUE(SamePicture(WithGlyph(Pattern(), 150, 120, symbol, 2), pressed)) << "pressed over up";
+    EXPECT_TRUE(SamePlane(pressed, WithGlyph(Pattern(), 150, 120, symbol, 2))) << "pressed over up";
   }
 
   // A block wholly in the symbol colour keeps none of it under either frame.
@@ -251,7 +235,7 @@ TEST_F(GlyphTest, RedrawingRepaintsTheWholeBlock) {
       for (int x = 150; x <= 158; ++x) inked[static_cast<size_t>(y * ScreenWidth + x)] = 10;
     Plane plane(inked);
     DrawGlyph(150, 120, 0, state, plane.data());
-    EXPECT_TRUE(SamePicture(WithGlyph(inked, 150, 120, 0, state), plane)) << "state " << state;
+    EXPECT_TRUE(SamePlane(plane, WithGlyph(inked, 150, 120, 0, state))) << "state " << state;
   }
 }
 
@@ -260,7 +244,7 @@ TEST_F(GlyphTest, RightmostButtonEndsAtColumn316) {
     SCOPED_TRACE(::testing::Message() << "state " << state);
     Plane plane(Pattern());
     DrawGlyph(308, 3, SymbolCross, state, plane.data());
-    EXPECT_TRUE(SamePicture(WithGlyph(Pattern(), 308, 3, 1, state), plane));
+    EXPECT_TRUE(SamePlane(plane, WithGlyph(Pattern(), 308, 3, 1, state)));
     EXPECT_EQ(plane.at(316, 3), state == GlyphUp ? 142 : 133);
     EXPECT_EQ(plane.at(316, 11), state == GlyphUp ? 138 : 135);
     for (int y = 0; y < ScreenHeight; ++y) EXPECT_EQ(plane.at(317, y), PatternAt(317, y)) << "row " << y;
@@ -278,7 +262,7 @@ TEST_F(GlyphTest, GlyphsAtThePlaneCorners) {
                                           << state);
         Plane plane(Pattern());
         DrawGlyph(at.x, at.y, static_cast<int16_t>(symbol), static_cast<int16_t>(state), plane.data());
-        EXPECT_TRUE(SamePicture(WithGlyph(Pattern(), at.x, at.y, symbol, state), plane));
+        EXPECT_TRUE(SamePlane(plane, WithGlyph(Pattern(), at.x, at.y, symbol, state)));
       }
     }
   }
@@ -312,7 +296,7 @@ TEST_F(GlyphTest, PartlyOffThePlaneWritesOnlyInsideTheBlock) {
           }
         EXPECT_EQ(outside, 0) << "pixels changed outside the block";
         if (symbol != 4) {
-          EXPECT_TRUE(SamePicture(WithGlyph(Pattern(), at.x, at.y, symbol, state), plane));
+          EXPECT_TRUE(SamePlane(plane, WithGlyph(Pattern(), at.x, at.y, symbol, state)));
         }
       }
     }

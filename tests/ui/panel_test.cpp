@@ -11,6 +11,7 @@
 
 #include "display/shared.h"
 #include "platform/platform.h"
+#include "support/plane_support.h"
 #include "support/test_support.h"
 #include "ui/glyph.h"
 
@@ -71,23 +72,6 @@ const Map UpCross = {
 };
 const Legend GlyphColours = {{'a', 133}, {'b', 135}, {'f', 138}, {'l', 141}, {'m', 142}, {'#', 10}};
 
-// Every pixel that differs from `expected`, the first few by position, and
-// the guard bytes around the plane.
-::testing::AssertionResult SamePicture(const Picture& expected, GuardedPlane& plane) {
-  int differences = 0;
-  std::ostringstream where;
-  for (int i = 0; i < PlaneSize; ++i) {
-    const uint8_t got = plane.data()[i];
-    if (got == expected[static_cast<size_t>(i)]) continue;
-    if (differences++ < 8)
-      where << " (" << i % ScreenWidth << "," << i / ScreenWidth << ") expected "
-            << int{expected[static_cast<size_t>(i)]} << " got " << int{got} << ";";
-  }
-  if (!plane.GuardsIntact()) return ::testing::AssertionFailure() << "guard bytes overwritten";
-  if (differences == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << differences << " pixels differ:" << where.str();
-}
-
 // A table entry as text, so that a mismatch shows every field.
 std::string Describe(const ScreenButton& b) {
   std::ostringstream os;
@@ -122,7 +106,7 @@ TEST_F(PanelTest, PlainPanelEveryPixel) {
             "BBBBBBF",
         },
         shades);
-  EXPECT_TRUE(SamePicture(expected, plane));
+  EXPECT_TRUE(SamePlane(plane, expected));
   EXPECT_EQ(ButtonCount, 0);
 }
 
@@ -217,7 +201,7 @@ TEST_F(PanelTest, ShapesFollowTheEdgeCornerGrooveAndFillRules) {
     DrawPanel(c.x1, c.y1, c.x2, c.y2, c.groove, c.closeButton, 3, c.base, c.fill, plane.data());
     Picture expected(PlaneSize, Background);
     Paint(expected, c.x1, c.y1, c.map, Shades(c.base, c.fill));
-    EXPECT_TRUE(SamePicture(expected, plane));
+    EXPECT_TRUE(SamePlane(plane, expected));
     EXPECT_EQ(ButtonCount, 0);
     EXPECT_EQ(Describe(ButtonTable[3]), Describe(Untouched));
   }
@@ -262,7 +246,7 @@ TEST_F(PanelTest, CloseButtonRegistersAndRaisesTheCount) {
     Picture expected(PlaneSize, Background);
     Paint(expected, 150, 100, PlainPanel(14, 14), Shades(144, 144));
     Paint(expected, 153, 102, UpCross, GlyphColours);
-    EXPECT_TRUE(SamePicture(expected, plane));
+    EXPECT_TRUE(SamePlane(plane, expected));
   }
 }
 
@@ -275,7 +259,7 @@ TEST_F(PanelTest, FillIsPaintedOverTheCloseButton) {
   Paint(expected, 150, 100, PlainPanel(20, 20), Shades(144, 77));
   Paint(expected, 159, 102, UpCross, GlyphColours);
   FillRect(expected, 153, 103, 166, 116, 77);
-  EXPECT_TRUE(SamePicture(expected, plane));
+  EXPECT_TRUE(SamePlane(plane, expected));
   EXPECT_EQ(Describe(ButtonTable[4]), "{159, 102, 1, 1}");
 }
 
@@ -284,7 +268,7 @@ TEST_F(PanelTest, WholePlanePanel) {
   DrawPanel(0, 0, 319, 199, 0, 0, 0, 144, 144, plane.data());
   Picture expected(PlaneSize, Background);
   Paint(expected, 0, 0, PlainPanel(320, 200), Shades(144, 144));
-  EXPECT_TRUE(SamePicture(expected, plane));
+  EXPECT_TRUE(SamePlane(plane, expected));
 
   // Every option at once, along the plane's very edges.
   GuardedPlane full(Background);
@@ -327,7 +311,7 @@ TEST_F(PanelTest, PartlyOffThePlaneWritesOnlyInsideTheRectangle) {
       for (int x = 0; x < ScreenWidth; ++x)
         if (x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2)
           expected[static_cast<size_t>(y * ScreenWidth + x)] = copy.at(x + dx, y + dy);
-    EXPECT_TRUE(SamePicture(expected, plane));
+    EXPECT_TRUE(SamePlane(plane, expected));
   }
 }
 

@@ -1,0 +1,59 @@
+#include "support/plane_support.h"
+
+#include <sstream>
+
+#include "display/font.h"
+
+void ExpectedPlane::Set(int x, int y, uint8_t colour) {
+  if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) px[static_cast<size_t>(y * ScreenWidth + x)] = colour;
+}
+
+void ExpectedPlane::Box(int x1, int y1, int x2, int y2, uint8_t colour) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) Set(x, y, colour);
+}
+
+void ExpectedPlane::Panel(int x1, int y1, int x2, int y2, uint8_t base) {
+  auto shade = [&](int minus) { return static_cast<uint8_t>(base - minus); };
+  Box(x1 + 1, y1 + 1, x2 - 1, y2 - 1, shade(6));
+  Box(x1, y1, x2, y1, shade(1));
+  Box(x1, y2, x2, y2, shade(10));
+  Box(x1, y1 + 1, x1, y2 - 1, shade(9));
+  Box(x2, y1 + 1, x2, y2 - 1, shade(3));
+  Set(x1, y1, shade(6));
+  Set(x1, y2, shade(10));
+  Set(x2, y2, shade(6));
+}
+
+void ExpectedPlane::Text(int x, int y, const std::string& text, int code) {
+  if (code == 300) return;
+  const size_t length = text.size() < 255 ? text.size() : 255;
+  for (size_t i = 0; i < length; ++i) {
+    const int c = static_cast<uint8_t>(text[i]);
+    const int cell = c >= 32 && c <= 125 ? c - 32 : 0;
+    for (int col = 0; col < FontWidth; ++col)
+      for (int row = 0; row < FontHeight; ++row)
+        if (FontTable[cell][col][row] == 1) {
+          const int colour = code < 300 ? code : code - 300 - row;
+          Set(x + static_cast<int>(i) * FontWidth + col, y + row, static_cast<uint8_t>(colour & 0xFF));
+        }
+  }
+}
+
+::testing::AssertionResult SamePlane(const GuardedPlane& actual, const std::vector<uint8_t>& expected) {
+  if (expected.size() != static_cast<size_t>(PlaneSize))
+    return ::testing::AssertionFailure() << "the expected plane holds " << expected.size() << " bytes";
+  int differences = 0;
+  std::ostringstream where;
+  for (int i = 0; i < PlaneSize; ++i) {
+    const uint8_t got = actual.data()[i];
+    const uint8_t want = expected[static_cast<size_t>(i)];
+    if (got == want) continue;
+    if (differences++ < 10)
+      where << " (" << i % ScreenWidth << "," << i / ScreenWidth << ") is " << int{got} << ", expected " << int{want}
+            << ";";
+  }
+  if (!actual.GuardsIntact()) return ::testing::AssertionFailure() << "a guard byte was overwritten";
+  if (differences > 0) return ::testing::AssertionFailure() << differences << " pixels differ:" << where.str();
+  return ::testing::AssertionSuccess();
+}
