@@ -44,15 +44,7 @@ class ControlPanelTest : public ::testing::Test {
   void SetUp() override {
     PlatformReset();
     ResetShared();
-    PanelColour = 144;
-    MenuBarColour = 144;
-    MenuBandColour = 0;
-    MenuTitleColour = 144;
-    DesktopColour = 107;
-    PanelX = 0;
-    PanelY = 164;
-    LeftColour = 150;
-    RightColour = 0;
+    UseStartUpSettings();
     CycleColour = Cycle;
     savedDataDirectory = DataDirectory;
     DataDirectory = DataDir();

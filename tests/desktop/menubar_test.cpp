@@ -93,15 +93,7 @@ class MenuBarDrawing : public ::testing::Test {
   void SetUp() override {
     PlatformReset();
     ResetShared();
-    PanelColour = 144;
-    MenuBarColour = 144;
-    MenuBandColour = 0;
-    MenuTitleColour = 144;
-    DesktopColour = 107;
-    PanelX = 0;
-    PanelY = 164;
-    LeftColour = 150;
-    RightColour = 0;
+    UseStartUpSettings();
     savedDataDirectory = DataDirectory;
     ASSERT_EQ(LoadFont(DataDir() + "/PELM.PMF"), 0);
     ASSERT_EQ(FontWidth, 6);

@@ -3,6 +3,20 @@
 #include <sstream>
 
 #include "display/font.h"
+#include "display/shared.h"
+
+void UseStartUpSettings() {
+  PanelColour = 144;
+  MenuBarColour = PanelColour;
+  MenuBandColour = 0;
+  MenuTitleColour = PanelColour;
+  DesktopColour = 107;
+  PanelX = 0;
+  PanelY = 164;
+  LeftColour = 150;
+  RightColour = 0;
+  CycleColour = 230;
+}
 
 void ExpectedPlane::Set(int x, int y, uint8_t colour) {
   if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) px[static_cast<size_t>(y * ScreenWidth + x)] = colour;

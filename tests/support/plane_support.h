@@ -11,6 +11,9 @@
 
 #include "support/test_support.h"
 
+// The colour and layout settings as the program sets them at start-up.
+void UseStartUpSettings();
+
 struct ExpectedPlane {
   std::vector<uint8_t> px;
   explicit ExpectedPlane(uint8_t fill = 0) : px(PlaneSize, fill) {}
