@@ -1,0 +1,21 @@
+// The seven pull-down menus below the menu bar and the dispatch of a click on
+// their items. A menu stays open across passes of the main loop until a click
+// closes it; while it is open the item under the pointer is highlighted. A
+// click selects a tool, or injects the key of the keyboard command that does
+// the same job, which the main loop then carries out in the same pass.
+#pragma once
+
+#include <cstdint>
+
+// The item under the pointer in the open menu, counted from 1; 0 over none.
+// Recomputed by every call of PullDownMenu.
+extern uint8_t MenuItem;
+
+// Draw the open menu MenuNumber (1 File, 2 Edit, 3 Tools, 4 Filters,
+// 5 Palette, 6 Options, 7 Help) into target, its title and the hovered item's
+// bar in the highlight colour; then, when ClickState is above 1, act on the
+// hovered item and close the menu (Filters, Options and Help stay open on an
+// item). Closing sets MenuNumber and MenuItem to 0 and calls RedrawScreen,
+// which erases the menu from the ScreenBuffer. A MenuNumber outside 1 to 7
+// draws nothing and is set back to 0. Nothing is written outside the plane.
+void PullDownMenu(uint8_t highlight, uint8_t* target);
