@@ -240,3 +240,12 @@ int DosRename(const std::string& from, const std::string& to) {
   if (std::rename(fromPath.c_str(), toPath.c_str()) == 0) return DosError::None;
   return OpenError(errno, toPath);
 }
+
+int DosRenameReplacing(const std::string& from, const std::string& to) {
+  std::string fromPath, toPath;
+  if (!DosHostPath(from, fromPath) || !DosHostPath(to, toPath)) return DosError::PathNotFound;
+  if (!Exists(fromPath)) return OpenError(ENOENT, fromPath);
+  if (IsDirectory(fromPath) || IsDirectory(toPath)) return DosError::AccessDenied;
+  if (std::rename(fromPath.c_str(), toPath.c_str()) == 0) return DosError::None;
+  return OpenError(errno, toPath);
+}

@@ -129,6 +129,10 @@ int DosFileSize(DosFile& file, uint32_t& records);
 int DosClose(DosFile& file);
 int DosErase(const std::string& name);
 int DosRename(const std::string& from, const std::string& to);
+// Rename `from` to `to` in one step, replacing a file of that name: at every
+// moment `to` is either the old file or the new one, whole. A folder named
+// `to` is not replaced (5).
+int DosRenameReplacing(const std::string& from, const std::string& to);
 
 // The current directory, as a DOS path with its drive: "C:\WORK\PICS".
 std::string DosCurrentDir();
