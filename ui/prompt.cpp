@@ -51,6 +51,26 @@ void AnswerFrom(char key) {
   }
 }
 
+void DrawYesNoFrame() {
+  Fill(89, 84, 231, 84, LightColour);
+  Fill(90, 116, 231, 116, DarkColour);
+  Fill(89, 85, 89, 116, MidLightColour);
+  Fill(231, 85, 231, 115, MidDarkColour);
+  Fill(90, 85, 230, 115, FaceColour);
+}
+
+// Empties the keyboard buffer, then waits for one key and gives its
+// character code. An extended key gives its leading 0, and its scan code is
+// taken out of the buffer too, so that it cannot reach the main loop as a
+// letter of its own (Del would become "S" and turn the picture).
+uint8_t WaitForAnswerKey() {
+  DiscardKeys();
+  KeyChar = KeyNone;
+  const uint8_t key = ReadKey();
+  if (key == 0) ReadKey();
+  return key;
+}
+
 int CaretColumn(int p) { return 95 + 6 * p; }
 
 void DrawCaret(int p, uint8_t colour) {
@@ -70,20 +90,23 @@ uint16_t DigitsValue(const std::string& edit) {
 }  // namespace
 
 uint8_t YesNoBox(const std::string& text, uint16_t colour) {
-  Fill(89, 84, 231, 84, LightColour);
-  Fill(90, 116, 231, 116, DarkColour);
-  Fill(89, 85, 89, 116, MidLightColour);
-  Fill(231, 85, 231, 115, MidDarkColour);
-  Fill(90, 85, 230, 115, FaceColour);
+  DrawYesNoFrame();
   DrawShadowText(LineStart(text), 95, text, colour, VideoMemory);
 
-  DiscardKeys();
-  KeyChar = KeyNone;
-  KeyChar = static_cast<char>(ReadKey());
+  KeyChar = static_cast<char>(WaitForAnswerKey());
   if (KeyChar == KeyEnter) PromptAnswer = 1;
+  else if (KeyChar == KeyEsc) PromptAnswer = 0;
   else AnswerFrom(KeyChar);
   KeyChar = KeyNone;
   return PromptAnswer;
+}
+
+void MessageBox(const std::string& line1, const std::string& line2, uint16_t colour) {
+  DrawYesNoFrame();
+  DrawShadowText(LineStart(line1), 90, line1, colour, VideoMemory);
+  DrawShadowText(LineStart(line2), 101, line2, colour, VideoMemory);
+  WaitForAnswerKey();
+  KeyChar = KeyNone;
 }
 
 void InputBox(const std::string& text, uint16_t colour) {

@@ -8,9 +8,15 @@
 #include <cstdint>
 #include <string>
 
-// Shows `text` and waits for one key: Y, T or Enter answers yes, N or F no,
-// any other key keeps the previous answer. Returns PromptAnswer.
+// Shows `text` and waits for one key: Y, T or Enter answers yes, N, F or Esc
+// no, any other key keeps the previous answer. An extended key (an arrow,
+// Del, a function key) is taken whole, both of its codes. Returns
+// PromptAnswer.
 uint8_t YesNoBox(const std::string& text, uint16_t colour);
+
+// A message of two lines in the yes/no box, closed by any key (an extended
+// key taken whole). PromptAnswer is left as it was.
+void MessageBox(const std::string& line1, const std::string& line2, uint16_t colour);
 
 // Shows `text` above an edit field for up to 20 characters. Enter (or a full
 // field) sets PromptText to the 25-character edit buffer, PromptNumber to

@@ -120,7 +120,9 @@ TEST_F(PromptBox, YesNoAnswers) {
   const Case cases[] = {
       {"t", 0, 1}, {"T", 0, 1}, {"y", 0, 1}, {"Y", 0, 1}, {"Enter", 0, 1},
       {"F", 1, 0}, {"f", 1, 0}, {"n", 1, 0}, {"N", 1, 0},
-      {"x", 0, 0}, {"x", 1, 1}, {"Esc", 1, 1}, {"Space", 0, 0}, {"F1", 1, 1},
+      {"x", 0, 0}, {"x", 1, 1}, {"Space", 0, 0}, {"F1", 1, 1},
+      // Esc answers no, whatever the answer before.
+      {"Esc", 1, 0}, {"Esc", 0, 0},
   };
   for (const Case& c : cases) {
     // A key waiting when the box comes up is thrown away, not taken as the answer.
@@ -132,6 +134,38 @@ TEST_F(PromptBox, YesNoAnswers) {
     EXPECT_EQ(PromptText, "previous");
     EXPECT_EQ(PromptNumber, 321);
   }
+}
+
+TEST_F(PromptBox, AnExtendedKeyAnswersWholeAndLeavesNothingBehind) {
+  // Del is 0 and then scan code 83, "S"; PgUp 73 ("I"), F10 68 ("D"). The
+  // box takes both codes, so the key after it is the next one read.
+  for (const char* key : {"Del", "PgUp", "F10", "Up"}) {
+    Start(std::string("wait 10\nkey ") + key + "\nkey q");
+    PromptAnswer = 1;
+    EXPECT_EQ(YesNoBox("Question?", 40), 1) << key;
+    EXPECT_EQ(KeyChar, KeyNone) << key;
+    ASSERT_TRUE(KeyPressed()) << key;
+    EXPECT_EQ(ReadKey(), 'q') << key;
+  }
+}
+
+TEST_F(PromptBox, MessageBoxShowsTwoLinesAndKeepsTheAnswer) {
+  // The yes/no frame, "AB" on row 90 and "C" on row 101, centred on x 160.
+  Start("wait 10\nkey n\nkey z");
+  PromptAnswer = 1;
+  MessageBox("AB", "C", 40);
+  EXPECT_EQ(PromptAnswer, 1);
+  EXPECT_EQ(KeyChar, KeyNone);
+  EXPECT_EQ(CellAt(154, 90, 40), 'A');
+  EXPECT_EQ(CellAt(160, 90, 40), 'B');
+  EXPECT_EQ(CellAt(157, 101, 40), 'C');
+  EXPECT_EQ(Pixel(89, 84), 148);
+  EXPECT_EQ(Pixel(230, 115), 143);
+  EXPECT_EQ(ReadKey(), 'z');
+
+  Start("wait 10\nkey F1\nkey z");
+  MessageBox("AB", "C", 40);
+  EXPECT_EQ(ReadKey(), 'z');
 }
 
 TEST_F(PromptBox, YesNoFrameAndNothingElse) {
