@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,8 +77,14 @@ void StartScript(const std::string& script) {
 
 static std::string Slurp(const std::string& path) { return ReadFileText(path); }
 
-RunResult RunPelmora(const std::string& script, const std::vector<std::string>& args) {
-  const std::string in = "pelmora-script.in", out = "pelmora-stdout.out", err = "pelmora-stderr.out";
+RunResult RunPelmora(const std::string& script, const std::vector<std::string>& args, bool unprivileged) {
+  // The run's own files live outside the working folder, which a test may
+  // have made read-only.
+  char pattern[] = "/tmp/pelmora-run-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  if (!made) std::abort();
+  const std::string folder = made;
+  const std::string in = folder + "/script.in", out = folder + "/stdout.out", err = folder + "/stderr.out";
   WriteFileText(in, script);
   RunResult result;
   pid_t child = fork();
@@ -90,6 +97,10 @@ RunResult RunPelmora(const std::string& script, const std::vector<std::string>& 
     if (!freopen(in.c_str(), "rb", stdin) || !freopen(out.c_str(), "wb", stdout) ||
         !freopen(err.c_str(), "wb", stderr))
       _exit(127);
+    // Root writes through every permission bit: a run that must meet them
+    // runs as the unprivileged user.
+    if (unprivileged && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(126);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -98,9 +109,8 @@ RunResult RunPelmora(const std::string& script, const std::vector<std::string>& 
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = Slurp(out);
   result.err = Slurp(err);
-  fs::remove(in);
-  fs::remove(out);
-  fs::remove(err);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
   return result;
 }
 

@@ -34,13 +34,15 @@ void StartScript(const std::string& script);
 
 // The built program run as a process in the working directory, with the
 // script given on standard input (--script -). Its exit code, standard output
-// and standard error.
+// and standard error. `unprivileged` runs it as the user nobody when the
+// tests run as root, so that permission bits hold.
 struct RunResult {
   int exitCode = -1;
   std::string out;
   std::string err;
 };
-RunResult RunPelmora(const std::string& script, const std::vector<std::string>& args = {});
+RunResult RunPelmora(const std::string& script, const std::vector<std::string>& args = {},
+                     bool unprivileged = false);
 
 // The build's folder of generated data files.
 std::string DataDir();

@@ -1,0 +1,31 @@
+// What the main loop does with the pointer: the window tools (zoom, the
+// window drag, the screen buttons) and the drawing tools (marker, rollers,
+// text, dropper and the palette strip). Each is one step of a pass and reads
+// the pass's MouseX, MouseY, ClickState and CurrentTool.
+#pragma once
+
+#include <cstdint>
+
+// The window being dragged: the grip point's offset from its top-left corner.
+extern int16_t DragOffsetX;
+extern uint8_t DragOffsetY;
+
+// Zoom in (primary) or out (secondary) on window i and re-centre its view.
+void ZoomTool(int i);
+// Begin dragging window i when the pointer tool grips its title band.
+void StartDrag(int i);
+// Move the dragged window to the pointer, kept between column 0 and 319 and
+// between row 26 and the row above the control panel.
+void DragMove();
+// The push-button state machine of every screen button.
+void ScreenButtons();
+
+// The picture pixel under the pointer in window i, for a tool whose
+// reference point is (ox, oy) from the window's top-left corner.
+void ScreenToPicture(int i, double ox, double oy, int32_t& px, int32_t& py);
+// The painting tools in window i: marker, both rollers and the text tool.
+void PaintTools(int i);
+// Take a colour from the control panel's palette strip.
+void PaletteStrip();
+// Take a colour from the screen, just below the pointer.
+void Dropper();

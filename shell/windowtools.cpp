@@ -1,0 +1,142 @@
+// The window tools: zoom with re-centring, the window drag, and the screen
+// buttons that act when a button is released over them.
+#include "desktop/controlpanel.h"
+#include "desktop/picwindow.h"
+#include "display/mouse.h"
+#include "display/shared.h"
+#include "display/video.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "shell/tools.h"
+#include "ui/glyph.h"
+
+int16_t DragOffsetX;
+uint8_t DragOffsetY;
+
+namespace {
+
+// A window's right and bottom edges as the screen can hold them.
+void CutToDesktop(PicWindow& w) {
+  if (w.Right > ScreenWidth - 1) w.Right = ScreenWidth - 1;
+  if (w.Bottom > PanelY - 1) w.Bottom = static_cast<uint8_t>(PanelY - 1);
+}
+
+void EraseWindow(const PicWindow& w) { FillBox(ScreenBuffer, w.Left, w.Top, w.Right, w.Bottom, DesktopColour); }
+
+bool PointerIn(int left, int top, int right, int bottom) {
+  const int x = static_cast<int16_t>(MouseX);
+  const int y = MouseY;
+  return left < x && x < right && top < y && y < bottom;
+}
+
+bool OnButton(const ScreenButton& b) {
+  return MouseX >= b.X && MouseX <= b.X + 8 && MouseY >= b.Y && MouseY <= b.Y + 8;
+}
+
+// A scroll position kept on the picture: from 0 up to five pixels before its
+// far edge. A picture of fewer than five pixels keeps its scroll at 0, so
+// the view never reads before the start of the picture.
+int16_t ClampScroll(int32_t scroll, int size) {
+  const int32_t high = size - 5 > 0 ? size - 5 : 0;
+  if (scroll < 0) scroll = 0;
+  if (scroll > high) scroll = high;
+  return static_cast<int16_t>(scroll);
+}
+
+}  // namespace
+
+void ZoomTool(int i) {
+  PicWindow& w = PicWindows[i];
+  if (CurrentTool != 2 || (ClickState != 2 && ClickState != 3)) return;
+  if (!PointerIn(w.Left, w.Top + 14, w.Right, w.Bottom - 2)) return;
+  CutToDesktop(w);
+  EraseWindow(w);
+  int zoom = w.Zoom;
+  if (ClickState == 2) ++zoom;
+  if (ClickState == 3) --zoom;
+  if (zoom < 1) zoom = 1;
+  if (zoom > 8) zoom = 8;
+  w.Zoom = static_cast<uint8_t>(zoom);
+  const double z = zoom;
+  const int32_t scrollX = Nearest(
+      z + (static_cast<int16_t>(MouseX) - (w.Left + 3) + z * w.ScrollX - 0.62 * z - Nearest((w.Left + w.Right) / 2.0)) / z);
+  const int32_t scrollY =
+      Nearest(z + (MouseY - (w.Top + 14) + z * w.ScrollY - 0.355 * z - Nearest((w.Top + w.Bottom) / 2.0)) / z);
+  w.ScrollX = ClampScroll(scrollX, PicWidth);
+  w.ScrollY = ClampScroll(scrollY, PicHeight);
+  DrawPicWindow(i, ScreenBuffer);
+}
+
+void StartDrag(int i) {
+  const PicWindow& w = PicWindows[i];
+  if (CurrentTool != 1 || DragWindow != 0 || (ClickState != 2 && ClickState != 3)) return;
+  if (!PointerIn(w.Left, w.Top, w.Right, w.Top + 12)) return;
+  if (i + 1 <= ButtonSlots && OnButton(ButtonTable[i + 1])) return;
+  DragOffsetX = static_cast<int16_t>(static_cast<int16_t>(MouseX) - w.Left);
+  DragOffsetY = static_cast<uint8_t>(MouseY - w.Top);
+  DragWindow = static_cast<uint8_t>(i);
+}
+
+void DragMove() {
+  if (DragWindow < 1 || DragWindow > MaxWindows) return;
+  PicWindow& w = PicWindows[DragWindow];
+  CutToDesktop(w);
+  EraseWindow(w);
+  if (MouseY < 14) MouseY = 14;
+  const int width = w.Right - w.Left;
+  const int height = w.Bottom - w.Top;
+  int left = static_cast<int16_t>(MouseX) - DragOffsetX;
+  int top = MouseY - DragOffsetY;
+  const int lowest = PanelY - 1;
+  if (left < 0) left = 0;
+  if (top < 26) top = 26;
+  if (left + width > 319) left = 319 - width;
+  if (top + height > lowest) top = lowest - height;
+  int right = left + width;
+  int bottom = top + height;
+  if (left + width > 319) right = 319;
+  if (top + height > lowest) bottom = lowest;
+  if (left < 0) left = 0;
+  if (top < 26) top = 26;
+  w.Left = static_cast<int16_t>(left);
+  w.Top = static_cast<uint8_t>(top);
+  w.Right = static_cast<int16_t>(right);
+  w.Bottom = static_cast<uint8_t>(bottom);
+
+  // The coordinates box erases the pointer's numbers and shows the grip
+  // point's, where the cursor of the next frame stands even when the window
+  // has met a limit.
+  CursorSavedX = MouseX;
+  CursorSavedY = MouseY;
+  MouseX = static_cast<uint16_t>(w.Left + DragOffsetX);
+  MouseY = static_cast<uint8_t>(w.Top + DragOffsetY);
+  DrawCoordinates(ScreenBuffer);
+  DrawPicWindow(DragWindow, ScreenBuffer);
+}
+
+void ScreenButtons() {
+  for (int slot = 1; slot <= ButtonCount && slot <= ButtonSlots; ++slot) {
+    ScreenButton& b = ButtonTable[slot];
+    const bool inside = OnButton(b);
+    const int16_t x = static_cast<int16_t>(b.X);
+    if (ClickState == 1 && b.State != 1 && inside) {
+      b.Symbol = 1;
+      b.State = 1;
+      if (slot == 1) {
+        DrawGlyph(x, b.Y, b.Symbol, b.State, VideoMemory);
+        DrawCursor(MouseX, MouseY, ClickState, VideoMemory);
+        ShutDown();
+      }
+      if (slot == 2) Tone(200, 20);
+      DrawGlyph(x, b.Y, b.Symbol, b.State, ScreenBuffer);
+    }
+    if (!inside || (ClickState == 1 && b.State != 1)) {
+      b.State = 1;
+      if (!(slot == 2 && MenuNumber != 0)) DrawGlyph(x, b.Y, b.Symbol, b.State, ScreenBuffer);
+    }
+    if (CurrentTool == 1 && (ClickState == 2 || ClickState == 3) && inside) {
+      b.State = 2;
+      DrawGlyph(x, b.Y, b.Symbol, b.State, ScreenBuffer);
+    }
+  }
+}
