@@ -4,6 +4,7 @@
 #include <string>
 
 #include "desktop/controlpanel.h"
+#include "desktop/menu.h"
 #include "desktop/menubar.h"
 #include "desktop/picwindow.h"
 #include "display/font.h"
@@ -15,6 +16,8 @@
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
+#include "shell/tools.h"
+#include "shell/undo.h"
 #include "ui/glyph.h"
 #include "ui/prompt.h"
 
@@ -95,6 +98,7 @@ void DeriveClickState() {
 void PlainKeyCommands() {
   if (KeyChar == '\\') RotatePalette(1);
   if (KeyChar == '|') RotatePalette(-1);
+  EditCommand(KeyChar);
 }
 
 void ExtendedKeyCommands() {
@@ -227,13 +231,21 @@ void MainLoopPass() {
   ReadPassKey();
   DeriveClickState();
 
-  // A press: the sprites are read again, from empty slots.
+  if (KeyChar == 'Z' || KeyChar == 'z') SwapUndo();
+
+  // A press: a painting tool first keeps the picture for undo; the sprites
+  // are set again, from empty slots.
   if (ClickState != PrevClickState && ClickState > 1) {
+    if (PrevTool >= 3 && PrevTool <= 6) SaveUndoSnapshot(SnapshotFor::Stroke);
     ClearCursorStores();
     LoadCursorSprites(CurrentTool);
   }
 
   if (ClickState > 1 && MouseY >= 14 && MouseY <= 24) MenuBarClick();
+  if (MenuNumber != 0) {
+    PullDownMenu(85, ScreenBuffer);
+    ClickState = 1;
+  }
 
   if (MouseLeftDown() && MouseRightDown()) {
     ++CurrentTool;
@@ -247,6 +259,16 @@ void MainLoopPass() {
     RedrawScreen();
     DragWindow = 0;
   }
+
+  if (ClickState > 1) {
+    for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) ZoomTool(i);
+    for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) PaintTools(i);
+    for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) StartDrag(i);
+  }
+  if (DragWindow != 0) DragMove();
+  PaletteStrip();
+  ScreenButtons();
+  Dropper();
 
   if (KeyChar >= '0' && KeyChar <= '9') {
     CurrentTool = static_cast<ToolId>(TextToNumber(std::string(1, KeyChar)));
@@ -284,6 +306,10 @@ void ShutDown() {
 void RunProgram() {
   ResetShared();
   ShownToolName.clear();
+  DragOffsetX = 0;
+  DragOffsetY = 0;
+  UndoOffShown = 0;
+  MenuItem = 0;
   for (PicWindow& w : PicWindows) w = PicWindow{};
   for (ScreenButton& b : ButtonTable) b = ScreenButton{};
   ProgramInspection.writeState = WriteProgramState;

@@ -1,0 +1,278 @@
+// Undo through "UNDO.DAT" and the edit keys, through whole scripted runs. A
+// dab of the marker at (10, 50) paints picture pixel (3, 5) in colour 150.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "shell/tools_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> Dab = {"key 3\nmove 10 50", "down left", "up left"};
+
+std::vector<std::string> Then(std::vector<std::string> groups, const std::vector<std::string>& more) {
+  groups.insert(groups.end(), more.begin(), more.end());
+  return groups;
+}
+
+std::vector<uint8_t> StartWithDab() {
+  std::vector<uint8_t> plane = StartPicture();
+  Put(plane, 3, 5, 150);
+  return plane;
+}
+
+// The DPC file of the top-left w by h pixels of a plane.
+std::vector<uint8_t> DpcOf(const std::vector<uint8_t>& plane, int w, int h) {
+  std::vector<uint16_t> words;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) words.push_back(At(plane, x, y));
+  return DpcBytes(static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1), words);
+}
+
+TEST(Undo, ZUndoesTheStrokeAndZAgainRedoesIt) {
+  TempDir dir;
+  const PassRun run = RunPasses(Then(Dab, {"dump picture stroke.bin", "key z", "dump picture undone.bin", "key Z"}));
+  EXPECT_EQ(PlaneDifference(ReadFileBytes("stroke.bin"), StartWithDab()), "");
+  EXPECT_EQ(PlaneDifference(ReadFileBytes("undone.bin"), StartPicture()), "");
+  EXPECT_EQ(PlaneDifference(run.picture, StartWithDab()), "");
+  // The picture before the redo is the snapshot now, and nothing else is left.
+  EXPECT_EQ(ReadFileBytes("UNDO.DAT"), DpcOf(StartPicture(), 31, 31));
+  EXPECT_FALSE(FileExists("UNDO2.DAT"));
+}
+
+TEST(Undo, TheSnapshotIsTakenOnceAtThePressOfAPaintingTool) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> groups;
+    bool written;
+  };
+  const Case cases[] = {
+      {"a held stroke keeps the picture of its press", Then(Dab, {}), true},
+      {"a stroke over several passes", {"key 3\nmove 10 50", "down left", "move 14 50", "move 14 56", "up left"}, true},
+      {"a press outside every window", {"key 3\nmove 200 100", "down left", "up left"}, true},
+      {"each roller and the text tool", {"key 4\nmove 200 100", "down left", "up left"}, true},
+      {"the pointer takes none", {"move 10 50", "down left", "up left"}, false},
+      {"the zoom tool takes none", {"key 2\nmove 10 50", "down left", "up left"}, false},
+      {"the dropper takes none", {"key 7\nmove 10 50", "down left", "up left"}, false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    RunPasses(c.groups);
+    if (c.written)
+      EXPECT_EQ(ReadFileBytes("UNDO.DAT"), DpcOf(StartPicture(), 31, 31)) << c.what;
+    else
+      EXPECT_FALSE(FileExists("UNDO.DAT")) << c.what;
+  }
+}
+
+TEST(Undo, APressOutsideTheWindowsIsWhatZGoesBackTo) {
+  TempDir dir;
+  const PassRun run = RunPasses(Then(Dab, {"move 200 100", "down left", "up left", "key z"}));
+  EXPECT_EQ(PlaneDifference(run.picture, StartWithDab()), "");
+}
+
+TEST(Undo, ZWithoutASnapshotChangesNothing) {
+  TempDir dir;
+  const PassRun run = RunPasses({"key z", "dump screen screen.bin", "key z"});
+  EXPECT_EQ(run.result.exitCode, 0);
+  EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "");
+  EXPECT_FALSE(ShowsYesNoBox(ReadFileBytes("screen.bin")));
+  EXPECT_FALSE(FileExists("UNDO.DAT"));
+  EXPECT_FALSE(FileExists("UNDO2.DAT"));
+}
+
+struct EditCase {
+  const char* what;
+  std::vector<std::string> keys;
+  int width, height;
+  // A pixel of the edited picture: the dab's new place and colour.
+  int x, y;
+  uint8_t colour;
+};
+
+TEST(EditKeys, EachActsAndZGivesThePictureBack) {
+  const EditCase cases[] = {
+      {"F flips", {"key f"}, 31, 31, 3, 25, 150},
+      {"D mirrors", {"key D"}, 31, 31, 27, 5, 150},
+      {"S rotates a quarter turn clockwise", {"key s"}, 31, 31, 25, 3, 150},
+      {"I inverts", {"key i"}, 31, 31, 3, 5, 105},
+      {"A resizes to 64 by 40, centred", {"key a", "type 64\nkey Enter", "type 40\nkey Enter"}, 64, 40, 19, 9, 150},
+  };
+  for (const EditCase& c : cases) {
+    TempDir dir;
+    const PassRun run = RunPasses(Then(Then(Dab, c.keys), {"state edited.txt\ndump picture edited.bin", "key z"}));
+    const auto edited = ReadState("edited.txt");
+    EXPECT_EQ(edited.at("PicWidth"), std::to_string(c.width)) << c.what;
+    EXPECT_EQ(edited.at("PicHeight"), std::to_string(c.height)) << c.what;
+    EXPECT_EQ(At(ReadFileBytes("edited.bin"), c.x, c.y), c.colour) << c.what;
+    EXPECT_EQ(run.state.at("PicWidth"), "31") << c.what;
+    EXPECT_EQ(run.state.at("PicHeight"), "31") << c.what;
+    EXPECT_EQ(PlaneDifference(run.picture, StartWithDab()), "") << c.what;
+  }
+}
+
+TEST(EditKeys, FourQuarterTurnsGiveThePictureBack) {
+  TempDir dir;
+  // A 7 by 3 picture of distinct pixels.
+  std::vector<uint16_t> words;
+  for (int i = 0; i < 21; ++i) words.push_back(static_cast<uint16_t>(10 + i));
+  WriteFileBytes("WIDE.DPC", DpcBytes(6, 2, words));
+  const PassRun run = RunPasses({"key s", "state once.txt", "key s", "key s", "key s"}, {"WIDE.DPC"});
+  const auto once = ReadState("once.txt");
+  EXPECT_EQ(once.at("PicWidth"), "3");
+  EXPECT_EQ(once.at("PicHeight"), "7");
+  EXPECT_EQ(run.state.at("PicWidth"), "7");
+  EXPECT_EQ(run.state.at("PicHeight"), "3");
+  // The bytes below the picture keep what the turns left there.
+  for (int i = 0; i < 21; ++i) EXPECT_EQ(At(run.picture, i % 7, i / 7), 10 + i) << i % 7 << "," << i / 7;
+}
+
+TEST(EditKeys, ResizeToAnotherShape) {
+  // 31 by 31 to 20 by 31: the old columns 5 to 24.
+  TempDir dir;
+  const PassRun run = RunPasses({"key a", "type 20\nkey Enter", "type 31\nkey Enter"});
+  EXPECT_EQ(run.state.at("PicWidth"), "20");
+  EXPECT_EQ(run.state.at("PicHeight"), "31");
+  EXPECT_EQ(At(run.picture, 0, 0), 41);
+  EXPECT_EQ(At(run.picture, 19, 30), 139);
+}
+
+TEST(EditKeys, ASizeOutsideThePictureBufferIsRefused) {
+  struct Case {
+    const char* width;
+    const char* height;
+  };
+  // 40000 reads as a negative number, 65856 wraps round to 320.
+  const Case cases[] = {{"0", "31"}, {"321", "31"}, {"31", "201"}, {"31", "0"},
+                        {"40000", "31"}, {"65856", "31"}, {"31", "65736"}, {"", ""}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    const PassRun run = RunPasses({"key a", std::string("type ") + c.width + "\nkey Enter",
+                                   std::string("type ") + c.height + "\nkey Enter", "dump screen box.bin\nkey Enter"});
+    const std::string what = std::string(c.width) + " by " + c.height;
+    EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << what;
+    EXPECT_EQ(run.state.at("PicWidth"), "31") << what;
+    EXPECT_EQ(run.state.at("PicHeight"), "31") << what;
+    EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << what;
+    EXPECT_EQ(run.result.exitCode, 0) << what;
+  }
+}
+
+// ---------------------------------------------------------------- an undo file that cannot be written
+
+TEST(UnwritableUndo, AnEditIsNotMadeAndABoxSaysWhy) {
+  for (const char* key : {"f", "d", "s", "i", "a"}) {
+    TempDir dir;
+    fs::create_directory("UNDO.DAT");
+    const PassRun run = RunPasses({std::string("key ") + key, "dump screen box.bin\nkey Enter", "key z"});
+    EXPECT_EQ(run.result.exitCode, 0) << key << run.result.out;
+    EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << key;
+    EXPECT_EQ(run.state.at("PicWidth"), "31") << key;
+    EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << key;
+    EXPECT_TRUE(fs::is_directory("UNDO.DAT")) << key;
+    EXPECT_FALSE(FileExists("UNDO2.DAT")) << key;
+  }
+}
+
+TEST(UnwritableUndo, AStrokeIsPaintedAndTheBoxComesOnce) {
+  TempDir dir;
+  fs::create_directory("UNDO.DAT");
+  const PassRun run = RunPasses({"key 3\nmove 10 50", "down left", "dump screen first.bin\nkey Enter", "up left",
+                                 "move 14 50", "down left", "dump screen second.bin\nkey x", "up left"});
+  EXPECT_EQ(run.result.exitCode, 0);
+  EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("first.bin")));
+  EXPECT_FALSE(ShowsYesNoBox(ReadFileBytes("second.bin")));
+  std::vector<uint8_t> expected = StartWithDab();
+  Put(expected, 5, 5, 150);
+  EXPECT_EQ(PlaneDifference(run.picture, expected), "");
+}
+
+TEST(UnwritableUndo, AReadOnlyWorkingFolder) {
+  TempDir dir;
+  fs::create_directory("out");
+  chmod("out", 0777);
+  chmod(".", 0555);
+  const PassRun run = RunPasses({"key f", "dump screen out/edit.bin\nkey Enter", "key 3\nmove 10 50", "down left",
+                                 "dump screen out/stroke.bin\nkey Enter", "up left", "key z"},
+                                {}, true, "out");
+  chmod(".", 0755);
+  EXPECT_EQ(run.result.exitCode, 0) << run.result.out << run.result.err;
+  EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("out/edit.bin")));
+  EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("out/stroke.bin")));
+  EXPECT_EQ(PlaneDifference(run.picture, StartWithDab()), "");
+  EXPECT_FALSE(FileExists("UNDO.DAT"));
+  EXPECT_FALSE(FileExists("UNDO2.DAT"));
+}
+
+// ---------------------------------------------------------------- a damaged snapshot
+
+TEST(DamagedUndo, ZChangesNothingAndSaysSo) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> undo;
+  };
+  std::vector<uint16_t> ten(10, 7);
+  const Case cases[] = {
+      {"a file shorter than its header says", DpcBytes(30, 30, ten)},
+      {"a file without a whole header", {1, 0, 2}},
+      {"a negative width", DpcBytes(-5, 2, ten)},
+      {"a picture wider than the screen", DpcBytes(400, 0, std::vector<uint16_t>(401, 7))},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFileBytes("UNDO.DAT", c.undo);
+    const PassRun run = RunPasses({"key z", "dump screen box.bin\nkey Enter"});
+    EXPECT_EQ(run.result.exitCode, 0) << c.what << run.result.out;
+    EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << c.what;
+    EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << c.what;
+    EXPECT_EQ(ReadFileBytes("UNDO.DAT"), c.undo) << c.what;
+    EXPECT_FALSE(FileExists("UNDO2.DAT")) << c.what;
+  }
+}
+
+TEST(DamagedUndo, AnExchangeThatCannotBeWrittenChangesNothing) {
+  TempDir dir;
+  std::vector<uint8_t> other(64000, 0);
+  Put(other, 0, 0, 9);
+  const std::vector<uint8_t> undo = DpcOf(other, 2, 2);
+  WriteFileBytes("UNDO.DAT", undo);
+  fs::create_directory("UNDO2.DAT");
+  const PassRun run = RunPasses({"key z", "dump screen box.bin\nkey Enter"});
+  EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin")));
+  EXPECT_EQ(run.state.at("PicWidth"), "31");
+  EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "");
+  EXPECT_EQ(ReadFileBytes("UNDO.DAT"), undo);
+}
+
+// ---------------------------------------------------------------- boxes and their keys
+
+TEST(ExitQuestion, AnExtendedKeyAnswerLeavesNoLetterBehind) {
+  // Answered no first, so the extended key keeps the answer no; its second
+  // code would have been read as "S" (rotate), "I" (invert) or "D" (mirror).
+  for (const char* key : {"Del", "PgUp", "F10"}) {
+    TempDir dir;
+    WriteFileBytes("WIDE.DPC", DpcBytes(6, 2, std::vector<uint16_t>(21, 3)));
+    const PassRun run = RunPasses({"key Esc", "key n", "key Esc", std::string("key ") + key, ""}, {"WIDE.DPC"});
+    EXPECT_EQ(run.result.exitCode, 0) << key;
+    EXPECT_EQ(run.state.at("PicWidth"), "7") << key;
+    EXPECT_EQ(At(run.picture, 0, 0), 3) << key;
+    EXPECT_FALSE(FileExists("UNDO.DAT")) << key;
+  }
+}
+
+TEST(ExitQuestion, EscAnswersNo) {
+  // The start screen's Enter left the answer yes; Esc twice no longer ends
+  // the program.
+  TempDir dir;
+  const PassRun run = RunPasses({"key Esc", "key Esc", ""});
+  EXPECT_EQ(run.result.out.find("Pelmora Studio R2"), std::string::npos);
+  EXPECT_EQ(run.state.at("PromptAnswer"), "0");
+  TempDir again;
+  const PassRun yes = RunPasses({"key Esc", "key y", "wait 2000"});
+  EXPECT_NE(yes.result.out.find("Pelmora Studio R2"), std::string::npos);
+}
+
+}  // namespace
