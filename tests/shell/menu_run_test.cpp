@@ -1,0 +1,141 @@
+// The pull-down menus in whole scripted runs: opened from the bar, the
+// highlight following the pointer, and what a click on an item does to the
+// program. Item k of a menu covers rows 20 + 10k to 29 + 10k.
+#include <gtest/gtest.h>
+
+#include "shell/tools_support.h"
+
+namespace {
+
+const std::vector<std::string> Dab = {"key 3\nmove 10 50", "down left", "up left"};
+
+// A click at (x, y) over two passes: the button goes down, then up.
+std::vector<std::string> Click(int x, int y) {
+  return {"move " + std::to_string(x) + " " + std::to_string(y) + "\ndown left", "up left"};
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TEST(Menus, EachTitleOpensItsMenuAndItStaysOpen) {
+  struct Case {
+    int x;
+    const char* menu;
+    int panelLeft;
+  };
+  const Case cases[] = {{20, "1", 0},    {50, "2", 36},   {90, "3", 74}, {140, "4", 116},
+                        {200, "5", 170}, {250, "6", 223}, {300, "7", 240}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    const PassRun run = RunPasses(Join({Click(c.x, 20), {"move 200 150", ""}}));
+    EXPECT_EQ(run.state.at("MenuNumber"), c.menu) << c.x;
+    // Row 26 past the join is the panel's top edge, PanelColour - 1 (143);
+    // Help's join covers it, in PanelColour - 6 (138).
+    EXPECT_EQ(At(run.buffer, c.panelLeft + 60, 26), c.panelLeft == 240 ? 138 : 143) << c.x;
+    EXPECT_EQ(At(run.buffer, c.panelLeft + 79, 40), 141) << c.x;
+  }
+}
+
+TEST(Menus, TheHighlightFollowsThePointer) {
+  TempDir dir;
+  const PassRun run = RunPasses(Join({Click(20, 20), {"move 30 45", "dump buffer second.bin", "move 30 55"}}));
+  const std::vector<uint8_t> second = ReadFileBytes("second.bin");
+  // "Load File F2", rows 40 to 49, then "Save As   F3", rows 50 to 59;
+  // column 1 is the bar's first, column 78 its last (13 cells of 6).
+  for (int y = 40; y <= 49; ++y) {
+    EXPECT_EQ(At(second, 1, y), 85) << y;
+    EXPECT_EQ(At(second, 78, y), 85) << y;
+    EXPECT_NE(At(run.buffer, 1, y), 85) << y;
+  }
+  for (int y = 50; y <= 59; ++y) {
+    EXPECT_NE(At(second, 1, y), 85) << y;
+    EXPECT_EQ(At(run.buffer, 1, y), 85) << y;
+  }
+}
+
+TEST(Menus, FileExitAsksTheExitQuestion) {
+  TempDir dir;
+  const PassRun run =
+      RunPasses(Join({Click(20, 20), {"move 20 95\ndown left", "dump screen box.bin\nkey n", "up left"}}));
+  EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin")));
+  EXPECT_EQ(run.state.at("MenuNumber"), "0");
+  EXPECT_EQ(run.result.exitCode, 0);
+  EXPECT_EQ(run.result.out.find("Pelmora Studio R2"), std::string::npos);
+}
+
+TEST(Menus, ItemsThatCloseTheirMenu) {
+  struct Case {
+    const char* what;
+    int title, x, y;
+    const char* tool;
+  };
+  const Case cases[] = {
+      {"File, New File: F1 has no command yet", 20, 20, 35, "1"},
+      {"File, Print", 20, 20, 75, "1"},
+      {"File, the path line", 20, 20, 105, "1"},
+      {"Edit, Undo (a label)", 50, 60, 35, "1"},
+      {"Edit, below its items", 50, 60, 120, "1"},
+      {"Tools, Marker", 90, 100, 55, "3"},
+      {"Tools, Selecter", 90, 100, 115, "9"},
+      {"Tools, FX/Fill keeps the tool", 90, 100, 125, "1"},
+      {"Filters, below its items", 140, 150, 115, "1"},
+      {"Options, below its items", 250, 260, 75, "1"},
+      {"Help, below its items", 300, 260, 65, "1"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const PassRun run = RunPasses(Join({Click(c.title, 20), Click(c.x, c.y)}));
+    EXPECT_EQ(run.state.at("MenuNumber"), "0") << c.what;
+    EXPECT_EQ(run.state.at("CurrentTool"), c.tool) << c.what;
+    EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << c.what;
+  }
+}
+
+TEST(Menus, FiltersOptionsAndHelpStayOpenOnAnItem) {
+  struct Case {
+    int title, x, y;
+    const char* menu;
+  };
+  const Case cases[] = {{140, 150, 35, "4"}, {140, 150, 105, "4"}, {250, 260, 65, "6"}, {300, 260, 55, "7"}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    const PassRun run = RunPasses(Join({Click(c.title, 20), Click(c.x, c.y)}));
+    EXPECT_EQ(run.state.at("MenuNumber"), c.menu) << c.x << "," << c.y;
+    // The click went to the menu, not to the window below it.
+    EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << c.x << "," << c.y;
+  }
+}
+
+TEST(Menus, EditFlipMirrorAndRotateTakeASnapshotAndAct) {
+  struct Case {
+    const char* what;
+    int y;
+    int x, yDab;  // where the dab of (3, 5) has gone
+  };
+  const Case cases[] = {{"Flip", 85, 3, 25}, {"Mirror", 95, 27, 5}, {"Rotate", 105, 25, 3}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    const PassRun run = RunPasses(Join({Dab, {"key 1"}, Click(50, 20), Click(60, c.y), {"dump picture edited.bin",
+                                                                                      "key z"}}));
+    EXPECT_EQ(At(ReadFileBytes("edited.bin"), c.x, c.yDab), 150) << c.what;
+    EXPECT_EQ(run.state.at("MenuNumber"), "0") << c.what;
+    std::vector<uint8_t> expected = StartPicture();
+    Put(expected, 3, 5, 150);
+    EXPECT_EQ(PlaneDifference(run.picture, expected), "") << c.what;
+  }
+}
+
+TEST(Menus, PaletteRotateInjectsTheBackslash) {
+  const std::vector<uint8_t> ui = ReadFileBytes(DataDir() + "/PELM2.PAL");
+  TempDir dir;
+  RunPasses(Join({Click(200, 20), Click(200, 65), {"dump dac dac.bin"}}));
+  const std::vector<uint8_t> dac = ReadFileBytes("dac.bin");
+  ASSERT_EQ(dac.size(), 768u);
+  // Entry 0 has taken the colour of entry 1.
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(dac[c], ui[3 + c]);
+}
+
+}  // namespace
