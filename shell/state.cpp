@@ -3,6 +3,7 @@
 // are only ever added at the end.
 #include <string>
 
+#include "desktop/menu.h"
 #include "desktop/picwindow.h"
 #include "display/mouse.h"
 #include "display/shared.h"
@@ -79,4 +80,5 @@ void WriteProgramState(std::string& out) {
   Line(out, "PanelY", PanelY);
   Line(out, "UiPaletteFile", UiPaletteFile);
   Line(out, "KeyChar", static_cast<unsigned char>(KeyChar));
+  Line(out, "MenuItem", MenuItem);
 }

@@ -54,6 +54,7 @@ TEST(Menus, TheHighlightFollowsThePointer) {
     EXPECT_NE(At(second, 1, y), 85) << y;
     EXPECT_EQ(At(run.buffer, 1, y), 85) << y;
   }
+  EXPECT_EQ(run.state.at("MenuItem"), "3");
 }
 
 TEST(Menus, FileExitAsksTheExitQuestion) {
