@@ -15,9 +15,23 @@ namespace {
 // "R2" in the gradient that starts at colour 150 and darkens row by row.
 constexpr uint16_t MarkColour = 450;
 
-void DrawLogo(int16_t x, int16_t y, const char* bareName, uint8_t* target) {
-  const int error = LoadDpc(x, y, PlaceCentred, DataFileName(bareName), target);
-  if (error != DosError::None) RunError(error, std::string(DosErrorText(error)) + ": " + bareName);
+// A logo as it falls on the screen: the words of its visible block. A word
+// of 0 is transparent, any other draws its low byte.
+struct Logo {
+  const char* name;
+  int16_t x, y;  // the point it is centred on
+  uint16_t words[PlaneSize];
+  DpcBlock block;
+};
+Logo logos[2] = {{"PMA2.DPX", 65, 7, {}, {}}, {"PI4.DPX", 7, 7, {}, {}}};
+
+void DrawLogo(const Logo& logo, uint8_t* target) {
+  const DpcBlock& b = logo.block;
+  for (int32_t r = 0; r < b.height; ++r)
+    for (int32_t k = 0; k < b.width; ++k) {
+      const uint16_t word = logo.words[r * b.width + k];
+      if (word != 0) target[(b.top + r) * ScreenWidth + b.left + k] = static_cast<uint8_t>(word & 0xFF);
+    }
 }
 
 }  // namespace
@@ -36,8 +50,16 @@ void DrawMenuBar(uint8_t* target) {
   if (bar == static_cast<uint8_t>(MenuBandColour + 3)) FillBox(target, 0, 14, 319, 14, static_cast<uint8_t>(bar - 10));
   FillBox(target, 0, 26, 319, 199, DesktopColour);
 
-  DrawLogo(65, 7, "PMA2.DPX", target);
-  DrawLogo(7, 7, "PI4.DPX", target);
+  for (const Logo& logo : logos) DrawLogo(logo, target);
   DrawText(111, 3, "R2", MarkColour, target);
   DrawShadowText(4, 15, MenuTitles, MenuTitleColour, target);
+}
+
+void LoadMenuBarLogos() {
+  for (Logo& logo : logos) {
+    const int error =
+        ReadDpcBlock(DataFileName(logo.name), logo.x, logo.y, PlaceCentred, ScreenWidth, ScreenHeight, logo.words,
+                     logo.block);
+    if (error != DosError::None) RunError(error, std::string(DosErrorText(error)) + ": " + logo.name);
+  }
 }

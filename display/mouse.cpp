@@ -4,6 +4,7 @@
 #include <string>
 
 #include "display/video.h"
+#include "formats/dpc.h"
 #include "platform/platform.h"
 
 uint16_t MouseX;
@@ -62,45 +63,60 @@ const char* CursorFileName(ToolId tool, int slot) {
 
 namespace {
 
-constexpr uint16_t WordSize = 2;
-// One row of a sprite file, which may be as wide as a DPX header allows.
-uint8_t row[(INT16_MAX + 1) * WordSize];
+// The distinct sprite files, in the order they are read at start-up.
+constexpr int SpriteFileCount = 11;
 
-int16_t WordAt(const uint8_t* bytes) {
-  return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | bytes[1] << 8));
-}
+// What a slot can use of one file: the words of its top-left block of at
+// most 20 by 20 pixels, and the block's size.
+struct KeptSprite {
+  const char* name = nullptr;
+  uint16_t words[CursorBytes];
+  DpcBlock block;
+};
+KeptSprite keptSprites[SpriteFileCount];
+int keptCount = 0;
+// The kept file of each tool and slot, or -1 before start-up has read them.
+int spriteOfSlot[11][3];
+bool spritesKept = false;
 
-// One sprite file into one slot: every word of the file is read, those of
-// rows and columns beyond the slot's 20 are dropped.
-int ReadSprite(DosFile& file, uint8_t* slot) {
-  uint8_t header[2 * WordSize];
-  int error = DosRead(file, header, 2);
-  if (error != DosError::None) return error;
-  const int16_t w = WordAt(header);
-  const int16_t h = WordAt(header + WordSize);
-  for (int r = 0; r <= h; ++r) {
-    if (w < 0) break;
-    error = DosRead(file, row, static_cast<uint32_t>(w) + 1);
-    if (error != DosError::None) return error;
-    if (r >= CursorSize) continue;
-    for (int k = 0; k <= w && k < CursorSize; ++k) slot[r * CursorSize + k] = row[k * WordSize];
-  }
-  return DosError::None;
+int KeptIndex(const char* name) {
+  for (int i = 0; i < keptCount; ++i)
+    if (std::strcmp(keptSprites[i].name, name) == 0) return i;
+  return -1;
 }
 
 }  // namespace
 
-void LoadCursorSprites(ToolId tool) {
-  for (int slot = 1; slot <= 3; ++slot) {
-    const std::string name = CursorFileName(tool, slot);
-    DosFile file;
-    int error = DosOpen(file, DataFileName(name), WordSize);
-    if (error == DosError::None) {
-      error = ReadSprite(file, CursorSprite[slot]);
-      const int closed = DosClose(file);
-      if (error == DosError::None) error = closed;
+void LoadCursorSpriteFiles() {
+  spritesKept = false;
+  keptCount = 0;
+  for (int tool = 0; tool <= 10; ++tool)
+    for (int slot = 1; slot <= 3; ++slot) {
+      const char* name = CursorFileName(static_cast<ToolId>(tool), slot);
+      int index = KeptIndex(name);
+      if (index < 0) {
+        index = keptCount++;
+        KeptSprite& kept = keptSprites[index];
+        kept.name = name;
+        const int error = ReadDpcBlock(DataFileName(name), 0, 0, PlaceTopLeft, CursorSize, CursorSize,
+                                       kept.words, kept.block);
+        if (error != DosError::None) RunError(error, std::string(DosErrorText(error)) + ": " + name);
+      }
+      spriteOfSlot[tool][slot - 1] = index;
     }
-    if (error != DosError::None) RunError(error, std::string(DosErrorText(error)) + ": " + name);
+  spritesKept = true;
+}
+
+void LoadCursorSprites(ToolId tool) {
+  if (!spritesKept) return;
+  if (tool < 0 || tool > 10) tool = 0;
+  for (int slot = 1; slot <= 3; ++slot) {
+    const KeptSprite& kept = keptSprites[spriteOfSlot[tool][slot - 1]];
+    // The block starts at the slot's top-left byte: a sprite is read with
+    // its top-left pixel there.
+    for (int r = 0; r < kept.block.height; ++r)
+      for (int k = 0; k < kept.block.width; ++k)
+        CursorSprite[slot][r * CursorSize + k] = static_cast<uint8_t>(kept.words[r * kept.block.width + k] & 0xFF);
   }
 }
 

@@ -44,11 +44,17 @@ void ClearCursorStores();
 // The bare name of the sprite file of `tool` for slot 1, 2 or 3.
 const char* CursorFileName(ToolId tool, int slot);
 
-// Fill the three slots from the tool's sprite files. A file larger than 20 by
-// 20 pixels is cut to the slot; bytes outside a smaller file's area keep what
-// they held. A file that cannot be read ends the program with the run-time
-// report naming it: the sprites are data files the program cannot work
-// without.
+// Read every sprite file that the tools 0 to 10 name (each file once) and
+// keep in memory what a 20 by 20 slot can use of it. Called once at
+// start-up: a file that cannot be opened or is too short ends the program
+// with the run-time report naming it, before anything of the user's exists
+// that could be lost.
+void LoadCursorSpriteFiles();
+
+// Fill the three slots from the tool's sprite files, as kept in memory: the
+// disk is not touched. A file larger than 20 by 20 pixels is cut to the
+// slot; bytes outside a smaller file's area keep what they held. Before
+// LoadCursorSpriteFiles has run nothing is copied.
 void LoadCursorSprites(ToolId tool);
 
 // Copy the 20 by 20 block at (x, y) of the plane into CursorBackground, and

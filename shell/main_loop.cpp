@@ -145,6 +145,7 @@ void StartUp() {
   LoadStartFont();
   MouseReset();
   CurrentTool = 1;
+  LoadCursorSpriteFiles();
   LoadCursorSprites(1);
   SaveCursorBackground(0, 0, VideoMemory);
   ClickState = 1;
@@ -160,6 +161,7 @@ void StartUp() {
   MenuTitleColour = PanelColour;
   CycleColour = 230;
 
+  LoadMenuBarLogos();
   DrawMenuBar(ScreenBuffer);
   ButtonTable[1] = ScreenButton{308, 3, 1, 1};
   ButtonCount = 1;

@@ -50,9 +50,7 @@ class ControlPanelTest : public ::testing::Test {
     DataDirectory = DataDir();
     ShownToolName.clear();
     for (PicWindow& w : PicWindows) w.Zoom = 1;
-    ASSERT_EQ(LoadFont(DataDir() + "/PELM.PMF"), 0);
-    ASSERT_EQ(FontWidth, 6);
-    ASSERT_EQ(FontHeight, 8);
+    UseTestFont();
   }
   void TearDown() override {
     DataDirectory = savedDataDirectory;
@@ -172,41 +170,79 @@ TEST_F(ControlPanelTest, TextRowEndsAboveThePanelsBottomRow) {
 
 // ---------------------------------------------------------------- tool box
 
+// A case of the tool box: the tool, its size and zoom, the preview's
+// rectangle in CycleColour (none when x1 is 0), and the number's cells from
+// textX on with the colours of glyph rows 0, 1 and 7 (none when empty).
 struct ToolBoxCase {
   ToolId tool;
   int8_t size;
   uint8_t zoom;
+  int x1, y1, x2, y2;
+  int textX;
+  const char* cells;
+  std::vector<uint8_t> rows;  // glyph rows 0 to 7
 };
 
-// The tool box as the current settings should give it, over `e`.
-void ExpectToolBox(Expected& e, const ToolBoxCase& c) {
-  e.Panel(0, 188, 59, 199, PanelColour);
-  const int s = c.size;
-  switch (c.tool) {
-    case 2: e.Text(27, TextRow, std::to_string(c.zoom), c.zoom * 3 + 211); return;
-    case 3: {
-      const int m = s < 10 ? s : 10;
-      e.Box(6 - m / 2, 194 - m / 2, 5 + m - m / 2, 193 + m - m / 2, Cycle);
-      break;
-    }
-    case 4: e.Box(1, 189, 1, 188 + (s < 10 ? s : 10), Cycle); break;
-    case 5: e.Box(1, 189, s < 58 ? s : 58, 189, Cycle); break;
-    default: return;
-  }
-  const std::string number = std::to_string(s);
-  e.Text(57 - 6 * static_cast<int>(number.size()), TextRow, number, s + 211);
-}
+// Colours of glyph rows 0 to 7: one plain colour, or a gradient row by row.
+std::vector<uint8_t> Plain(uint8_t colour) { return {colour}; }
+std::vector<uint8_t> Gradient(std::vector<uint8_t> rows) { return rows; }
+
+const std::vector<ToolBoxCase> ToolBoxCases = {
+    // The zoom tool: window 1's zoom at x 27 in zoom * 3 + 211.
+    {2, 5, 1, 0, 0, 0, 0, 27, "X", Plain(214)},
+    {2, 5, 2, 0, 0, 0, 0, 27, "X", Plain(217)},
+    {2, 5, 3, 0, 0, 0, 0, 27, "X", Plain(220)},
+    {2, 5, 4, 0, 0, 0, 0, 27, "X", Plain(223)},
+    {2, 5, 5, 0, 0, 0, 0, 27, "X", Plain(226)},
+    {2, 5, 6, 0, 0, 0, 0, 27, "X", Plain(229)},
+    {2, 5, 7, 0, 0, 0, 0, 27, "X", Plain(232)},
+    {2, 5, 8, 0, 0, 0, 0, 27, "X", Plain(235)},
+    // The marker: a square of the size up to 10 around (6, 194); the size
+    // ending at column 56 in size + 211 (300 draws nothing, above it a
+    // gradient down from the code - 300).
+    {3, 1, 3, 6, 194, 6, 194, 51, "X", Plain(212)},
+    {3, 2, 3, 5, 193, 6, 194, 51, "X", Plain(213)},
+    {3, 3, 3, 5, 193, 7, 195, 51, "X", Plain(214)},
+    {3, 4, 3, 4, 192, 7, 195, 51, "X", Plain(215)},
+    {3, 9, 3, 2, 190, 10, 198, 51, "X", Plain(220)},
+    {3, 10, 3, 1, 189, 10, 198, 45, "XX", Plain(221)},
+    {3, 11, 3, 1, 189, 10, 198, 45, "XX", Plain(222)},
+    {3, 44, 3, 1, 189, 10, 198, 45, "XX", Plain(255)},
+    {3, 45, 3, 1, 189, 10, 198, 45, "XX", Plain(0)},
+    {3, 88, 3, 1, 189, 10, 198, 45, "XX", Plain(43)},
+    {3, 89, 3, 1, 189, 10, 198, 45, "", {}},
+    {3, 90, 3, 1, 189, 10, 198, 45, "XX", Gradient({1, 0, 255, 254, 253, 252, 251, 250})},
+    {3, 100, 3, 1, 189, 10, 198, 39, "XXX", Gradient({11, 10, 9, 8, 7, 6, 5, 4})},
+    {3, 127, 3, 1, 189, 10, 198, 39, "XXX", Gradient({38, 37, 36, 35, 34, 33, 32, 31})},
+    // The horizontal roller: column 1 from row 189 down, up to 10 pixels.
+    {4, 1, 3, 1, 189, 1, 189, 51, "X", Plain(212)},
+    {4, 2, 3, 1, 189, 1, 190, 51, "X", Plain(213)},
+    {4, 9, 3, 1, 189, 1, 197, 51, "X", Plain(220)},
+    {4, 10, 3, 1, 189, 1, 198, 45, "XX", Plain(221)},
+    {4, 11, 3, 1, 189, 1, 198, 45, "XX", Plain(222)},
+    {4, 89, 3, 1, 189, 1, 198, 45, "", {}},
+    {4, 127, 3, 1, 189, 1, 198, 39, "XXX", Gradient({38, 37, 36, 35, 34, 33, 32, 31})},
+    // The vertical roller: row 189 from column 1 right, up to 58 pixels.
+    {5, 1, 3, 1, 189, 1, 189, 51, "X", Plain(212)},
+    {5, 2, 3, 1, 189, 2, 189, 51, "X", Plain(213)},
+    {5, 10, 3, 1, 189, 10, 189, 45, "XX", Plain(221)},
+    {5, 57, 3, 1, 189, 57, 189, 45, "XX", Plain(12)},
+    {5, 58, 3, 1, 189, 58, 189, 45, "XX", Plain(13)},
+    {5, 59, 3, 1, 189, 58, 189, 45, "XX", Plain(14)},
+    {5, 89, 3, 1, 189, 58, 189, 45, "", {}},
+    {5, 127, 3, 1, 189, 58, 189, 39, "XXX", Gradient({38, 37, 36, 35, 34, 33, 32, 31})},
+    // Every other tool: the empty box.
+    {0, 5, 3, 0, 0, 0, 0, 0, "", {}},
+    {1, 5, 3, 0, 0, 0, 0, 0, "", {}},
+    {6, 5, 3, 0, 0, 0, 0, 0, "", {}},
+    {7, 5, 3, 0, 0, 0, 0, 0, "", {}},
+    {8, 5, 3, 0, 0, 0, 0, 0, "", {}},
+    {9, 5, 3, 0, 0, 0, 0, 0, "", {}},
+    {10, 5, 3, 0, 0, 0, 0, 0, "", {}},
+};
 
 TEST_F(ControlPanelTest, ToolBoxShowsZoomOrBrushOfTheTool) {
-  std::vector<ToolBoxCase> cases;
-  for (uint8_t zoom = 1; zoom <= 8; ++zoom) cases.push_back({2, 5, zoom});
-  for (int size : {1, 2, 3, 4, 9, 10, 11, 44, 45, 88, 89, 90, 100, 127})
-    cases.push_back({3, static_cast<int8_t>(size), 3});
-  for (int size : {1, 2, 9, 10, 11, 89, 127}) cases.push_back({4, static_cast<int8_t>(size), 3});
-  for (int size : {1, 2, 10, 57, 58, 59, 89, 127}) cases.push_back({5, static_cast<int8_t>(size), 3});
-  for (int tool : {0, 1, 6, 7, 8, 9, 10}) cases.push_back({static_cast<ToolId>(tool), 5, 3});
-
-  for (const ToolBoxCase& c : cases) {
+  for (const ToolBoxCase& c : ToolBoxCases) {
     SCOPED_TRACE("tool " + std::to_string(c.tool) + ", size " + std::to_string(c.size) + ", zoom " +
                  std::to_string(c.zoom));
     CurrentTool = c.tool;
@@ -218,7 +254,9 @@ TEST_F(ControlPanelTest, ToolBoxShowsZoomOrBrushOfTheTool) {
     plane = Patterned();
     Expected e(plane.data());
     DrawToolBox(plane.data());
-    ExpectToolBox(e, c);
+    e.Panel(0, 188, 59, 199, 144);
+    if (c.x1 != 0) e.Box(c.x1, c.y1, c.x2, c.y2, Cycle);
+    if (!c.rows.empty()) e.Cells(c.textX, TextRow, c.cells, c.rows);
     EXPECT_TRUE(SamePlane(plane, e));
   }
 }
@@ -254,16 +292,10 @@ TEST_F(ControlPanelTest, MarkerOfSizeOneIsOnePixelAndItsNumberEndsAtColumn56) {
   const auto preview = InsidePixels(plane, Cycle);
   ASSERT_EQ(preview.size(), 1u);
   EXPECT_EQ(preview[0], std::make_pair(6, 194));
-  // "1" in 212, in the cell x 51 to 56.
+  // "1" in 212, in the cell x 51 to 56: the test glyph's ink.
   const auto ink = InsidePixels(plane, 212);
-  ASSERT_FALSE(ink.empty());
-  int right = 0;
-  for (const auto& p : ink) {
-    EXPECT_GE(p.first, 51);
-    right = std::max(right, p.first);
-  }
-  EXPECT_LE(right, 56);
-  EXPECT_GE(right, 54);
+  const std::vector<std::pair<int, int>> glyph = {{51, 190}, {52, 190}, {51, 191}, {52, 197}};
+  EXPECT_EQ(ink, glyph);
   EXPECT_TRUE(plane.GuardsIntact());
 }
 
@@ -357,7 +389,7 @@ TEST_F(ControlPanelTest, ToolNameBoxShrinksAndShowsTheDesktopBehind) {
   Expected first;
   first.Box(60, 188, 70, 199, 107);  // the erase of the empty name shown before
   first.Panel(60, 188, 172, 199, 144);
-  first.Text(65, TextRow, "HORIZONTAL ROLLER", 0);
+  first.Cells(65, TextRow, "XXXXXXXXXX.XXXXXX", 0);  // HORIZONTAL ROLLER
   EXPECT_TRUE(SamePlane(plane, first));
   EXPECT_EQ(ShownToolName, "HORIZONTAL ROLLER");
 
@@ -366,7 +398,7 @@ TEST_F(ControlPanelTest, ToolNameBoxShrinksAndShowsTheDesktopBehind) {
   Expected second;
   second.Box(60, 188, 172, 199, 107);
   second.Panel(60, 188, 94, 199, 144);
-  second.Text(65, TextRow, "TEXT", 0);
+  second.Cells(65, TextRow, "XXXX", 0);
   EXPECT_TRUE(SamePlane(plane, second));
   EXPECT_EQ(ShownToolName, "TEXT");
   for (int y = 188; y <= 199; ++y)
@@ -385,7 +417,7 @@ TEST_F(ControlPanelTest, ToolNameBoxGrowsOverTheShorterOne) {
   Expected e;
   e.Box(60, 188, 70, 199, 107);
   e.Panel(60, 188, 172, 199, 144);
-  e.Text(65, TextRow, "HORIZONTAL ROLLER", 0);
+  e.Cells(65, TextRow, "XXXXXXXXXX.XXXXXX", 0);
   EXPECT_TRUE(SamePlane(plane, e));
 }
 
@@ -401,7 +433,7 @@ TEST_F(ControlPanelTest, ToolNameIsDrawnInTheDialogTextColour) {
     Expected e;
     e.Box(60, 188, 106, 199, 107);
     e.Panel(60, 188, 94, 199, 144);
-    e.Text(65, TextRow, "ZOOM", colour);
+    e.Cells(65, TextRow, "XXXX", colour);
     EXPECT_TRUE(SamePlane(plane, e));
     // "Z" has its top bar on the text row.
     EXPECT_EQ(plane.at(65, TextRow), colour);
@@ -440,8 +472,8 @@ TEST_F(ControlPanelTest, CoordinatesAreDrawnInColoursOfThePosition) {
 
     Expected e;
     e.Panel(251, 188, 319, 199, 144);
-    e.Text(259, TextRow, std::to_string(c.x), c.colourX);
-    e.Text(294, TextRow, std::to_string(c.y), c.colourY);
+    e.Cells(259, TextRow, CellsOf(std::to_string(c.x)), c.colourX);
+    e.Cells(294, TextRow, CellsOf(std::to_string(c.y)), c.colourY);
     EXPECT_TRUE(SamePlane(plane, e));
   }
 }
@@ -468,8 +500,8 @@ TEST_F(ControlPanelTest, OldCoordinatesAreErasedByOverdrawing) {
 
     Expected e;
     e.Panel(251, 188, 319, 199, panel);
-    e.Text(259, TextRow, "7", 211);
-    e.Text(294, TextRow, "3", 211);
+    e.Cells(259, TextRow, "X", 211);
+    e.Cells(294, TextRow, "X", 211);
     EXPECT_TRUE(SamePlane(plane, e));
   }
 }
@@ -492,12 +524,14 @@ TEST_F(ControlPanelTest, CoordinatesBoxIsNotRepainted) {
   Expected e;
   e.Panel(251, 188, 319, 199, 144);
   e.Set(254, 189, 9);
-  e.Text(259, TextRow, "100", 220);
-  e.Text(294, TextRow, "150", 233);
-  e.Text(259, TextRow, "55", 138);
-  e.Text(294, TextRow, "15", 138);
-  e.Text(259, TextRow, "7", 211);
-  e.Text(294, TextRow, "3", 211);
+  // "100" and "150" overdrawn by "55" and "15" in the face colour: only
+  // their third cells keep their ink; then "7" and "3".
+  e.Cells(259, TextRow, "XXX", 220);
+  e.Cells(294, TextRow, "XXX", 233);
+  e.Cells(259, TextRow, "XX", 138);
+  e.Cells(294, TextRow, "XX", 138);
+  e.Cells(259, TextRow, "X", 211);
+  e.Cells(294, TextRow, "X", 211);
   EXPECT_TRUE(SamePlane(plane, e));
   EXPECT_EQ(plane.at(254, 189), 9);
 }

@@ -2,6 +2,7 @@
 // items, the highlight bar, the texts and File's path line, and what a click
 // on each item does.
 #include "desktop/menu.h"
+#include "desktop/menubar.h"
 
 #include <gtest/gtest.h>
 
@@ -510,6 +511,9 @@ class MenuClickTest : public PullDownMenuTest {
   void SetUp() override {
     PullDownMenuTest::SetUp();
     ASSERT_EQ(LoadFont(DataDir() + "/PELM.PMF"), 0);
+    DataDirectory = DataDir();
+    LoadCursorSpriteFiles();
+    LoadMenuBarLogos();
     ScreenBuffer = screen.data();
     PictureBuffer = picture.data();
     WindowCount = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,7 +24,6 @@
 namespace {
 
 using PixelFn = std::function<uint8_t(int x, int y)>;
-using GlyphFn = std::function<bool(int code, int column, int row)>;
 
 constexpr uint8_t Desktop = 7;       // what the target holds before drawing
 constexpr uint8_t OutsideColour = 238;  // the PictureBuffer beyond the picture
@@ -33,65 +33,58 @@ uint8_t StartPicture(int x, int y) { return static_cast<uint8_t>(31 + 2 * (x + y
 // A pattern whose neighbours all differ, so that a shift by one shows.
 uint8_t Pattern(int x, int y) { return static_cast<uint8_t>(1 + (x * 5 + y * 11) % 160); }
 
-// Put a font straight into the store.
-void UseFont(int w, int h, const GlyphFn& ink) {
-  FontWidth = static_cast<uint8_t>(w);
-  FontHeight = static_cast<uint8_t>(h);
-  std::memset(FontTable, 0, sizeof FontTable);
-  for (int code = 32; code < 128; ++code)
-    for (int c = 0; c < w; ++c)
-      for (int r = 0; r < h; ++r) FontTable[code - 32][c][r] = ink(code, c, r) ? 1 : 0;
-}
+// The raised close button: a cross on the up frame (a 133, b 135, f 138,
+// l 141, m 142, # 10).
+const std::vector<std::string> UpCross = {
+    "flllllllm",
+    "bfffffffl",
+    "bf#fff#fl",
+    "bff#f#ffl",
+    "bfff#fffl",
+    "bff#f#ffl",
+    "bf#fff#fl",
+    "bfffffffl",
+    "abbbbbbbf",
+};
 
-// The plane a drawing should leave, painted by the test itself.
+// The plane a drawing should leave, written out by the test.
 struct Expected : ExpectedPlane {
   Expected() : ExpectedPlane(Desktop) {}
-  // A raised push button with the close cross.
   void CloseButton(int x, int y) {
-    Box(x + 1, y + 1, x + 7, y + 7, 138);
-    Box(x + 1, y, x + 7, y, 141);
-    Box(x + 8, y + 1, x + 8, y + 7, 141);
-    Box(x, y + 1, x, y + 7, 135);
-    Box(x + 1, y + 8, x + 7, y + 8, 135);
-    Set(x, y, 138);
-    Set(x + 8, y, 142);
-    Set(x, y + 8, 133);
-    Set(x + 8, y + 8, 138);
-    const int cross[9][2] = {{2, 2}, {6, 2}, {3, 3}, {5, 3}, {4, 4}, {3, 5}, {5, 5}, {2, 6}, {6, 6}};
-    for (const auto& p : cross) Set(x + p[0], y + p[1], 10);
+    const std::map<char, uint8_t> colours = {{'a', 133}, {'b', 135}, {'f', 138}, {'l', 141}, {'m', 142}, {'#', 10}};
+    for (size_t r = 0; r < UpCross.size(); ++r)
+      for (size_t c = 0; c < UpCross[r].size(); ++c)
+        Set(x + static_cast<int>(c), y + static_cast<int>(r), colours.at(UpCross[r][c]));
   }
 };
 
-// Right and Bottom as the window record should hold them after drawing.
-struct Size {
-  int right;
-  int bottom;
-};
-
-// Paint window `w` (its fields as they were before the drawing) over `e`, step
-// by step: automatic size, band fills, outer frame, separator, texts, inner
-// frame, view background, picture view, close button.
-Size ExpectWindow(Expected& e, const PicWindow& w, const uint8_t* picture) {
+// A finished window over `e`, from its record as it stands after the drawing
+// (Right and Bottom cut to 319 and PanelY - 1), laid out as a window is: row
+// T the light edge (frame - 1), row B the darkest (frame - 10), column L dark
+// (frame - 9), column R mid (frame - 3); the title band rows T + 1 to T + 11
+// in the title bar colour, the band (frame - 6) from row T + 12 down, or a
+// dark separator on row T + 12 when the frame is the title bar + 3; the
+// title and overlay from (L + 3, T + 2); the inner frame: column L + 2 from
+// row T + 14 and column R - 2 from row T + 13, both to B - 3, in frame - 3
+// and frame - 9, row T + 13 from L + 3 to R - 2 in frame - 10, row B - 2 from
+// L + 2 to R - 3 in frame - 1; the view from (L + 3, T + 14) to (R - 3,
+// B - 3) in the client colour, each picture pixel a Zoom by Zoom block from
+// (ScrollX, ScrollY) on; the close button at (R - 10, T + 2).
+void ExpectWindow(Expected& e, const PicWindow& w, const uint8_t* picture, const GlyphMap& glyph = TestGlyph) {
   const int L = w.Left, T = w.Top, Z = w.Zoom;
-  const int picW = PicWidth, picH = PicHeight, panelY = PanelY;
-  Size stored{w.Right, w.Bottom};
-  if (w.Kind == 2) {
-    stored.right = L + picW * Z + 3 < 320 ? L + picW * Z + 5 : 319;
-    stored.bottom = T + picH * Z + 16 < panelY ? T + picH * Z + 16 : panelY - 1;
-  }
-  const int R = std::min(stored.right, 319);
-  const int B = std::min(stored.bottom, panelY - 1);
+  const int R = std::min<int>(w.Right, 319);
+  const int B = std::min<int>(w.Bottom, PanelY - 1);
   auto shade = [&](int minus) { return static_cast<uint8_t>(w.FrameColour - minus); };
 
-  e.Box(L + 1, T + 1, R - 1, B - 1, w.TitleBarColour);
-  e.Box(L + 1, T + 12, R - 1, B - 1, shade(6));
   e.Box(L, T, R, T, shade(1));
   e.Box(L, B, R, B, shade(10));
   e.Box(L, T + 1, L, B - 1, shade(9));
   e.Box(R, T + 1, R, B - 1, shade(3));
+  e.Box(L + 1, T + 1, R - 1, std::min(T + 11, B - 1), w.TitleBarColour);
+  e.Box(L + 1, T + 12, R - 1, B - 1, shade(6));
   if (w.FrameColour == static_cast<uint8_t>(w.TitleBarColour + 3)) e.Box(L, T + 12, R, T + 12, shade(10));
-  e.Text(L + 3, T + 2, w.Title, w.TitleColour);
-  e.Text(L + 3, T + 2, w.Overlay, w.OverlayColour);
+  e.Cells(L + 3, T + 2, CellsOf(w.Title), {w.TitleColour}, glyph);
+  e.Cells(L + 3, T + 2, CellsOf(w.Overlay), {w.OverlayColour}, glyph);
   if (w.Kind > 0) {
     e.Box(L + 2, T + 14, L + 2, B - 3, shade(3));
     e.Box(R - 2, T + 13, R - 2, B - 3, shade(9));
@@ -99,23 +92,14 @@ Size ExpectWindow(Expected& e, const PicWindow& w, const uint8_t* picture) {
     e.Box(L + 2, B - 2, R - 3, B - 2, shade(1));
   }
   if (w.ClientColour != w.FrameColour) e.Box(L + 3, T + 14, R - 3, B - 3, w.ClientColour);
-  if (w.Kind == 2) {
-    for (int py = 0; py < picH; ++py) {
-      if (T + 14 + py * Z >= panelY - 3) break;
-      for (int px = 0; px < picW; ++px) {
-        if (L + 3 + px * Z >= 317) break;
-        const int sourceX = w.ScrollX + px, sourceY = w.ScrollY + py;
-        if (sourceX < 0 || sourceX >= picW || sourceY < 0 || sourceY >= picH) continue;
-        for (int dy = 0; dy < Z; ++dy)
-          for (int dx = 0; dx < Z; ++dx) {
-            const int sx = L + 3 + px * Z + dx, sy = T + 14 + py * Z + dy;
-            if (sy < panelY - 3 && sx < 317) e.Set(sx, sy, picture[sourceY * ScreenWidth + sourceX]);
-          }
+  if (w.Kind == 2 && Z > 0)
+    for (int y = T + 14; y <= B - 3; ++y)
+      for (int x = L + 3; x <= R - 3; ++x) {
+        const int sourceX = w.ScrollX + (x - L - 3) / Z, sourceY = w.ScrollY + (y - T - 14) / Z;
+        if (sourceX >= 0 && sourceX < PicWidth && sourceY >= 0 && sourceY < PicHeight)
+          e.Set(x, y, picture[sourceY * ScreenWidth + sourceX]);
       }
-    }
-  }
   if (w.HasCloseButton == 1) e.CloseButton(R - 10, T + 2);
-  return stored;
 }
 
 // Columns `from` to `to` of a row, all in one colour.
@@ -155,9 +139,7 @@ class PicWindowTest : public ::testing::Test {
     ButtonCount = 1;  // the exit button
     for (ScreenButton& b : ButtonTable) b = ScreenButton{};
     for (PicWindow& w : PicWindows) w = PicWindow{};
-    ASSERT_EQ(LoadFont(DataDir() + "/PELM.PMF"), 0);
-    ASSERT_EQ(FontWidth, 6);
-    ASSERT_EQ(FontHeight, 8);
+    UseTestFont();
     PictureBuffer = picture.data();
   }
   void TearDown() override { PictureBuffer = nullptr; }
@@ -179,13 +161,12 @@ class PicWindowTest : public ::testing::Test {
     return PicWindows[1];
   }
 
-  // Draw window `index` and compare the whole target with the model.
-  void DrawAndCompare(int index) {
-    Expected e;
-    const Size stored = ExpectWindow(e, PicWindows[index], picture.data());
+  // Draw window `index` and compare the whole target with the window as its
+  // record then stands; the tests state the record's size themselves.
+  void DrawAndCompare(int index, const GlyphMap& glyph = TestGlyph) {
     DrawPicWindow(index, screen.data());
-    EXPECT_EQ(PicWindows[index].Right, stored.right);
-    EXPECT_EQ(PicWindows[index].Bottom, stored.bottom);
+    Expected e;
+    ExpectWindow(e, PicWindows[index], picture.data(), glyph);
     EXPECT_TRUE(SamePlane(screen, e));
     EXPECT_TRUE(screen.GuardsIntact());
   }
@@ -563,15 +544,14 @@ TEST_F(PicWindowTest, KindsBelowTwoKeepTheirSizeAndShowNoPicture) {
 // ------------------------------------------------------------------- titles
 
 TEST_F(PicWindowTest, OverlayIsDrawnOverTheTitle) {
-  // Each letter has its own ink; the blank has none.
-  UseFont(6, 8, [](int code, int c, int r) { return code != ' ' && (code * 7 + c * 3 + r * 5) % 4 == 0; });
   PicWindow& w = StartWindow();
   w.Title = "ABCD";
   w.TitleColour = 150;
   w.Overlay = "  XY";
   w.OverlayColour = 20;
   DrawAndCompare(1);
-  // The first two cells in the title colour only, the last two in both.
+  // The first two cells in the title colour only; in the last two the
+  // overlay's ink covers the title's.
   int title = 0, overlay = 0;
   for (int y = 28; y < 36; ++y)
     for (int x = 3; x < 27; ++x) {
@@ -588,20 +568,22 @@ TEST_F(PicWindowTest, OverlayIsDrawnOverTheTitle) {
 TEST_F(PicWindowTest, TallTitleIsCoveredByTheInnerFrame) {
   // A 12 row font reaches row T + 13: over the band at T + 12, under the
   // inner frame's top edge at T + 13.
-  UseFont(6, 12, [](int code, int, int) { return code != ' '; });
+  const GlyphMap tall(12, "######");
+  UseFontOf(6, tall);
   PicWindow& w = StartWindow();
   w.Title = "MMMM";
   w.HasCloseButton = 0;
-  DrawAndCompare(1);
+  DrawAndCompare(1, tall);
   EXPECT_TRUE(RowIs(screen, 38, {{0, 0, 135}, {1, 2, 138}, {3, 26, 150}, {27, 66, 138}, {67, 67, 141}}));
   EXPECT_TRUE(RowIs(screen, 39, {{0, 0, 135}, {1, 2, 138}, {3, 65, 134}, {66, 66, 138}, {67, 67, 141}}));
 }
 
 TEST_F(PicWindowTest, LongTitleRunsToTheScreenEdge) {
-  UseFont(6, 8, [](int code, int, int) { return code != ' '; });
+  const GlyphMap full(8, "######");
+  UseFontOf(6, full);
   PicWindow& w = PicWindows[1];
   w = PicWindow{20, 80, 40, 100, 0, 0, 0, 1, 2, 144, 0, 127, 150, 150, 2, std::string(60, 'M'), " "};
-  DrawAndCompare(1);
+  DrawAndCompare(1, full);
   // From column 23 on, over the right frame edge at 80, to 319; the close
   // button (columns 70 to 78, rows 42 to 50) is drawn over it.
   const int cross[9][2] = {{2, 2}, {6, 2}, {3, 3}, {5, 3}, {4, 4}, {3, 5}, {5, 5}, {2, 6}, {6, 6}};
@@ -667,9 +649,9 @@ TEST_F(PicWindowTest, AllWindowsDrawInOrderUpToWindowCount) {
   PicWindows[4] = PicWindow{0, 319, 26, 163, 0, 0, 0, 1, 4, 200, 200, 200, 200, 200, 1, "FOUR", " "};
   WindowCount = 3;
 
+  DrawAllWindows(screen.data());
   Expected e;
   for (int i = 1; i <= 3; ++i) ExpectWindow(e, PicWindows[i], picture.data());
-  DrawAllWindows(screen.data());
   EXPECT_TRUE(SamePlane(screen, e));
   EXPECT_TRUE(screen.GuardsIntact());
   EXPECT_EQ(PicWindows[1].Right, 67);

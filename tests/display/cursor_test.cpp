@@ -109,6 +109,11 @@ class MouseTest : public CursorFixture {};
 class CursorTest : public CursorFixture {};
 class CursorSpriteTest : public CursorFixture {
  protected:
+  void SetUp() override {
+    CursorFixture::SetUp();
+    // Files in the working directory come before the data folder's.
+    DataDirectory = DataDir();
+  }
   TempDir dir;
 };
 
@@ -281,21 +286,36 @@ TEST_F(CursorTest, SlotAndTintColourPerToolAndClickState) {
   }
 }
 
+// The tint values 196 to 210 as a tint tool draws them for a few base
+// colours: 205 is the base itself, the others step from it by one, modulo 256.
+struct TintRow {
+  uint8_t base;
+  uint8_t shown[15];  // for sprite values 196, 197, ..., 210
+};
+const TintRow TintRows[] = {
+    {0, {247, 248, 249, 250, 251, 252, 253, 254, 255, 0, 1, 2, 3, 4, 5}},
+    {5, {252, 253, 254, 255, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    {150, {141, 142, 143, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155}},
+    {205, {196, 197, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210}},
+    {253, {244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 0, 1, 2}},
+    {255, {246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 0, 1, 2, 3, 4}},
+};
+
 TEST_F(CursorTest, EveryByteValueDrawnWithTintOnlyForTintTools) {
   // Sprite byte i holds i mod 256: every value once, and 0 (bytes 0 and 256)
-  // left transparent.
+  // left transparent. Values outside 196 to 210, and every value of the
+  // other tools, are drawn as they are.
   for (int slot = 1; slot <= 3; ++slot)
     for (int i = 0; i < CursorBytes; ++i) CursorSprite[slot][i] = static_cast<uint8_t>(i % 256);
   const uint8_t background = 77;
   for (int tool = 0; tool <= 10; ++tool) {
     const bool tint = tool >= 3 && tool <= 7;
     CurrentTool = static_cast<ToolId>(tool);
-    for (int baseValue : {0, 5, 150, 205, 253, 255})
+    for (const TintRow& row : TintRows)
       for (uint8_t state = 1; state <= 3; ++state) {
-        const uint8_t base = static_cast<uint8_t>(baseValue);
-        CycleColour = state == 1 ? base : 1;
-        LeftColour = state == 2 ? base : 2;
-        RightColour = state == 3 ? base : 3;
+        CycleColour = state == 1 ? row.base : 1;
+        LeftColour = state == 2 ? row.base : 2;
+        RightColour = state == 3 ? row.base : 3;
         std::memset(plane.data(), background, PlaneSize);
         DrawCursor(0, 0, state, plane.data());
         int wrong = 0;
@@ -304,13 +324,13 @@ TEST_F(CursorTest, EveryByteValueDrawnWithTintOnlyForTintTools) {
           const int p = i % 256;
           int want = p;
           if (p == 0) want = background;
-          else if (tint && p >= 196 && p <= 210) want = (p - 205 + base + 256) % 256;
+          else if (tint && p >= 196 && p <= 210) want = row.shown[p - 196];
           const int got = plane.at(i % CursorSize, i / CursorSize);
           if (got != want && wrong++ == 0)
             first = "sprite value " + std::to_string(p) + " drawn as " + std::to_string(got) + ", expected " +
                     std::to_string(want);
         }
-        EXPECT_EQ(wrong, 0) << "tool " << tool << " state " << int{state} << " base " << int{base} << ": "
+        EXPECT_EQ(wrong, 0) << "tool " << tool << " state " << int{state} << " base " << int{row.base} << ": "
                             << first;
       }
   }
@@ -456,8 +476,6 @@ TEST_F(CursorSpriteTest, FileNamesPerToolAndSlot) {
 }
 
 TEST_F(CursorSpriteTest, EachSlotIsLoadedFromItsToolsFile) {
-  // Files in the working directory come before the data folder's.
-  DataDirectory = DataDir();
   std::map<std::string, uint8_t> ids;
   uint8_t id = 1;
   for (const char* name : AllSpriteFiles) {
@@ -466,6 +484,7 @@ TEST_F(CursorSpriteTest, EachSlotIsLoadedFromItsToolsFile) {
     WriteSprite(name, 20, 20, [word](int, int) { return word; });
     ++id;
   }
+  LoadCursorSpriteFiles();
   for (int tool = 0; tool <= 10; ++tool) {
     std::memset(CursorSprite, 0xEE, sizeof CursorSprite);
     std::memset(CursorBackground, 0xDD, sizeof CursorBackground);
@@ -497,6 +516,7 @@ TEST_F(CursorSpriteTest, FileIsStoredRowByRowAndCutToTheSlot) {
     const int w = s.w;
     auto word = [w](int r, int k) { return static_cast<uint16_t>(0x5A00 | ((r * w + k) % 251 + 1)); };
     WriteSprite("MOUSE.DPX", s.w, s.h, word);
+    LoadCursorSpriteFiles();
     std::memset(CursorSprite, kept, sizeof CursorSprite);
     LoadCursorSprites(8);  // MOUSE.DPX in all three slots
     for (int slot = 1; slot <= 3; ++slot) {
@@ -518,6 +538,7 @@ TEST_F(CursorSpriteTest, FileIsStoredRowByRowAndCutToTheSlot) {
 TEST_F(CursorSpriteTest, LowEightBitsOfEachWordAreStored) {
   const std::vector<uint16_t> words = {0x0100, 0x01FF, 0xFF80, 0x0005, 0x0000, 0xABCD};
   WriteFileBytes("MOUSE.DPX", DpcBytes(5, 0, words));
+  LoadCursorSpriteFiles();
   LoadCursorSprites(9);
   const uint8_t stored[] = {0x00, 0xFF, 0x80, 0x05, 0x00, 0xCD};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(CursorSprite[1][k], stored[k]) << "word " << k;
@@ -533,6 +554,7 @@ TEST_F(CursorSpriteTest, EmptyPictureKeepsTheSlot) {
   // W or H of -1: no pixel words to read, nothing stored, no error.
   for (const std::vector<int16_t>& header : {std::vector<int16_t>{-1, 19}, std::vector<int16_t>{19, -1}}) {
     WriteFileBytes("MOUSE.DPX", DpcBytes(header[0], header[1], {}));
+    LoadCursorSpriteFiles();
     std::memset(CursorSprite, 0x42, sizeof CursorSprite);
     LoadCursorSprites(0);
     for (int slot = 1; slot <= 3; ++slot)
@@ -541,16 +563,18 @@ TEST_F(CursorSpriteTest, EmptyPictureKeepsTheSlot) {
   }
 }
 
-TEST_F(CursorSpriteTest, UnreadableFileEndsTheProgramWithTheRunTimeReport) {
+TEST_F(CursorSpriteTest, UnreadableFileEndsTheStartWithTheRunTimeReport) {
   DataDirectory.clear();  // nothing to fall back on
   std::vector<uint8_t> oneWordShort = DpcBytes(19, 19, std::vector<uint16_t>(399, 150));
   std::vector<uint8_t> oddByteShort = DpcBytes(19, 19, std::vector<uint16_t>(400, 150));
   oddByteShort.pop_back();
   // A file taller than the slot still has to hold all its rows.
   std::vector<uint8_t> tallShort = DpcBytes(24, 21, std::vector<uint16_t>(25 * 22 - 1, 150));
+  // A header of 32768 by 32768 over a few words: refused from its size.
+  std::vector<uint8_t> hugeHeader = DpcBytes(32767, 32767, std::vector<uint16_t>(400, 150));
   struct Case {
     const char* what;
-    const char* file;  // the broken file; the others of the pointer are sound
+    const char* file;  // the broken file; the other ten are sound
     bool missing;
     std::vector<uint8_t> bytes;
     int exitCode;
@@ -558,18 +582,20 @@ TEST_F(CursorSpriteTest, UnreadableFileEndsTheProgramWithTheRunTimeReport) {
   const std::vector<Case> cases = {
       {"missing", "MOUSE.DPX", true, {}, DosError::FileNotFound},
       {"missing in slot 2", "CLICK.DPX", true, {}, DosError::FileNotFound},
+      {"missing, of a tool not chosen yet", "MAGB.DPX", true, {}, DosError::FileNotFound},
+      {"missing, the last one read", "DROPC.DPX", true, {}, DosError::FileNotFound},
       {"empty", "MOUSE.DPX", false, {}, DosError::DiskRead},
-      {"one byte", "MOUSE.DPX", false, {19}, DosError::DiskRead},
+      {"one byte", "TEXT.DPX", false, {19}, DosError::DiskRead},
       {"width word only", "MOUSE.DPX", false, {19, 0}, DosError::DiskRead},
-      {"header only", "MOUSE.DPX", false, {1, 0, 1, 0}, DosError::DiskRead},
+      {"header only", "MARKER.DPX", false, {1, 0, 1, 0}, DosError::DiskRead},
       {"one word short", "CLICK.DPX", false, oneWordShort, DosError::DiskRead},
-      {"half a word short", "MOUSE.DPX", false, oddByteShort, DosError::DiskRead},
+      {"half a word short", "ROLLER2.DPX", false, oddByteShort, DosError::DiskRead},
       {"taller than the slot, last row short", "MOUSE.DPX", false, tallShort, DosError::DiskRead},
+      {"huge header", "MAG.DPX", false, hugeHeader, DosError::DiskRead},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const char* name : {"MOUSE.DPX", "CLICK.DPX"})
-      WriteSprite(name, 20, 20, [](int, int) { return uint16_t{150}; });
+    for (const char* name : AllSpriteFiles) WriteSprite(name, 20, 20, [](int, int) { return uint16_t{150}; });
     if (c.missing)
       std::remove(c.file);
     else
@@ -577,22 +603,54 @@ TEST_F(CursorSpriteTest, UnreadableFileEndsTheProgramWithTheRunTimeReport) {
     int exitCode = -1;
     testing::internal::CaptureStdout();
     try {
-      LoadCursorSprites(1);
+      LoadCursorSpriteFiles();
     } catch (const ProgramEnd& end) {
       exitCode = end.exitCode;
     }
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(exitCode, c.exitCode);
-    EXPECT_NE(out.find("Runtime error " + std::to_string(c.exitCode)), std::string::npos) << out;
-    EXPECT_NE(out.find(c.file), std::string::npos) << out;
+    const std::string text = c.exitCode == DosError::FileNotFound ? "file not found" : "disk read error";
+    EXPECT_EQ(out, "Runtime error " + std::to_string(c.exitCode) + ": " + text + ": " + c.file + "\n");
   }
+}
+
+TEST_F(CursorSpriteTest, SlotsAreFilledFromMemoryOnceTheFilesAreRead) {
+  // Each file in one colour of its own, read once.
+  uint8_t id = 1;
+  for (const char* name : AllSpriteFiles) {
+    const uint16_t word = id++;
+    WriteSprite(name, 20, 20, [word](int, int) { return word; });
+  }
+  LoadCursorSpriteFiles();
+  // Then every file goes, or turns into junk: no tool change or press reads
+  // them again, and nothing ends the run.
+  DataDirectory = dir.path;
+  for (const char* name : AllSpriteFiles) std::remove(name);
+  WriteFileBytes("MOUSE.DPX", {1});
+  WriteFileBytes("CLICK.DPX", {});
+  // The file of tool and slot, as the table of the tools says: its colour is
+  // its place in AllSpriteFiles plus one.
+  const uint8_t expected[11][3] = {
+      {1, 1, 1}, {1, 8, 8}, {2, 9, 11}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5},
+      {6, 6, 6}, {7, 10, 10}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (int tool = 0; tool <= 10; ++tool) {
+      ClearCursorStores();
+      LoadCursorSprites(static_cast<ToolId>(tool));
+      for (int slot = 1; slot <= 3; ++slot) {
+        int wrong = 0;
+        for (int i = 0; i < CursorBytes; ++i) wrong += CursorSprite[slot][i] != expected[tool][slot - 1];
+        EXPECT_EQ(wrong, 0) << "tool " << tool << " slot " << slot;
+      }
+    }
 }
 
 // ---------------------------------------------------------------- the delivered sprites
 
 TEST_F(CursorSpriteTest, DeliveredFilesFillTheSlotsOfEveryTool) {
   // The working directory is empty: every file comes from the data folder.
-  DataDirectory = DataDir();
+  LoadCursorSpriteFiles();
   for (int tool = 0; tool <= 10; ++tool) {
     ClearCursorStores();
     LoadCursorSprites(static_cast<ToolId>(tool));
@@ -606,7 +664,7 @@ TEST_F(CursorSpriteTest, DeliveredFilesFillTheSlotsOfEveryTool) {
 }
 
 TEST_F(CursorSpriteTest, DeliveredPointerAndTintSprites) {
-  DataDirectory = DataDir();
+  LoadCursorSpriteFiles();
   ClearCursorStores();
   LoadCursorSprites(1);
   for (int slot = 1; slot <= 3; ++slot) {

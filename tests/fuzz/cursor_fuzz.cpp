@@ -1,5 +1,7 @@
 // The cursor's sprite reader and its drawing on any sprite file: the file is
-// read into the three slots (tool 0 reads MOUSE.DPX for each), then drawn,
+// read as MOUSE.DPX with the start-up read of every sprite file (the other
+// ten are sound 1 by 1 sprites), copied into the three slots (tool 0 shows
+// MOUSE.DPX in each), then drawn,
 // saved and restored at any position of a plane, in any click state, as any
 // tool. Input: x and y (16-bit little-endian), the click state, the tool,
 // then the file.
@@ -7,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "display/mouse.h"
 #include "display/shared.h"
@@ -17,6 +20,18 @@
 namespace {
 
 uint8_t before[PlaneSize];
+
+const char* const OtherSpriteFiles[] = {"CLICK.DPX",   "MAG.DPX",  "MAGC.DPX", "MAGB.DPX", "MARKER.DPX",
+                                        "ROLLER1.DPX", "ROLLER2.DPX", "TEXT.DPX", "DROP.DPX", "DROPC.DPX"};
+
+void WriteOneByOne(const char* name) {
+  const uint8_t sprite[] = {0, 0, 0, 0, 9, 0};
+  std::FILE* out = std::fopen(name, "wb");
+  if (!out || std::fwrite(sprite, 1, sizeof sprite, out) != sizeof sprite || std::fclose(out) != 0) {
+    std::perror(name);
+    std::abort();
+  }
+}
 
 void WriteSpriteFile(const uint8_t* data, size_t size) {
   std::FILE* out = std::fopen("MOUSE.DPX", "wb");
@@ -38,7 +53,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::perror(FuzzFolder.c_str());
     std::abort();
   }
-  std::atexit([] { unlink((FuzzFolder + "/MOUSE.DPX").c_str()); });
+  for (const char* name : OtherSpriteFiles) WriteOneByOne(name);
+  std::atexit([] {
+    unlink((FuzzFolder + "/MOUSE.DPX").c_str());
+    for (const char* name : OtherSpriteFiles) unlink((FuzzFolder + "/" + name).c_str());
+  });
   return 0;
 }
 
@@ -52,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ClearCursorStores();
   try {
+    LoadCursorSpriteFiles();
     LoadCursorSprites(0);
   } catch (const ProgramEnd& end) {
     if (end.exitCode != DosError::DiskRead) FuzzFail("an existing sprite file failed with an error other than 100");

@@ -3,9 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
+#include "desktop/controlpanel.h"
+#include "desktop/picwindow.h"
+#include "display/mouse.h"
+#include "display/shared.h"
+#include "display/video.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
 #include "shell/shell_support.h"
+#include "ui/glyph.h"
 
 namespace {
 
@@ -207,6 +216,10 @@ TEST(DataFiles, FailuresGiveTheRunTimeReport) {
       {"CLICK.DPX", "short", 100, "Runtime error 100: disk read error: CLICK.DPX\n"},
       {"PMA2.DPX", "missing", 2, "Runtime error 2: file not found: PMA2.DPX\n"},
       {"PI4.DPX", "short", 100, "Runtime error 100: disk read error: PI4.DPX\n"},
+      // The sprites of tools not chosen at start-up are read then too.
+      {"MAGC.DPX", "missing", 2, "Runtime error 2: file not found: MAGC.DPX\n"},
+      {"DROPC.DPX", "short", 100, "Runtime error 100: disk read error: DROPC.DPX\n"},
+      {"TEXT.DPX", "folder", 5, "Runtime error 5: access denied: TEXT.DPX\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -229,15 +242,77 @@ TEST(DataFiles, FailuresGiveTheRunTimeReport) {
   }
 }
 
-// The sprites of a tool are read when it is chosen: one that has gone
-// missing ends the program then.
-TEST(DataFiles, AToolsMissingSpriteEndsTheProgramWhenItIsChosen) {
+// A sprite file missing: the start ends with the report, before the start
+// boxes and before anything of the user's exists; the tool is never chosen.
+TEST(DataFiles, AToolsMissingSpriteEndsTheStartNotTheRun) {
   TempDir dir;
   DataCopy data;
   std::filesystem::remove(data.path + "/MAGC.DPX");
-  const RunResult run = RunPelmora(std::string(PastStartScreen) + "wait 100\nkey 2\nwait 100\n");
+  const RunResult run = RunPelmora("wait 1100\ndump screen s.bin\n" + std::string(PastStartScreen) +
+                                   "wait 100\nkey 2\nwait 100\n");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.out, "Runtime error 2: file not found: MAGC.DPX\n");
+  EXPECT_FALSE(FileExists("s.bin"));
+}
+
+// The data files break after start-up (the data folder emptied, junk of the
+// same names in the working folder): presses, tool changes, both buttons and
+// a click on the menu bar, which redraws the whole screen, read none of them,
+// and the run goes on to the end of its script with the same logos and
+// cursors.
+TEST(DataFiles, FilesBrokenDuringTheRunEndNothing) {
+  TempDir dir;
+  DataCopy data;
+  const std::string savedDataDirectory = DataDirectory;
+  DataDirectory = data.path;
+  StartScript(std::string(PastStartScreen) +
+              "move 160 60\ndown left\nwait 100\nup left\nwait 100\n"    // a press with the pointer
+              "key 2\nwait 100\ndown left\nwait 100\nup left\nwait 100\n"  // the zoom tool and a press
+              "key 7\nwait 100\ndown right\nwait 100\nup right\nwait 100\n"
+              "down left\ndown right\nwait 150\nup right\nup left\nwait 100\n"  // both buttons
+              "move 20 20\ndown left\nwait 100\nup left\nwait 200\n");      // the menu bar
+  ResetShared();
+  ShownToolName.clear();
+  for (PicWindow& w : PicWindows) w = PicWindow{};
+  for (ScreenButton& b : ButtonTable) b = ScreenButton{};
+  int exitCode = -1;
+  testing::internal::CaptureStdout();
+  std::vector<uint8_t> logosBefore;
+  uint8_t pointerSprites[3][CursorBytes];
+  try {
+    StartUp();
+    StartScreen();
+    for (int y = 1; y <= 13; ++y)
+      logosBefore.insert(logosBefore.end(), ScreenBuffer + y * ScreenWidth, ScreenBuffer + y * ScreenWidth + 110);
+    std::memcpy(pointerSprites, CursorSprite[1], sizeof pointerSprites);
+
+    for (const auto& entry : std::filesystem::directory_iterator(data.path))
+      if (entry.path().extension() == ".DPX") std::filesystem::remove(entry.path());
+    for (const char* name : {"MOUSE.DPX", "CLICK.DPX", "MAGC.DPX", "DROPC.DPX", "PMA2.DPX", "PI4.DPX"})
+      WriteFileBytes(name, {1, 0, 1});
+    for (;;) MainLoopPass();
+  } catch (const ProgramEnd& end) {
+    exitCode = end.exitCode;
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(out, "");
+  // The menu bar was drawn again with its logos, from memory.
+  EXPECT_EQ(MenuNumber, 1);
+  std::vector<uint8_t> logosAfter;
+  for (int y = 1; y <= 13; ++y)
+    logosAfter.insert(logosAfter.end(), ScreenBuffer + y * ScreenWidth, ScreenBuffer + y * ScreenWidth + 110);
+  EXPECT_EQ(logosAfter, logosBefore);
+  // Back at the pointer, the three slots hold its sprites as read at start-up.
+  ClearCursorStores();
+  LoadCursorSprites(1);
+  EXPECT_EQ(std::memcmp(pointerSprites, CursorSprite[1], sizeof pointerSprites), 0);
+  EXPECT_NE(CursorSprite[1][0] | CursorSprite[2][0] | CursorSprite[1][CursorSize + 1], 0);
+
+  if (ScreenBuffer) FreePlane(ScreenBuffer);
+  if (PictureBuffer) FreePlane(PictureBuffer);
+  DataDirectory = savedDataDirectory;
+  PlatformReset();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/plane_support.h"
 
+#include <cstring>
 #include <sstream>
 
 #include "display/font.h"
@@ -30,28 +31,56 @@ void ExpectedPlane::Box(int x1, int y1, int x2, int y2, uint8_t colour) {
 void ExpectedPlane::Panel(int x1, int y1, int x2, int y2, uint8_t base) {
   auto shade = [&](int minus) { return static_cast<uint8_t>(base - minus); };
   Box(x1 + 1, y1 + 1, x2 - 1, y2 - 1, shade(6));
-  Box(x1, y1, x2, y1, shade(1));
-  Box(x1, y2, x2, y2, shade(10));
+  Set(x1, y1, shade(6));
+  Box(x1 + 1, y1, x2, y1, shade(1));
   Box(x1, y1 + 1, x1, y2 - 1, shade(9));
   Box(x2, y1 + 1, x2, y2 - 1, shade(3));
-  Set(x1, y1, shade(6));
-  Set(x1, y2, shade(10));
+  Box(x1, y2, x2 - 1, y2, shade(10));
   Set(x2, y2, shade(6));
 }
 
-void ExpectedPlane::Text(int x, int y, const std::string& text, int code) {
-  if (code == 300) return;
-  const size_t length = text.size() < 255 ? text.size() : 255;
-  for (size_t i = 0; i < length; ++i) {
-    const int c = static_cast<uint8_t>(text[i]);
-    const int cell = c >= 32 && c <= 125 ? c - 32 : 0;
-    for (int col = 0; col < FontWidth; ++col)
-      for (int row = 0; row < FontHeight; ++row)
-        if (FontTable[cell][col][row] == 1) {
-          const int colour = code < 300 ? code : code - 300 - row;
-          Set(x + static_cast<int>(i) * FontWidth + col, y + row, static_cast<uint8_t>(colour & 0xFF));
-        }
+const GlyphMap TestGlyph = {
+    "##....",
+    "#.....",
+    "......",
+    "......",
+    "......",
+    "......",
+    "......",
+    ".#....",
+};
+
+void UseFontOf(int width, const GlyphMap& glyph) {
+  FontWidth = static_cast<uint8_t>(width);
+  FontHeight = static_cast<uint8_t>(glyph.size());
+  std::memset(FontTable, 0, sizeof FontTable);
+  for (int code = 33; code <= 125; ++code)
+    for (size_t r = 0; r < glyph.size(); ++r)
+      for (size_t c = 0; c < glyph[r].size(); ++c)
+        if (glyph[r][c] == '#') FontTable[code - 32][c][r] = 1;
+}
+
+void UseTestFont() { UseFontOf(6, TestGlyph); }
+
+void ExpectedPlane::Cells(int x, int y, const std::string& cells, const std::vector<uint8_t>& rowColours,
+                          const GlyphMap& glyph, int cellWidth) {
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (cells[i] != 'X') continue;
+    for (size_t r = 0; r < glyph.size(); ++r)
+      for (size_t c = 0; c < glyph[r].size(); ++c)
+        if (glyph[r][c] == '#')
+          Set(x + static_cast<int>(i) * cellWidth + static_cast<int>(c), y + static_cast<int>(r),
+              rowColours[r < rowColours.size() ? r : rowColours.size() - 1]);
   }
+}
+
+std::string CellsOf(const std::string& text) {
+  std::string cells;
+  for (char ch : text) {
+    const int code = static_cast<uint8_t>(ch);
+    cells += code >= 33 && code <= 125 ? 'X' : '.';
+  }
+  return cells;
 }
 
 ::testing::AssertionResult SamePlane(const GuardedPlane& actual, const std::vector<uint8_t>& expected) {

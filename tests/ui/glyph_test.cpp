@@ -89,25 +89,69 @@ struct Plane : GuardedPlane {
   explicit Plane(const Picture& picture) { std::copy(picture.begin(), picture.end(), data()); }
 };
 
+// The question mark's ink with the test font, on a button that is up or
+// has no frame: the text "?" at (x + 3, y + 1), its glyph's last ink on the
+// row below the block.
+const Map QuestionInk = {
+    ".........",
+    "...##....",
+    "...#.....",
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+    "....#....",
+};
+
 // The glyph painted from the maps over `picture`: the frame for states 1 and
-// 2, then the symbol, one row lower on the pressed frame. The question mark
-// is the font's own text.
+// 2, then the symbol, one row lower on the pressed frame.
 Picture WithGlyph(Picture picture, int x, int y, int symbol, int state) {
   if (state == 1) Paint(picture, x, y, UpFrame);
   if (state == 2) Paint(picture, x, y, PressedFrame);
   const int d = state == 2 ? 1 : 0;
-  if (symbol == 4)
-    DrawText(static_cast<uint16_t>(x + 3), static_cast<uint16_t>(y + 1 + d), "?", 10, picture.data());
-  else if (Symbols.count(symbol) != 0)
-    Paint(picture, x, y + d, Symbols.at(symbol));
+  if (symbol == 4) Paint(picture, x, y + d, QuestionInk);
+  if (Symbols.count(symbol) != 0) Paint(picture, x, y + d, Symbols.at(symbol));
   return picture;
 }
+
+// The whole block with the question mark, up, pressed (the text a row
+// lower, its last ink two rows below the block's top eight) and without a
+// frame.
+const std::map<int, Map> QuestionMarks = {
+    {1,
+     {
+         "flllllllm",
+         "bff##fffl",
+         "bff#ffffl",
+         "bfffffffl",
+         "bfffffffl",
+         "bfffffffl",
+         "bfffffffl",
+         "bfffffffl",
+         "abbb#bbbf",
+     }},
+    {2,
+     {
+         "aaaaaaaaa",
+         "bbbbbbbbb",
+         "fff##fffb",
+         "fff#ffffb",
+         "ffffffffb",
+         "ffffffffb",
+         "ffffffffb",
+         "ffffffffb",
+         "ffffffffb",
+         "....#....",
+     }},
+    {0, QuestionInk},
+};
 
 class GlyphTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetShared();
-    ASSERT_EQ(LoadFont(DataDir() + "/PELM.PMF"), 0);
+    UseTestFont();
   }
 };
 
@@ -191,24 +235,37 @@ TEST_F(GlyphTest, SymbolsOutsideTheTableDrawOnlyTheFrame) {
 }
 
 TEST_F(GlyphTest, QuestionMarkIsTheFontsText) {
+  for (const auto& [state, map] : QuestionMarks) {
+    SCOPED_TRACE(::testing::Message() << "state " << state);
+    Plane plane(Pattern());
+    DrawGlyph(200, 100, SymbolQuestion, static_cast<int16_t>(state), plane.data());
+    Picture expected = Pattern();
+    Paint(expected, 200, 100, map);
+    EXPECT_TRUE(SamePlane(plane, expected));
+  }
+}
+
+TEST_F(GlyphTest, QuestionMarkOfTheDeliveredFont) {
+  ASSERT_EQ(LoadFont(DataDir() + "/PELM.PMF"), 0);
   for (int state : {1, 2, 0}) {
     SCOPED_TRACE(::testing::Message() << "state " << state);
     Plane plane(Pattern());
     DrawGlyph(200, 100, SymbolQuestion, static_cast<int16_t>(state), plane.data());
-
-    // The frame from the map, then "?" in colour 10 three columns in and one
-    // row down (two on the pressed frame).
-    Picture expected = Pattern();
-    if (state == 1) Paint(expected, 200, 100, UpFrame);
-    if (state == 2) Paint(expected, 200, 100, PressedFrame);
-    DrawText(203, static_cast<uint16_t>(state == 2 ? 102 : 101), "?", 10, expected.data());
-    EXPECT_TRUE(SamePlane(plane, expected));
-
-    // The real font's "?" has ink, so the comparison shows the symbol.
+    // Its ink in colour 10, within the cell from (203, 101), a row lower
+    // when pressed; the frame's pixels elsewhere.
+    const int top = state == 2 ? 102 : 101;
     int ink = 0;
-    for (int y = 100; y <= 109; ++y)
-      for (int x = 200; x <= 208; ++x) ink += plane.at(x, y) == 10;
+    for (int y = 100; y <= 110; ++y)
+      for (int x = 200; x <= 208; ++x)
+        if (plane.at(x, y) == 10) {
+          ++ink;
+          EXPECT_GE(x, 203);
+          EXPECT_LE(x, 208);
+          EXPECT_GE(y, top);
+          EXPECT_LE(y, top + 7);
+        }
     EXPECT_GT(ink, 3);
+    EXPECT_TRUE(plane.GuardsIntact());
   }
 }
 
@@ -220,7 +277,11 @@ TEST_F(GlyphTest, RedrawingRepaintsTheWholeBlock) {
     Plane released(Pattern());
     DrawGlyph(150, 120, s, GlyphPressed, released.data());
     DrawGlyph(150, 120, s, GlyphUp, released.data());
-    EXPECT_TRUE(SamePlane(released, WithGlyph(Pattern(), 150, 120, symbol, 1))) << "up over pressed";
+    Picture up = WithGlyph(Pattern(), 150, 120, symbol, 1);
+    // The pressed question mark's last ink lies on the row below the block,
+    // which no frame covers.
+    if (symbol == 4) up[129 * ScreenWidth + 154] = 10;
+    EXPECT_TRUE(SamePlane(released, up)) << "up over pressed";
 
     Plane pressed(Pattern());
     DrawGlyph(150, 120, s, GlyphUp, pressed.data());
