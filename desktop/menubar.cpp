@@ -52,7 +52,9 @@ void DrawMenuBar(uint8_t* target) {
 
   for (const Logo& logo : logos) DrawLogo(logo, target);
   DrawText(111, 3, "R2", MarkColour, target);
-  DrawShadowText(4, 15, MenuTitles, MenuTitleColour, target);
+  // Made once, so that a redraw allocates nothing.
+  static const std::string titles = MenuTitles;
+  DrawShadowText(4, 15, titles, MenuTitleColour, target);
 }
 
 void LoadMenuBarLogos() {

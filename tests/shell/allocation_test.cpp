@@ -1,0 +1,79 @@
+// The main loop allocates nothing in a pass: every plane, store and table is
+// taken at start-up. Counted through the global allocation functions while
+// passes run in this process under the script host.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "desktop/controlpanel.h"
+#include "desktop/picwindow.h"
+#include "display/shared.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "shell/shell_support.h"
+#include "ui/glyph.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// One round of steady work, pass by pass, that reads and writes no file: a
+// drag in progress and its end, a menu opened, its highlight moving and the
+// menu closed, the zoom held, the dropper held and moved, colour and brush
+// keys. A file command allocates as it finds its file; a pass does not.
+std::string Round() {
+  return "move 15 30\nwait 50\ndown left\nwait 50\nmove 60 50\nwait 50\nmove 40 40\nwait 50\nmove 15 30\n"
+         "wait 50\nup left\nwait 50\nmove 20 20\ndown left\nwait 50\nup left\nmove 20 45\nwait 50\n"
+         "move 20 55\nwait 50\nmove 20 65\nwait 50\nmove 200 150\ndown left\nwait 50\nup left\nwait 50\n"
+         "key 2\nmove 30 60\nwait 50\ndown right\nwait 50\nwait 50\nup right\nwait 50\n"
+         "key 7\nmove 100 100\nwait 50\ndown left\nwait 50\nmove 10 50\nwait 50\nup left\nwait 50\n"
+         "move 100 170\ndown right\nwait 50\nup right\nkey +\nwait 50\nkey F6\nwait 50\nkey 1\nwait 50\n";
+}
+
+TEST(Passes, AllocateNothing) {
+  TempDir dir;
+  std::string script = PastStartScreen;
+  for (int i = 0; i < 12; ++i) script += Round();
+  StartScript(script);
+  const std::string savedDataDirectory = DataDirectory;
+  DataDirectory = DataDir();
+  ResetShared();
+  ShownToolName.clear();
+  for (PicWindow& w : PicWindows) w = PicWindow{};
+  for (ScreenButton& b : ButtonTable) b = ScreenButton{};
+  long counted = -1;
+  int passes = 0;
+  try {
+    StartUp();
+    StartScreen();
+    // Two rounds to warm up: strings grow to the lengths they will need.
+    for (; passes < 2 * 22; ++passes) MainLoopPass();
+    counting = true;
+    for (;; ++passes) MainLoopPass();
+  } catch (const ProgramEnd&) {
+    counting = false;
+    counted = allocations;
+  }
+  counting = false;
+  DataDirectory = savedDataDirectory;
+  EXPECT_GT(passes, 200);
+  EXPECT_EQ(counted, 0) << "allocations in " << passes << " passes";
+}
+
+}  // namespace
