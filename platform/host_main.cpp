@@ -14,10 +14,6 @@
 #include "platform/host.h"
 #include "platform/platform.h"
 
-#ifndef PELMORA_DATA_DIR
-#define PELMORA_DATA_DIR ""
-#endif
-
 namespace {
 
 constexpr int UsageError = 64;
@@ -42,20 +38,6 @@ bool IsDirectory(const std::string& path) {
   struct stat info;
   return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
-
-}  // namespace
-
-std::string FindDataDirectory(const std::string& programPath) {
-  if (const char* setting = std::getenv("PELMORA_DATA"); setting && *setting) return setting;
-  const size_t slash = programPath.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : programPath.substr(0, slash);
-  for (const std::string& candidate : {folder + "/data", folder + "/../share/pelmora"})
-    if (IsDirectory(candidate)) return candidate;
-  if (IsDirectory(PELMORA_DATA_DIR)) return PELMORA_DATA_DIR;
-  return {};
-}
-
-namespace {
 
 // The program's own file, as the kernel has it; argv[0] when it cannot say.
 std::string ProgramPath(const char* argv0) {
