@@ -39,6 +39,8 @@ uint64_t Now() {
 
 // ---------------------------------------------------------------- video
 
+void MouseMoved();
+
 SDL_Window* window = nullptr;
 bool aspectPixels = false;  // 4:3: the 200 rows shown as 240
 
@@ -152,10 +154,15 @@ void PresentWithRenderer(bool text) {
 // presentation. Text mode shows black.
 void Present() {
   const bool text = BiosVideoMode() == VideoModeText;
+  const Placement before = placement;
   if (videoPath == VideoPath::Surface)
     PresentOnSurface(text);
   else
     PresentWithRenderer(text);
+  // The picture moved under the pointer.
+  if ((placement.x != before.x || placement.y != before.y || placement.scale != before.scale) &&
+      SDL_GetMouseFocus() == window)
+    MouseMoved();
   shown = text ? Shown::Text : Shown::Graphics;
   repaintNeeded = false;
 }
@@ -167,14 +174,36 @@ bool fullScreen = false;
 // window itself is then moved over the whole display, without a frame.
 bool windowManager = true;
 
+// The window on its X display, when it is on one.
+Display* xDisplay = nullptr;
+Window xWindow = 0;
+
+void FindXWindow() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  xDisplay = nullptr;
+  xWindow = 0;
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    xDisplay = info.info.x11.display;
+    xWindow = info.info.x11.window;
+  }
+}
+
+// Where the pointer is in the window now, on X.
+bool QueryPointer(int& x, int& y) {
+  if (!xDisplay) return false;
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0;
+  unsigned int mask = 0;
+  return XQueryPointer(xDisplay, xWindow, &root, &child, &rootX, &rootY, &x, &y, &mask) == True;
+}
+
 // True when a window manager runs on the window's X display (one that
 // follows the desktop conventions names itself on the root window). Other
 // window systems always have one.
 bool WindowManagerPresent() {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-  Display* display = info.info.x11.display;
+  if (!xDisplay) return true;
+  Display* display = xDisplay;
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
   if (check == None) return false;
   Atom type = None;
@@ -224,10 +253,13 @@ uint16_t mouseRawY = 0;
 void SetMouseDriver() { MouseDriverSet(mouseRawX, mouseRawY, mouseButtons); }
 
 // The pointer's place in the window, through the placement of the screen, as
-// the driver's raw units: x twice the screen pixel, y the screen row.
+// the driver's raw units: x twice the screen pixel, y the screen row. The X
+// server is asked where the pointer is now: a window that moved or changed
+// size under a resting pointer gets no motion event, and the last one's
+// place in the window would be stale (SDL's own global state is as stale).
 void MouseMoved() {
   int windowX = 0, windowY = 0;
-  SDL_GetMouseState(&windowX, &windowY);
+  if (!QueryPointer(windowX, windowY)) SDL_GetMouseState(&windowX, &windowY);
   int x = 0, y = 0;
   ScreenPixelAt(placement, windowX, windowY, x, y);
   mouseRawX = static_cast<uint16_t>(2 * x);
@@ -248,7 +280,7 @@ enum class KeyKind : uint8_t {
   Control,   // gives a fixed character code: Enter, Esc, Backspace, Tab
   Extended,  // gives 0, then its scan code
   Function,  // F1 to F10: extended, with other scan codes under Shift, Ctrl, Alt
-  Keypad,    // extended while Num Lock is off, typed while it is on
+  Keypad,    // typed when the window system types with it (Num Lock on), else extended
 };
 
 struct KeyEntry {
@@ -391,11 +423,30 @@ HeldKey heldKey;
 bool textWanted = false;
 uint8_t textScan = 0;
 
+// A keypad key waits for its text. Whether Num Lock is on is the window
+// system's to say, by typing a digit or not: the key's own modifier flags do
+// not always follow the lock (under Xvfb they never do).
+uint8_t keypadScan = 0;  // a keypad key pressed whose text has not come
+
+
 void PutKey(uint8_t ascii, uint8_t scan) {
   KeyboardPut(ascii, scan);
   heldKey.known = true;
   heldKey.ascii = ascii;
   heldKey.scan = scan;
+}
+
+// No text came with the keypad key: it moves.
+void SettleKeypad() {
+  if (keypadScan == 0) return;
+  const uint8_t scan = keypadScan;
+  keypadScan = 0;
+  textWanted = false;
+  if (heldKey.active && !heldKey.known) {
+    PutKey(0, scan);
+  } else {
+    KeyboardPut(0, scan);
+  }
 }
 
 void KeyDown(const SDL_KeyboardEvent& event) {
@@ -433,11 +484,14 @@ void KeyDown(const SDL_KeyboardEvent& event) {
       PutKey(0, entry->scan);
       break;
     case KeyKind::Keypad:
-      if (!(mods & KMOD_NUM)) {
+      if (ctrl || alt) {
         PutKey(0, entry->scan);
-        break;
+      } else {
+        textWanted = true;
+        textScan = entry->scan;
+        keypadScan = entry->scan;
       }
-      [[fallthrough]];
+      break;
     case KeyKind::Typed:
       if (alt) {
         // Alt with a letter gives 0 and the letter's scan code.
@@ -457,6 +511,7 @@ void KeyUp(const SDL_KeyboardEvent& event) {
 }
 
 void TextInput(const char* text) {
+  keypadScan = 0;
   if (!textWanted) return;
   textWanted = false;
   // Characters outside ASCII have no code the program knows; their UTF-8
@@ -580,6 +635,7 @@ void CloseRequested() {
 }
 
 void HandleEvent(const SDL_Event& event) {
+  if (event.type != SDL_TEXTINPUT) SettleKeypad();
   switch (event.type) {
     case SDL_QUIT:
       CloseRequested();
@@ -636,6 +692,7 @@ void HandleEvent(const SDL_Event& event) {
 void PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  SettleKeypad();
   RepeatHeldKey();
 }
 
@@ -831,6 +888,7 @@ bool InstallWindowHost(const WindowOptions& options, std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window, ScreenWidth, aspectPixels ? 240 : ScreenHeight);
+  FindXWindow();
   windowManager = WindowManagerPresent();
   fullScreen = false;
   SDL_ShowWindow(window);
@@ -864,5 +922,6 @@ void CloseWindowHost() {
   texture = nullptr;
   renderer = nullptr;
   window = nullptr;
+  xDisplay = nullptr;
   SDL_Quit();
 }
