@@ -1,11 +1,14 @@
-// The cost of one frame on its way to the window: the conversion of the
-// plane through the DAC into true colour (what the window host does at each
-// presentation) and CopyBuffer of a whole plane (what the main loop does in
-// every pass), with a plain copy of the same 64000 bytes as the yardstick.
+// The cost of a presentation in the window host, on a 1600 by 1000 window
+// (scale 5): finding what changed, then scaling it into the window's
+// pixels. A whole new frame and a change the size of the cursor, each beside
+// a plain memcpy of the bytes it writes; and a presentation that finds
+// nothing to do, as most of them do. CopyBuffer of a whole plane is what the
+// main loop does in every pass, beside a memcpy of its 64000 bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "display/video.h"
 #include "platform/frame.h"
@@ -13,37 +16,98 @@
 
 namespace {
 
-uint8_t sourcePlane[PlaneSize];
+constexpr int AreaWidth = 1600, AreaHeight = 1000;
+constexpr int CursorSize = 20;
+
+uint8_t shownPlane[PlaneSize];
+uint8_t plane[PlaneSize];
 uint8_t targetPlane[PlaneSize];
 uint8_t dac[256][3];
-uint32_t frame[PlaneSize];
+uint32_t colour[256];
+std::vector<uint32_t> area(static_cast<size_t>(AreaWidth) * AreaHeight);
+std::vector<uint32_t> copyOfArea(area.size());
+ScreenChanges changes;
 
 // A plane that uses every colour and a DAC of distinct entries, so that
 // neither the table nor the pixels are trivially regular.
 void Fill() {
-  for (int i = 0; i < PlaneSize; ++i) sourcePlane[i] = static_cast<uint8_t>(i * 7 + i / 320);
+  for (int i = 0; i < PlaneSize; ++i) plane[i] = shownPlane[i] = static_cast<uint8_t>(i * 7 + i / 320);
   for (int i = 0; i < 256; ++i) {
     dac[i][0] = static_cast<uint8_t>(i & 63);
     dac[i][1] = static_cast<uint8_t>((i >> 2) & 63);
     dac[i][2] = static_cast<uint8_t>(63 - (i & 63));
   }
+  DacColours(dac, colour);
 }
 
-void BM_ConvertFrame(benchmark::State& state) {
+// Find the changes of `plane` against `shownPlane` and draw them.
+void Present(const Placement& place) {
+  FindChanges(shownPlane, dac, plane, dac, changes);
+  for (int i = 0; i < changes.count; ++i) DrawScaled(plane, colour, changes.rects[i], place, area.data(), AreaWidth);
+}
+
+void BM_PresentWholeFrame(benchmark::State& state) {
   Fill();
+  for (int i = 0; i < PlaneSize; ++i) plane[i] = static_cast<uint8_t>(shownPlane[i] + 1);
+  const Placement place = PlaceScreen(AreaWidth, AreaHeight, false);
   for (auto _ : state) {
-    ConvertFrame(sourcePlane, dac, frame);
-    benchmark::DoNotOptimize(frame);
+    Present(place);
+    benchmark::DoNotOptimize(area.data());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * PlaneSize);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * AreaWidth * AreaHeight * 4);
 }
-BENCHMARK(BM_ConvertFrame);
+BENCHMARK(BM_PresentWholeFrame);
+
+void BM_MemcpyWholeFrameBytes(benchmark::State& state) {
+  for (auto _ : state) {
+    std::memcpy(copyOfArea.data(), area.data(), area.size() * 4);
+    benchmark::DoNotOptimize(copyOfArea.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * AreaWidth * AreaHeight * 4);
+}
+BENCHMARK(BM_MemcpyWholeFrameBytes);
+
+void BM_PresentCursorChange(benchmark::State& state) {
+  Fill();
+  for (int y = 90; y < 90 + CursorSize; ++y)
+    for (int x = 150; x < 150 + CursorSize; ++x) plane[y * ScreenWidth + x] ^= 0x55;
+  const Placement place = PlaceScreen(AreaWidth, AreaHeight, false);
+  for (auto _ : state) {
+    Present(place);
+    benchmark::DoNotOptimize(area.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * CursorSize * CursorSize * 25 * 4);
+}
+BENCHMARK(BM_PresentCursorChange);
+
+void BM_MemcpyCursorChangeBytes(benchmark::State& state) {
+  constexpr size_t bytes = CursorSize * CursorSize * 25 * 4;
+  for (auto _ : state) {
+    std::memcpy(copyOfArea.data(), area.data(), bytes);
+    benchmark::DoNotOptimize(copyOfArea.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+}
+BENCHMARK(BM_MemcpyCursorChangeBytes);
+
+void BM_PresentNothingChanged(benchmark::State& state) {
+  Fill();
+  const Placement place = PlaceScreen(AreaWidth, AreaHeight, false);
+  for (auto _ : state) {
+    Present(place);
+    benchmark::DoNotOptimize(changes.count);
+  }
+}
+BENCHMARK(BM_PresentNothingChanged);
 
 void BM_CopyBuffer(benchmark::State& state) {
   Fill();
   for (auto _ : state) {
-    CopyBuffer(sourcePlane, targetPlane, 0);
+    CopyBuffer(plane, targetPlane, 0);
     benchmark::DoNotOptimize(targetPlane);
     benchmark::ClobberMemory();
   }
@@ -54,7 +118,7 @@ BENCHMARK(BM_CopyBuffer);
 void BM_Memcpy64000(benchmark::State& state) {
   Fill();
   for (auto _ : state) {
-    std::memcpy(targetPlane, sourcePlane, PlaneSize);
+    std::memcpy(targetPlane, plane, PlaneSize);
     benchmark::DoNotOptimize(targetPlane);
     benchmark::ClobberMemory();
   }

@@ -1,12 +1,105 @@
 #include "platform/frame.h"
 
-#include "platform/platform.h"
+#include <cstring>
 
-void ConvertFrame(const uint8_t* plane, const uint8_t dac[256][3], uint32_t* out) {
-  // One lookup table per frame: 256 conversions instead of 64000.
-  uint32_t colour[256];
+void DacColours(const uint8_t dac[256][3], uint32_t colour[256]) {
   for (int i = 0; i < 256; ++i)
     colour[i] = 0xFF000000u | (uint32_t{Widen6To8(dac[i][0])} << 16) |
                 (uint32_t{Widen6To8(dac[i][1])} << 8) | Widen6To8(dac[i][2]);
-  for (int i = 0; i < PlaneSize; ++i) out[i] = colour[plane[i]];
+}
+
+void FindChanges(const uint8_t* shownPlane, const uint8_t shownDac[256][3], const uint8_t* plane,
+                 const uint8_t dac[256][3], ScreenChanges& changes) {
+  bool recoloured[256];
+  bool anyRecoloured = false;
+  for (int i = 0; i < 256; ++i) {
+    recoloured[i] = std::memcmp(shownDac[i], dac[i], 3) != 0;
+    anyRecoloured = anyRecoloured || recoloured[i];
+  }
+  changes.count = 0;
+  ScreenRect* run = nullptr;  // the rectangle of the run the previous row belongs to
+  for (int y = 0; y < ScreenHeight; ++y) {
+    const uint8_t* was = shownPlane + y * ScreenWidth;
+    const uint8_t* now = plane + y * ScreenWidth;
+    auto differs = [&](int x) { return was[x] != now[x] || recoloured[now[x]]; };
+    if (!anyRecoloured && std::memcmp(was, now, ScreenWidth) == 0) {
+      run = nullptr;
+      continue;
+    }
+    int left = 0;
+    while (left < ScreenWidth && !differs(left)) ++left;
+    if (left == ScreenWidth) {
+      run = nullptr;
+      continue;
+    }
+    int right = ScreenWidth;
+    while (!differs(right - 1)) --right;
+    if (run) {
+      if (left < run->left) run->left = left;
+      if (right > run->right) run->right = right;
+      run->bottom = y + 1;
+    } else {
+      run = &changes.rects[changes.count++];
+      *run = ScreenRect{left, y, right, y + 1};
+    }
+  }
+}
+
+Placement PlaceScreen(int areaWidth, int areaHeight, bool aspect) {
+  const int rows = aspect ? 240 : ScreenHeight;
+  int scale = areaWidth / ScreenWidth < areaHeight / rows ? areaWidth / ScreenWidth : areaHeight / rows;
+  if (scale < 1) scale = 1;
+  Placement place;
+  place.scale = scale;
+  place.width = ScreenWidth * scale;
+  place.height = rows * scale;
+  place.x = (areaWidth - place.width) / 2;
+  place.y = (areaHeight - place.height) / 2;
+  if (place.x < 0) place.x = 0;
+  if (place.y < 0) place.y = 0;
+  return place;
+}
+
+// Area row r shows screen row floor((r + 1/2) * 200 / height); the first row
+// of screen row y is therefore the smallest r with (2r + 1) * 100 >= y * height.
+int AreaRowOf(const Placement& place, int y) {
+  if (y <= 0) return 0;
+  return (y * place.height - 100 + 199) / 200;
+}
+
+void ScreenPixelAt(const Placement& place, int ax, int ay, int& x, int& y) {
+  const int dx = ax - place.x, dy = ay - place.y;
+  x = dx < 0 ? 0 : dx / place.scale;
+  y = dy < 0 ? 0 : (2 * dy + 1) * 100 / place.height;
+  if (x >= ScreenWidth) x = ScreenWidth - 1;
+  if (y >= ScreenHeight) y = ScreenHeight - 1;
+}
+
+void AreaRectOf(const Placement& place, const ScreenRect& rect, int& x, int& y, int& w, int& h) {
+  x = place.x + rect.left * place.scale;
+  w = (rect.right - rect.left) * place.scale;
+  y = place.y + AreaRowOf(place, rect.top);
+  h = AreaRowOf(place, rect.bottom) - AreaRowOf(place, rect.top);
+}
+
+void DrawScaled(const uint8_t* plane, const uint32_t colour[256], const ScreenRect& rect,
+                const Placement& place, uint32_t* area, int pitch) {
+  const int scale = place.scale;
+  const size_t rowBytes = sizeof(uint32_t) * static_cast<size_t>((rect.right - rect.left) * scale);
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    const int first = AreaRowOf(place, y), end = AreaRowOf(place, y + 1);
+    if (first == end) continue;
+    uint32_t* row = area + static_cast<size_t>(place.y + first) * pitch + place.x + rect.left * scale;
+    const uint8_t* source = plane + y * ScreenWidth;
+    uint32_t* out = row;
+    if (scale == 1) {
+      for (int x = rect.left; x < rect.right; ++x) *out++ = colour[source[x]];
+    } else {
+      for (int x = rect.left; x < rect.right; ++x) {
+        const uint32_t c = colour[source[x]];
+        for (int k = 0; k < scale; ++k) *out++ = c;
+      }
+    }
+    for (int r = first + 1; r < end; ++r) std::memcpy(row + static_cast<size_t>(r - first) * pitch, row, rowBytes);
+  }
 }

@@ -1,12 +1,60 @@
-// Turning the 8-bit plane on the screen into true colour through the DAC.
+// The screen on its way to a window: the 8-bit plane through the DAC into
+// 32-bit pixels, scaled by a whole number and placed in the window, and the
+// parts of it that changed since the window last showed it. Nothing here
+// knows the window system; the window host and the benchmarks use it.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/platform.h"
 
 // A 6-bit DAC component widened to 8 bits: 0 stays 0, 63 becomes 255.
 constexpr uint8_t Widen6To8(uint8_t v) {
   return static_cast<uint8_t>(((v & 63) << 2) | ((v & 63) >> 4));
 }
 
-// The 64000 pixels of `plane` as 0xAARRGGBB words (alpha 255), through `dac`.
-void ConvertFrame(const uint8_t* plane, const uint8_t dac[256][3], uint32_t* out);
+// The 256 DAC entries as 0xAARRGGBB words, alpha 255.
+void DacColours(const uint8_t dac[256][3], uint32_t colour[256]);
+
+// Screen pixels: columns left to right - 1, rows top to bottom - 1.
+struct ScreenRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+constexpr ScreenRect WholeScreen{0, 0, ScreenWidth, ScreenHeight};
+
+// What changed: one rectangle for each run of consecutive changed rows,
+// spanning the changed columns of all of them.
+struct ScreenChanges {
+  int count = 0;
+  ScreenRect rects[ScreenHeight / 2 + 1];
+};
+
+// The parts of `plane` shown through `dac` that differ from `shownPlane`
+// shown through `shownDac`: pixels that changed, and pixels whose DAC entry
+// changed.
+void FindChanges(const uint8_t* shownPlane, const uint8_t shownDac[256][3], const uint8_t* plane,
+                 const uint8_t dac[256][3], ScreenChanges& changes);
+
+// Where the screen stands in an area of window pixels: at the largest whole
+// scale at which 320 by 200 (320 by 240 with 4:3 pixels) fits, at least 1,
+// centred.
+struct Placement {
+  int x = 0, y = 0;  // the top left corner in the area
+  int scale = 1;
+  int width = ScreenWidth, height = ScreenHeight;  // 320 * scale, 200 or 240 * scale
+};
+Placement PlaceScreen(int areaWidth, int areaHeight, bool aspect);
+
+// The first area row, counted from the placement's top, of screen row y; row
+// 200 gives the height. Each area row shows the screen row under its middle.
+int AreaRowOf(const Placement& place, int y);
+// The screen pixel under area pixel (ax, ay); outside the picture, the
+// nearest one on its edge.
+void ScreenPixelAt(const Placement& place, int ax, int ay, int& x, int& y);
+// The area pixels that screen rectangle `rect` covers.
+void AreaRectOf(const Placement& place, const ScreenRect& rect, int& x, int& y, int& w, int& h);
+
+// Draw screen rectangle `rect` of `plane` through `colour` into an area of
+// 32-bit pixels (`pitch` of them a row), scaled and placed by `place`.
+void DrawScaled(const uint8_t* plane, const uint32_t colour[256], const ScreenRect& rect,
+                const Placement& place, uint32_t* area, int pitch);

@@ -41,6 +41,12 @@ extern Inspection ProgramInspection;
 // exit code.
 int HostMain(int argc, char** argv, void (*program)());
 
+// The folder of the data files that are not in the working directory: the
+// folder that PELMORA_DATA names; else the data folder beside the program
+// (`data/`, as in a build) or installed beside it (`../share/pelmora`); else
+// the build's own data folder, where the program was built.
+std::string FindDataDirectory(const std::string& programPath);
+
 // ---- the script host (script_host.cpp)
 
 // Parse a script. On a malformed line gives false with "script line N: WHY"
@@ -53,8 +59,13 @@ uint32_t ScriptClock();
 
 // ---- the window host (window_host.cpp)
 
+// How the window is drawn: a renderer where it is hardware, else the
+// window's own surface; or either of them asked for by name.
+enum class WindowRenderer { Automatic, Surface, Accelerated };
+
 struct WindowOptions {
-  int scale = 0;  // 0: the largest whole scale that fits, at least 2
+  int scale = 0;  // 0: the largest whole scale at which the framed window fits, at least 1
+  WindowRenderer renderer = WindowRenderer::Automatic;
   bool aspect = false;
   bool fullscreen = false;
 };

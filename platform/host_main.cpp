@@ -3,19 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 #include "platform/host.h"
 #include "platform/platform.h"
-
-#ifndef PELMORA_DATA_DIR
-#define PELMORA_DATA_DIR ""
-#endif
 
 namespace {
 
@@ -26,9 +23,11 @@ void PrintUsage(std::ostream& out) {
          "A paint program for one 256-colour picture of up to 320 by 200 pixels.\n"
          "PICTURE is a DPC or PCX picture to open.\n\n"
          "Options:\n"
-         "  --scale N      window scale (default: the largest that fits, at least 2)\n"
+         "  --scale N      window scale (default: the largest that fits the screen)\n"
          "  --aspect       show 4:3 pixels, as a VGA monitor did\n"
          "  --fullscreen   start in full screen (Alt+Enter toggles)\n"
+         "  --renderer R   how the window is drawn: auto (the GPU where there is\n"
+         "                 one, else the window's surface), surface, accelerated\n"
          "  --script FILE  run without a window, driven by the script FILE (- for\n"
          "                 standard input)\n"
          "  --help         show this help\n"
@@ -40,31 +39,38 @@ bool IsDirectory(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The folder of the data files: a setting, the build's folder, or the one
-// installed beside the program.
-std::string FindDataDirectory(const char* argv0) {
-  if (const char* setting = std::getenv("PELMORA_DATA")) return setting;
-  if (IsDirectory(PELMORA_DATA_DIR)) return PELMORA_DATA_DIR;
+// The program's own file, as the kernel has it; argv[0] when it cannot say.
+std::string ProgramPath(const char* argv0) {
   char self[4096];
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string exe = length > 0 ? std::string(self, static_cast<size_t>(length)) : argv0;
-  const size_t slash = exe.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : exe.substr(0, slash);
-  for (const std::string& candidate : {folder + "/data", folder + "/../share/pelmora"})
-    if (IsDirectory(candidate)) return candidate;
-  return {};
+  return length > 0 ? std::string(self, static_cast<size_t>(length)) : std::string(argv0);
 }
 
-bool ReadScript(const std::string& name, std::string& text) {
+// The script's text; false with the reason in `why`.
+bool ReadScript(const std::string& name, std::string& text, std::string& why) {
   if (name == "-") {
     text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     return true;
   }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::stringstream all;
-  all << in.rdbuf();
-  text = all.str();
+  if (IsDirectory(name)) {
+    why = "it is a folder";
+    return false;
+  }
+  std::FILE* in = std::fopen(name.c_str(), "rb");
+  if (!in) {
+    why = std::strerror(errno);
+    return false;
+  }
+  char chunk[4096];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) text.append(chunk, got);
+  const bool failed = std::ferror(in) != 0;
+  const int error = errno;
+  std::fclose(in);
+  if (failed) {
+    why = std::strerror(error);
+    return false;
+  }
   return true;
 }
 
@@ -93,7 +99,7 @@ int HostMain(int argc, char** argv, void (*program)()) {
       window.aspect = true;
     } else if (arg == "--fullscreen") {
       window.fullscreen = true;
-    } else if (arg == "--scale" || arg == "--script") {
+    } else if (arg == "--scale" || arg == "--script" || arg == "--renderer") {
       if (i + 1 >= argc) {
         std::cerr << "pelmora: " << arg << " needs a value\n";
         return UsageError;
@@ -102,6 +108,17 @@ int HostMain(int argc, char** argv, void (*program)()) {
       if (arg == "--script") {
         scripted = true;
         scriptName = value;
+      } else if (arg == "--renderer") {
+        if (value == "auto") {
+          window.renderer = WindowRenderer::Automatic;
+        } else if (value == "surface") {
+          window.renderer = WindowRenderer::Surface;
+        } else if (value == "accelerated") {
+          window.renderer = WindowRenderer::Accelerated;
+        } else {
+          std::cerr << "pelmora: --renderer needs auto, surface or accelerated\n";
+          return UsageError;
+        }
       } else {
         char* end = nullptr;
         const long scale = std::strtol(value.c_str(), &end, 10);
@@ -120,12 +137,12 @@ int HostMain(int argc, char** argv, void (*program)()) {
 
   PlatformReset();
   ProgramArguments = arguments;
-  DataDirectory = FindDataDirectory(argv[0]);
+  DataDirectory = FindDataDirectory(ProgramPath(argv[0]));
 
   if (scripted) {
-    std::string text, error;
-    if (!ReadScript(scriptName, text)) {
-      std::cerr << "pelmora: cannot read the script " << scriptName << "\n";
+    std::string text, error, why;
+    if (!ReadScript(scriptName, text, why)) {
+      std::cerr << "pelmora: cannot read the script " << scriptName << ": " << why << "\n";
       return UsageError;
     }
     if (!ScriptLoad(text, error)) {

@@ -5,6 +5,7 @@
 // them.
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -26,6 +27,7 @@ struct Command {
   int a = 0;
   int b = 0;
   std::string text;  // file name, or the keys of `type` as character codes
+  int line = 0;      // its line in the script, for reports
 };
 
 struct Beep {
@@ -84,7 +86,7 @@ bool ParseKey(const std::string& name, int& ascii, int& scan) {
     int scan;
   };
   static const Named names[] = {
-      {"Enter", 13, 28}, {"Esc", 27, 1},  {"Space", 32, 57}, {"Backspace", 8, 14},
+      {"Enter", 13, 28}, {"Return", 13, 28}, {"Esc", 27, 1},  {"Space", 32, 57}, {"Backspace", 8, 14},
       {"Tab", 9, 15},    {"F1", 0, 59},   {"F2", 0, 60},     {"F3", 0, 61},
       {"F4", 0, 62},     {"F5", 0, 63},   {"F6", 0, 64},     {"F7", 0, 65},
       {"F8", 0, 66},     {"F9", 0, 67},   {"F10", 0, 68},    {"Up", 0, 72},
@@ -204,34 +206,90 @@ bool ParseLine(const std::string& line, Command& command, long& waitMs, std::str
 
 // ---------------------------------------------------------------- outputs
 
-void WriteBytes(const std::string& path, const void* bytes, size_t size) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out || std::fwrite(bytes, 1, size, out) != size || std::fclose(out) != 0) {
-    if (out) std::fclose(out);
-    std::cerr << "script: cannot write " << path << '\n';
+// The exit status of a run that could not write an output.
+constexpr int CannotWrite = 74;
+
+// An output file of a command: the host path it names, or standard output
+// for "-". A failure ends the run at once, with the command's line.
+class Output {
+ public:
+  explicit Output(const Command& command) : command_(command) {
+    if (command.text == "-") {
+      file_ = stdout;
+      std::cout << std::flush;
+    } else {
+      file_ = std::fopen(command.text.c_str(), "wb");
+      if (!file_) Fail(errno);
+    }
   }
+  ~Output() {
+    if (file_ && file_ != stdout) std::fclose(file_);
+  }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  std::FILE* file() const { return file_; }
+
+  void Write(const void* bytes, size_t size) {
+    if (std::fwrite(bytes, 1, size, file_) != size) Fail(errno);
+  }
+
+  // Everything written has reached the file.
+  void Close() {
+    std::FILE* file = file_;
+    file_ = nullptr;
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    if (file == stdout) {
+      if (std::fflush(stdout) != 0 || failed) Fail(failed ? error : errno);
+    } else if (std::fclose(file) != 0 || failed) {
+      Fail(failed ? error : errno);
+    }
+  }
+
+  [[noreturn]] void Fail(int error) {
+    if (file_ && file_ != stdout) std::fclose(file_);
+    file_ = nullptr;
+    std::cerr << "script line " << command_.line << ": cannot write " << command_.text << ": "
+              << (error ? std::strerror(error) : "write failed") << '\n'
+              << std::flush;
+    EndProgram(CannotWrite);
+  }
+
+ private:
+  const Command& command_;
+  std::FILE* file_ = nullptr;
+};
+
+void WriteBytes(const Command& command, const void* bytes, size_t size) {
+  Output out(command);
+  out.Write(bytes, size);
+  out.Close();
 }
 
-void WritePlane(const std::string& path, const uint8_t* plane) {
+void WritePlane(const Command& command, const uint8_t* plane) {
   static const uint8_t empty[PlaneSize] = {};
-  WriteBytes(path, plane ? plane : empty, PlaneSize);
+  WriteBytes(command, plane ? plane : empty, PlaneSize);
 }
 
-void WriteScreenshot(const std::string& path) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) {
-    std::cerr << "script: cannot write " << path << '\n';
-    return;
-  }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+// libpng reports a failed write through its error callback; the errno of the
+// write is kept for the report.
+void PngWriteFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+void WriteScreenshot(const Command& command) {
+  Output out(command);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngWriteFailed, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
+  if (!png || !info) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(out);
-    std::cerr << "script: cannot write " << path << '\n';
-    return;
+    out.Fail(ENOMEM);
   }
-  png_init_io(png, out);
+  if (setjmp(png_jmpbuf(png))) {
+    const int error = errno;
+    png_destroy_write_struct(&png, &info);
+    out.Fail(error);
+  }
+  png_init_io(png, out.file());
   png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -245,20 +303,20 @@ void WriteScreenshot(const std::string& path) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fclose(out) != 0) std::cerr << "script: cannot write " << path << '\n';
+  out.Close();
 }
 
-void WriteState(const std::string& path) {
+void WriteState(const Command& command) {
   std::string text;
   if (ProgramInspection.writeState) ProgramInspection.writeState(text);
-  WriteBytes(path, text.data(), text.size());
+  WriteBytes(command, text.data(), text.size());
 }
 
-void WriteBeeps(const std::string& path) {
+void WriteBeeps(const Command& command) {
   std::string text;
   for (const Beep& beep : script.beeps)
     text += std::to_string(beep.time) + ' ' + std::to_string(beep.hz) + ' ' + std::to_string(beep.ms) + '\n';
-  WriteBytes(path, text.data(), text.size());
+  WriteBytes(command, text.data(), text.size());
 }
 
 // ---------------------------------------------------------------- the timeline
@@ -283,13 +341,13 @@ void Execute(const Command& command) {
     case Op::Type:
       for (char c : command.text) KeyboardPut(static_cast<uint8_t>(c), 0);
       break;
-    case Op::Screenshot: WriteScreenshot(command.text); break;
-    case Op::DumpScreen: WritePlane(command.text, VideoMemory); break;
-    case Op::DumpBuffer: WritePlane(command.text, ProgramInspection.screenBuffer); break;
-    case Op::DumpPicture: WritePlane(command.text, ProgramInspection.pictureBuffer); break;
-    case Op::DumpDac: WriteBytes(command.text, DacTable, sizeof DacTable); break;
-    case Op::State: WriteState(command.text); break;
-    case Op::Beeps: WriteBeeps(command.text); break;
+    case Op::Screenshot: WriteScreenshot(command); break;
+    case Op::DumpScreen: WritePlane(command, VideoMemory); break;
+    case Op::DumpBuffer: WritePlane(command, ProgramInspection.screenBuffer); break;
+    case Op::DumpPicture: WritePlane(command, ProgramInspection.pictureBuffer); break;
+    case Op::DumpDac: WriteBytes(command, DacTable, sizeof DacTable); break;
+    case Op::State: WriteState(command); break;
+    case Op::Beeps: WriteBeeps(command); break;
   }
 }
 
@@ -356,6 +414,7 @@ bool ScriptLoad(const std::string& text, std::string& error) {
     Command command;
     command.op = Op::Key;
     command.due = time;
+    command.line = number;
     long waitMs = -1;
     std::string why;
     if (!ParseLine(line, command, waitMs, why)) {

@@ -8,12 +8,21 @@
 // a mouse driver.
 #include <SDL.h>
 
-#include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/frame.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+
+// Last: Xlib's macros (None, True, Status) would clash with the names above.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -30,55 +39,210 @@ uint64_t Now() {
 
 // ---------------------------------------------------------------- video
 
+void MouseMoved();
+
 SDL_Window* window = nullptr;
+bool aspectPixels = false;  // 4:3: the 200 rows shown as 240
+
+// Two ways to the window, one chosen at start. The window's own surface: the
+// changed rectangles are scaled here and sent to the X server, no GPU and no
+// GL library involved; the right way wherever drawing would be done in
+// software anyway. A renderer with a texture: only where it is hardware.
+enum class VideoPath { Surface, Renderer };
+VideoPath videoPath = VideoPath::Surface;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
-int logicalHeight = ScreenHeight;  // 240 with 4:3 pixels
 
-// What the window shows now, to tell whether the program changed anything
-// since; and the true-colour frame handed to the texture.
+// What the window shows now, to present only what the program changed since.
 enum class Shown { Nothing, Text, Graphics };
 Shown shown = Shown::Nothing;
 uint8_t shownPlane[PlaneSize];
 uint8_t shownDac[256][3];
-uint32_t framePixels[PlaneSize];
+// The DAC entries in the pixel format of the surface or the texture.
+uint32_t colours[256];
+ScreenChanges changes;
+SDL_Rect sentRects[sizeof changes.rects / sizeof changes.rects[0]];
+// The renderer's texture, 320 by 200, as the program last drew it.
+uint32_t texturePixels[PlaneSize];
 // The window lost what it showed (uncovered, resized, full screen toggled).
 bool repaintNeeded = true;
+// Where the screen stands in the window, for drawing and for the pointer.
+Placement placement;
 
-// Show the screen if the program changed the plane or the DAC since the last
-// presentation. Text mode shows black.
-void Present() {
-  if (BiosVideoMode() == VideoModeText) {
-    if (shown == Shown::Text && !repaintNeeded) return;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-    shown = Shown::Text;
-    repaintNeeded = false;
-    return;
+void MapColours(const SDL_PixelFormat* format) {
+  for (int i = 0; i < 256; ++i)
+    colours[i] = format ? SDL_MapRGB(format, Widen6To8(shownDac[i][0]), Widen6To8(shownDac[i][1]),
+                                     Widen6To8(shownDac[i][2]))
+                        : 0xFF000000u | (uint32_t{Widen6To8(shownDac[i][0])} << 16) |
+                              (uint32_t{Widen6To8(shownDac[i][1])} << 8) | Widen6To8(shownDac[i][2]);
+}
+
+// Find what changed since the last presentation and take it as shown. A
+// repaint takes the whole screen.
+void TakeChanges(bool whole) {
+  if (whole) {
+    changes.count = 1;
+    changes.rects[0] = WholeScreen;
+  } else {
+    FindChanges(shownPlane, shownDac, VideoMemory, DacTable, changes);
   }
-  if (shown == Shown::Graphics && !repaintNeeded &&
-      std::memcmp(shownPlane, VideoMemory, sizeof shownPlane) == 0 &&
-      std::memcmp(shownDac, DacTable, sizeof shownDac) == 0)
-    return;
+  if (changes.count == 0) return;
+  const bool recoloured = whole || std::memcmp(shownDac, DacTable, sizeof shownDac) != 0;
   std::memcpy(shownPlane, VideoMemory, sizeof shownPlane);
   std::memcpy(shownDac, DacTable, sizeof shownDac);
-  ConvertFrame(shownPlane, shownDac, framePixels);
-  SDL_UpdateTexture(texture, nullptr, framePixels, ScreenWidth * sizeof framePixels[0]);
+  if (recoloured) MapColours(videoPath == VideoPath::Surface ? SDL_GetWindowSurface(window)->format : nullptr);
+}
+
+void PresentOnSurface(bool text) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) return;
+  const bool whole = repaintNeeded || shown != (text ? Shown::Text : Shown::Graphics);
+  if (text) {
+    if (!whole) return;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window);
+    return;
+  }
+  placement = PlaceScreen(surface->w, surface->h, aspectPixels);
+  TakeChanges(whole);
+  if (changes.count == 0) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  uint32_t* pixels = static_cast<uint32_t*>(surface->pixels);
+  const int pitch = surface->pitch / 4;
+  for (int i = 0; i < changes.count; ++i) {
+    DrawScaled(shownPlane, colours, changes.rects[i], placement, pixels, pitch);
+    SDL_Rect& r = sentRects[i];
+    AreaRectOf(placement, changes.rects[i], r.x, r.y, r.w, r.h);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole)
+    SDL_UpdateWindowSurface(window);
+  else
+    SDL_UpdateWindowSurfaceRects(window, sentRects, changes.count);
+}
+
+void PresentWithRenderer(bool text) {
+  const bool whole = repaintNeeded || shown != (text ? Shown::Text : Shown::Graphics);
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+  placement = PlaceScreen(outputWidth, outputHeight, aspectPixels);
+  if (!text) {
+    TakeChanges(whole);
+    if (changes.count == 0) return;
+    // The texture is the screen at scale 1: only the changed rows go up.
+    const Placement flat;
+    for (int i = 0; i < changes.count; ++i) {
+      const ScreenRect& c = changes.rects[i];
+      DrawScaled(shownPlane, colours, c, flat, texturePixels, ScreenWidth);
+      const SDL_Rect rows{0, c.top, ScreenWidth, c.bottom - c.top};
+      SDL_UpdateTexture(texture, &rows, texturePixels + c.top * ScreenWidth, ScreenWidth * 4);
+    }
+  } else if (!whole) {
+    return;
+  }
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  // The whole logical area: 320 by 240 stretches the 200 rows to 4:3 pixels.
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  if (!text) {
+    const SDL_Rect target{placement.x, placement.y, placement.width, placement.height};
+    SDL_RenderCopy(renderer, texture, nullptr, &target);
+  }
   SDL_RenderPresent(renderer);
-  shown = Shown::Graphics;
+}
+
+// Show what the program changed in the plane or the DAC since the last
+// presentation. Text mode shows black.
+void Present() {
+  const bool text = BiosVideoMode() == VideoModeText;
+  const Placement before = placement;
+  if (videoPath == VideoPath::Surface)
+    PresentOnSurface(text);
+  else
+    PresentWithRenderer(text);
+  // The picture moved under the pointer.
+  if ((placement.x != before.x || placement.y != before.y || placement.scale != before.scale) &&
+      SDL_GetMouseFocus() == window)
+    MouseMoved();
+  shown = text ? Shown::Text : Shown::Graphics;
   repaintNeeded = false;
 }
 
-void ToggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+// The window's size and place before full screen, to go back to.
+SDL_Rect windowedFrame{};
+bool fullScreen = false;
+// Without a window manager nobody acts on a request for full screen: the
+// window itself is then moved over the whole display, without a frame.
+bool windowManager = true;
+
+// The window on its X display, when it is on one.
+Display* xDisplay = nullptr;
+Window xWindow = 0;
+
+void FindXWindow() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  xDisplay = nullptr;
+  xWindow = 0;
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    xDisplay = info.info.x11.display;
+    xWindow = info.info.x11.window;
+  }
+}
+
+// Where the pointer is in the window now, on X.
+bool QueryPointer(int& x, int& y) {
+  if (!xDisplay) return false;
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0;
+  unsigned int mask = 0;
+  return XQueryPointer(xDisplay, xWindow, &root, &child, &rootX, &rootY, &x, &y, &mask) == True;
+}
+
+// True when a window manager runs on the window's X display (one that
+// follows the desktop conventions names itself on the root window). Other
+// window systems always have one.
+bool WindowManagerPresent() {
+  if (!xDisplay) return true;
+  Display* display = xDisplay;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                        XA_WINDOW, &type, &format, &count, &after, &data);
+  const bool present = status == Success && data && count == 1;
+  if (data) XFree(data);
+  return present;
+}
+
+void SetFullScreen(bool on) {
+  if (on == fullScreen) return;
+  if (on) {
+    SDL_GetWindowPosition(window, &windowedFrame.x, &windowedFrame.y);
+    SDL_GetWindowSize(window, &windowedFrame.w, &windowedFrame.h);
+  }
+  fullScreen = on;
+  if (windowManager) {
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else {
+    SDL_Rect bounds = windowedFrame;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (on && SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) bounds = windowedFrame;
+    SDL_SetWindowBordered(window, on ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+    if (on) SDL_RaiseWindow(window);
+  }
+  if (!on) {
+    SDL_SetWindowSize(window, windowedFrame.w, windowedFrame.h);
+    SDL_SetWindowPosition(window, windowedFrame.x, windowedFrame.y);
+  }
   repaintNeeded = true;
 }
+
+void ToggleFullScreen() { SetFullScreen(!fullScreen); }
 
 // ---------------------------------------------------------------- mouse
 
@@ -88,17 +252,16 @@ uint16_t mouseRawY = 0;
 
 void SetMouseDriver() { MouseDriverSet(mouseRawX, mouseRawY, mouseButtons); }
 
-// The pointer's place in the window, through the letterboxed logical area,
-// as the driver's raw units: x twice the screen pixel, y the screen row.
+// The pointer's place in the window, through the placement of the screen, as
+// the driver's raw units: x twice the screen pixel, y the screen row. The X
+// server is asked where the pointer is now: a window that moved or changed
+// size under a resting pointer gets no motion event, and the last one's
+// place in the window would be stale (SDL's own global state is as stale).
 void MouseMoved() {
   int windowX = 0, windowY = 0;
-  SDL_GetMouseState(&windowX, &windowY);
-  float logicalX = 0, logicalY = 0;
-  SDL_RenderWindowToLogical(renderer, windowX, windowY, &logicalX, &logicalY);
-  int x = static_cast<int>(std::floor(logicalX));
-  int y = static_cast<int>(std::floor(logicalY * ScreenHeight / static_cast<float>(logicalHeight)));
-  x = x < 0 ? 0 : x >= ScreenWidth ? ScreenWidth - 1 : x;
-  y = y < 0 ? 0 : y >= ScreenHeight ? ScreenHeight - 1 : y;
+  if (!QueryPointer(windowX, windowY)) SDL_GetMouseState(&windowX, &windowY);
+  int x = 0, y = 0;
+  ScreenPixelAt(placement, windowX, windowY, x, y);
   mouseRawX = static_cast<uint16_t>(2 * x);
   mouseRawY = static_cast<uint16_t>(y);
   SetMouseDriver();
@@ -117,7 +280,7 @@ enum class KeyKind : uint8_t {
   Control,   // gives a fixed character code: Enter, Esc, Backspace, Tab
   Extended,  // gives 0, then its scan code
   Function,  // F1 to F10: extended, with other scan codes under Shift, Ctrl, Alt
-  Keypad,    // extended while Num Lock is off, typed while it is on
+  Keypad,    // typed when the window system types with it (Num Lock on), else extended
 };
 
 struct KeyEntry {
@@ -260,11 +423,30 @@ HeldKey heldKey;
 bool textWanted = false;
 uint8_t textScan = 0;
 
+// A keypad key waits for its text. Whether Num Lock is on is the window
+// system's to say, by typing a digit or not: the key's own modifier flags do
+// not always follow the lock (under Xvfb they never do).
+uint8_t keypadScan = 0;  // a keypad key pressed whose text has not come
+
+
 void PutKey(uint8_t ascii, uint8_t scan) {
   KeyboardPut(ascii, scan);
   heldKey.known = true;
   heldKey.ascii = ascii;
   heldKey.scan = scan;
+}
+
+// No text came with the keypad key: it moves.
+void SettleKeypad() {
+  if (keypadScan == 0) return;
+  const uint8_t scan = keypadScan;
+  keypadScan = 0;
+  textWanted = false;
+  if (heldKey.active && !heldKey.known) {
+    PutKey(0, scan);
+  } else {
+    KeyboardPut(0, scan);
+  }
 }
 
 void KeyDown(const SDL_KeyboardEvent& event) {
@@ -302,11 +484,14 @@ void KeyDown(const SDL_KeyboardEvent& event) {
       PutKey(0, entry->scan);
       break;
     case KeyKind::Keypad:
-      if (!(mods & KMOD_NUM)) {
+      if (ctrl || alt) {
         PutKey(0, entry->scan);
-        break;
+      } else {
+        textWanted = true;
+        textScan = entry->scan;
+        keypadScan = entry->scan;
       }
-      [[fallthrough]];
+      break;
     case KeyKind::Typed:
       if (alt) {
         // Alt with a letter gives 0 and the letter's scan code.
@@ -326,6 +511,7 @@ void KeyUp(const SDL_KeyboardEvent& event) {
 }
 
 void TextInput(const char* text) {
+  keypadScan = 0;
   if (!textWanted) return;
   textWanted = false;
   // Characters outside ASCII have no code the program knows; their UTF-8
@@ -383,7 +569,38 @@ void AudioCallback(void*, Uint8* stream, int length) {
   }
 }
 
+// The sound libraries print their complaints (no card, no server) on
+// standard error as they are tried; a program that merely has nothing to
+// sound on says nothing. Standard error points at /dev/null meanwhile.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+// The device is opened at the first tone, once: a run that never beeps never
+// touches the sound system, and one without a device stays silent.
+bool audioTried = false;
+
 void OpenAudio() {
+  audioTried = true;
+  QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{};
   want.freq = 44100;
@@ -418,6 +635,7 @@ void CloseRequested() {
 }
 
 void HandleEvent(const SDL_Event& event) {
+  if (event.type != SDL_TEXTINPUT) SettleKeypad();
   switch (event.type) {
     case SDL_QUIT:
       CloseRequested();
@@ -474,6 +692,7 @@ void HandleEvent(const SDL_Event& event) {
 void PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  SettleKeypad();
   RepeatHeldKey();
 }
 
@@ -516,7 +735,9 @@ void WindowWaitForKey() {
 }
 
 void WindowTone(uint16_t hz, uint16_t ms) {
-  if (audioDevice == 0 || hz == 0) return;
+  if (hz == 0) return;
+  if (!audioTried) OpenAudio();
+  if (audioDevice == 0) return;
   SDL_LockAudioDevice(audioDevice);
   tonePhase = 0;
   tonePhaseStep = static_cast<uint32_t>((uint64_t{hz} << 32) / static_cast<uint64_t>(audioRate));
@@ -524,15 +745,93 @@ void WindowTone(uint16_t hz, uint16_t ms) {
   SDL_UnlockAudioDevice(audioDevice);
 }
 
-// The largest whole scale at which the window fits the usable display area,
-// at least 2.
-int FittingScale() {
+// The frame a window manager puts around the window, until it says.
+constexpr int AssumedFrameWidth = 8;
+constexpr int AssumedFrameHeight = 32;
+
+// The largest whole scale at which the window with its frame fits the usable
+// area of its display, at least 1.
+int FittingScale(int frameWidth, int frameHeight) {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
-  const int byWidth = usable.w / ScreenWidth;
-  const int byHeight = usable.h / logicalHeight;
+  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) return 1;
+  const int rows = aspectPixels ? 240 : ScreenHeight;
+  const int byWidth = (usable.w - frameWidth) / ScreenWidth;
+  const int byHeight = (usable.h - frameHeight) / rows;
   const int scale = byWidth < byHeight ? byWidth : byHeight;
-  return scale < 2 ? 2 : scale;
+  return scale < 1 ? 1 : scale;
+}
+
+// Once the window manager has framed the window, the scale is fitted again
+// to the frame it really drew, and the window centred in the usable area.
+void FitToFrame() {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return;
+  if (top + left + bottom + right == 0) return;
+  const int scale = FittingScale(left + right, top + bottom);
+  const int rows = aspectPixels ? 240 : ScreenHeight;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (w == ScreenWidth * scale && h == rows * scale) return;
+  SDL_SetWindowSize(window, ScreenWidth * scale, rows * scale);
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+// A GPU can be had where the kernel offers a render node; elsewhere a GL
+// renderer would be Mesa drawing in software, slower than the surface and
+// many times its memory.
+bool RenderNodePresent() {
+  for (int n = 128; n < 136; ++n) {
+    const std::string node = "/dev/dri/renderD" + std::to_string(n);
+    if (access(node.c_str(), R_OK | W_OK) == 0) return true;
+  }
+  return false;
+}
+
+// True when the renderer draws in software after all (a GL of Mesa's
+// software rasterisers).
+bool RendererIsSoftware() {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = glGetString ? glGetString(0x1F01) : nullptr;  // GL_RENDERER
+  if (!name) return true;
+  const char* text = reinterpret_cast<const char*>(name);
+  return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "Software");
+}
+
+// Make the renderer and its texture; false (and nothing made) when there is
+// no hardware one, unless `anyRenderer`.
+bool MakeRenderer(bool anyRenderer) {
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer && !anyRenderer && RendererIsSoftware()) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (!renderer) return false;
+  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              ScreenWidth, ScreenHeight);
+  if (!texture) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    return false;
+  }
+  return true;
+}
+
+bool MakeWindow(int scale, Uint32 flags) {
+  const int rows = aspectPixels ? 240 : ScreenHeight;
+  window = SDL_CreateWindow(ProgramTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            ScreenWidth * scale, rows * scale, flags | SDL_WINDOW_HIDDEN);
+  return window != nullptr;
+}
+
+// The window's own surface, when it has 32-bit pixels.
+bool SurfaceUsable() {
+  const SDL_Surface* surface = SDL_GetWindowSurface(window);
+  return surface && surface->format->BytesPerPixel == 4;
 }
 
 }  // namespace
@@ -541,6 +840,9 @@ bool InstallWindowHost(const WindowOptions& options, std::string& error) {
   // Ctrl+C in the terminal ends the process as usual instead of arriving as a
   // window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window surface is the X server's shared memory, not a GL texture
+  // behind SDL's back.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
@@ -557,31 +859,44 @@ bool InstallWindowHost(const WindowOptions& options, std::string& error) {
     return false;
   }
   clockTicksPerSecond = SDL_GetPerformanceFrequency();
-  logicalHeight = options.aspect ? 240 : ScreenHeight;
-  const int scale = options.scale > 0 ? options.scale : FittingScale();
-  Uint32 flags = SDL_WINDOW_RESIZABLE;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window = SDL_CreateWindow(ProgramTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            ScreenWidth * scale, logicalHeight * scale, flags);
-  if (window) {
-    renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  aspectPixels = options.aspect;
+  const int scale = options.scale > 0 ? options.scale : FittingScale(AssumedFrameWidth, AssumedFrameHeight);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE;
+
+  // The renderer where it is hardware (or asked for), else the surface. A
+  // window that has had a renderer is not given to the surface: it is made
+  // again.
+  const bool tryRenderer = options.renderer == WindowRenderer::Accelerated ||
+                           (options.renderer == WindowRenderer::Automatic && RenderNodePresent());
+  bool made = MakeWindow(scale, flags);
+  videoPath = VideoPath::Surface;
+  if (made && tryRenderer) {
+    if (MakeRenderer(options.renderer == WindowRenderer::Accelerated)) {
+      videoPath = VideoPath::Renderer;
+    } else {
+      SDL_DestroyWindow(window);
+      made = MakeWindow(scale, flags);
+    }
   }
-  if (renderer)
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                ScreenWidth, ScreenHeight);
-  if (!texture) {
+  if (made && videoPath == VideoPath::Surface && !SurfaceUsable()) {
+    made = MakeRenderer(true);
+    if (made) videoPath = VideoPath::Renderer;
+  }
+  if (!made) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     CloseWindowHost();
     return false;
   }
-  SDL_RenderSetLogicalSize(renderer, ScreenWidth, logicalHeight);
-  SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
-  SDL_SetWindowMinimumSize(window, ScreenWidth, logicalHeight);
+  SDL_SetWindowMinimumSize(window, ScreenWidth, aspectPixels ? 240 : ScreenHeight);
+  FindXWindow();
+  windowManager = WindowManagerPresent();
+  fullScreen = false;
+  SDL_ShowWindow(window);
+  if (options.scale == 0) FitToFrame();
+  if (options.fullscreen) SetFullScreen(true);
   // The program draws its own cursor.
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  OpenAudio();
 
   shown = Shown::Nothing;
   repaintNeeded = true;
@@ -600,11 +915,13 @@ void CloseWindowHost() {
   InstallNullHost();
   if (audioDevice != 0) SDL_CloseAudioDevice(audioDevice);
   audioDevice = 0;
+  audioTried = false;
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
   texture = nullptr;
   renderer = nullptr;
   window = nullptr;
+  xDisplay = nullptr;
   SDL_Quit();
 }

@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, the Debian packages that building and testing need,
-# when any of them is missing.
+# Installs, with apt-get, the Debian packages that are missing: with "run"
+# those that building and running the program need, with "test" (the
+# default) those and what the tests, the benchmarks and the fuzzing need.
+#
+#   tools/install-deps.sh [run|test]
 set -euo pipefail
-packages=(cmake g++ gcc make pkg-config libsdl2-dev libx11-dev libpng-dev googletest libgtest-dev
-          libbenchmark-dev xvfb xdotool imagemagick x11-apps clang libclang-rt-14-dev llvm-14)
+run_packages=(cmake g++ gcc make pkg-config libsdl2-dev libx11-dev libpng-dev)
+test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils openbox
+               clang libclang-rt-14-dev llvm-14)
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "platform/frame.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
@@ -49,6 +48,7 @@ TEST(ScriptKeys, NamesGiveTheirCodes) {
   };
   const Case cases[] = {
       {"z", {'z'}},          {"\\", {'\\'}},       {"Enter", {13}},     {"esc", {27}},
+      {"Return", {13}},     {"return", {13}},
       {"Space", {32}},       {"Backspace", {8}},   {"Tab", {9}},        {"Ctrl-A", {1}},
       {"Ctrl-Z", {26}},      {"code:200", {200}},  {"F1", {0, 59}},     {"F10", {0, 68}},
       {"Up", {0, 72}},       {"Down", {0, 80}},    {"Left", {0, 75}},   {"Right", {0, 77}},
@@ -193,23 +193,6 @@ TEST(ScriptOutputs, PlanesThatDoNotExistYetDumpAsZeros) {
   StartScript("dump buffer b.bin\nwait 10\n");
   Delay(1);
   EXPECT_EQ(ReadFileBytes("b.bin"), std::vector<uint8_t>(PlaneSize, 0));
-}
-
-TEST(Frame, ConversionWidensSixBitComponents) {
-  EXPECT_EQ(Widen6To8(0), 0);
-  EXPECT_EQ(Widen6To8(63), 255);
-  EXPECT_EQ(Widen6To8(32), 130);
-  static uint8_t plane[PlaneSize];
-  static uint32_t out[PlaneSize];
-  uint8_t dac[256][3] = {};
-  dac[1][0] = 63;
-  dac[2][2] = 16;
-  plane[0] = 1;
-  plane[PlaneSize - 1] = 2;
-  ConvertFrame(plane, dac, out);
-  EXPECT_EQ(out[0], 0xFFFF0000u);
-  EXPECT_EQ(out[1], 0xFF000000u);
-  EXPECT_EQ(out[PlaneSize - 1], 0xFF000041u);
 }
 
 }  // namespace

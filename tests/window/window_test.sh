@@ -1,30 +1,36 @@
 #!/bin/bash
-# The window host under a real X server: Xvfb, driven by xdotool, checked by
-# screenshots of the window, the exit code and standard output.
+# The window host under a real X server: Xvfb at 1920 by 1200, driven by
+# xdotool, checked by screenshots of the window and of the whole screen, the
+# exit code and the program's output. Each key is sent only once what takes
+# it is on the screen. The later cases run again under a window manager.
 #
-# Usage: window_test.sh BINARY
-# BINARY is the built program; its data files are in the data folder beside it.
-# With WINDOW_TEST_SHOTS set to a folder, the screenshots that the checks
-# looked at are kept there.
+# Usage: window_test.sh PROGRAM KEY_ECHO
+# PROGRAM is the built program (its data files in the data folder beside it);
+# KEY_ECHO the test program that shows each key it reads. With
+# WINDOW_TEST_SHOTS set to a folder, the screenshots the checks looked at are
+# kept there.
 set -u
 
-if [ $# -ne 1 ]; then
-  echo "usage: $0 BINARY" >&2
+if [ $# -ne 2 ]; then
+  echo "usage: $0 PROGRAM KEY_ECHO" >&2
   exit 2
 fi
 BINARY=$(realpath "$1")
+ECHO_BINARY=$(realpath "$2")
 HERE=$(cd "$(dirname "$0")" && pwd)
-PALETTE=$(dirname "$BINARY")/data/PELM2.PAL
-SCALE=2
 TITLE="Pelmora Studio R2"
+SCREEN_W=1920
+SCREEN_H=1200
 
 WORK=$(mktemp -d /tmp/pelmora-window-test.XXXXXX)
 XVFB_PID=""
+WM_PID=""
 PROGRAM_PID=""
 CASE_DIR=""
 
 cleanup() {
   if [ -n "$PROGRAM_PID" ]; then kill "$PROGRAM_PID" 2>/dev/null; wait "$PROGRAM_PID" 2>/dev/null; fi
+  if [ -n "$WM_PID" ]; then kill "$WM_PID" 2>/dev/null; wait "$WM_PID" 2>/dev/null; fi
   if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; fi
   rm -rf "$WORK"
 }
@@ -46,16 +52,16 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb xdotool import convert cc; do
+for tool in Xvfb xdotool import convert compare cc openbox; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [ -x "$BINARY" ] || fail "no program at $BINARY"
-[ -f "$PALETTE" ] || fail "no interface palette at $PALETTE"
+[ -x "$ECHO_BINARY" ] || fail "no key echo program at $ECHO_BINARY"
 
 # ---------------------------------------------------------------- the X server
 
 # Xvfb picks a free display itself and writes its number to the descriptor.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
 XVFB_PID=$!
 for _ in $(seq 100); do
   [ -s "$WORK/display" ] && break
@@ -65,11 +71,10 @@ done
 [ -s "$WORK/display" ] || fail "Xvfb gave no display number"
 DISPLAY=":$(head -n1 "$WORK/display")"
 export DISPLAY
-# The program beeps; no sound card is needed for the test.
-export SDL_AUDIODRIVER=dummy
-# In a sanitizer build: the system's display libraries keep some memory to
-# the end of the process, which is not the program's leak.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# No sound card here: the program must say nothing about it. In a sanitizer
+# build leaks are looked for, but for those of the system's libraries.
+unset SDL_AUDIODRIVER
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$HERE/../lsan.supp:print_suppressions=0}"
 
 # Asks a window to close as a window manager's close button does.
 cc -O1 -o "$WORK/close_window" "$HERE/close_window.c" -lX11 ||
@@ -77,60 +82,72 @@ cc -O1 -o "$WORK/close_window" "$HERE/close_window.c" -lX11 ||
 
 # ---------------------------------------------------------------- helpers
 
-# The face colour of the prompt boxes (entry 143 of the interface palette),
-# widened from 6 to 8 bits as the screen shows it.
-read -r FACE_R FACE_G FACE_B <<<"$(od -An -tu1 -j $((143 * 3)) -N3 "$PALETTE")"
-widen() { echo $(((($1 & 63) << 2) | (($1 & 63) >> 4))); }
-FACE="$(widen "$FACE_R") $(widen "$FACE_G") $(widen "$FACE_B")"
+# Colours as the screen shows them, written out: entries of the interface
+# palette widened from 6 to 8 bits.
+FACE="186 186 186"     # 143, the face of the prompt boxes
+DESKTOP="0 77 85"      # 107, the desktop
 
-# Screen pixels of a prompt box's face (rows 85 to 115, columns 90 to 230)
-# clear of its text line, which starts at row 95 near the middle.
-FACE_POINTS="90,85 230,85 160,88 120,90 200,90 90,115 230,115 92,112 228,112"
-
-# Start the program in a fresh folder and wait for its window (WINDOW).
+# Start PROGRAM (the paint program unless given) with OPTIONS in a fresh
+# folder, the pointer parked at POINTER first; wait for its window (WINDOW).
 start_program() {
-  CASE_DIR="$WORK/$1"
+  local name=$1 pointer=$2 program=$3
+  shift 3
+  CASE_DIR="$WORK/$name"
   mkdir -p "$CASE_DIR"
-  (cd "$CASE_DIR" && exec "$BINARY" --scale "$SCALE" >out.txt 2>err.txt) &
+  xdotool mousemove ${pointer/,/ } || fail "cannot park the pointer"
+  (cd "$CASE_DIR" && exec "$program" "$@" >out.txt 2>err.txt) &
   PROGRAM_PID=$!
   WINDOW=""
-  for _ in $(seq 100); do
-    WINDOW=$(xdotool search --name "^$TITLE\$" 2>/dev/null | head -n1)
+  for _ in $(seq 200); do
+    WINDOW=$(xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -n1)
     [ -n "$WINDOW" ] && break
     kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before its window appeared"
-    sleep 0.1
+    sleep 0.05
   done
   [ -n "$WINDOW" ] || fail "no window titled \"$TITLE\" appeared within 10 s"
-  xdotool windowfocus --sync "$WINDOW" || fail "cannot give the window the keyboard focus"
+  if [ -n "$WM_PID" ]; then
+    xdotool windowactivate --sync "$WINDOW" 2>/dev/null || xdotool windowfocus --sync "$WINDOW"
+  else
+    xdotool windowfocus --sync "$WINDOW"
+  fi || fail "cannot give the window the keyboard focus"
 }
 
-# The window's pixels as raw RGB in $CASE_DIR/shot.rgb (and shot.png).
+# The window (or with "root" the whole screen) as raw RGB in
+# $CASE_DIR/shot.rgb and shot.png; its size in SHOT_W, SHOT_H.
 screenshot() {
-  import -window "$WINDOW" "$CASE_DIR/shot.png" 2>/dev/null || return 1
-  SHOT_SIZE=$(identify -format '%w %h' "$CASE_DIR/shot.png")
+  local what=${1:-$WINDOW}
+  if [ "$what" = root ]; then
+    import -window root "$CASE_DIR/shot.png" 2>/dev/null || return 1
+  else
+    import -window "$what" "$CASE_DIR/shot.png" 2>/dev/null || return 1
+  fi
+  read -r SHOT_W SHOT_H <<<"$(identify -format '%w %h' "$CASE_DIR/shot.png")"
   convert "$CASE_DIR/shot.png" -depth 8 "rgb:$CASE_DIR/shot.rgb"
 }
 
-# The colour "R G B" of screen pixel X, Y in the last screenshot: the middle
-# of its SCALE by SCALE block in the window.
-pixel() {
-  local wx=$(($1 * SCALE + SCALE / 2)) wy=$(($2 * SCALE + SCALE / 2))
-  local offset=$(((wy * 320 * SCALE + wx) * 3))
+# Where the 320 by 200 screen stands in the last screenshot: PLACE_X,
+# PLACE_Y, PLACE_SCALE, and 200 or 240 rows a scale (PLACE_ROWS).
+PLACE_X=0 PLACE_Y=0 PLACE_SCALE=1 PLACE_ROWS=200
+place() { PLACE_X=$1 PLACE_Y=$2 PLACE_SCALE=$3 PLACE_ROWS=${4:-200}; }
+
+# The colour "R G B" of the shot's pixel at X, Y.
+shot_pixel() {
   local rgb
-  read -r -a rgb <<<"$(od -An -tu1 -j "$offset" -N3 "$CASE_DIR/shot.rgb")"
+  read -r -a rgb <<<"$(od -An -tu1 -j $((($2 * SHOT_W + $1) * 3)) -N3 "$CASE_DIR/shot.rgb")"
   echo "${rgb[*]}"
+}
+
+# The colour of screen pixel X, Y: the middle of its block in the shot.
+pixel() {
+  local s=$PLACE_SCALE
+  shot_pixel $((PLACE_X + $1 * s + s / 2)) $((PLACE_Y + ($2 * 2 + 1) * PLACE_ROWS * s / 400))
 }
 
 # True when the last screenshot shows a prompt box; WRONG says what differs.
 shows_box() {
   WRONG=""
-  [ "$SHOT_SIZE" = "$((320 * SCALE)) $((200 * SCALE))" ] || {
-    WRONG="the window is $SHOT_SIZE, not $((320 * SCALE)) by $((200 * SCALE))"
-    return 1
-  }
-  local point
-  for point in $FACE_POINTS; do
-    local colour
+  local point colour
+  for point in 90,85 230,85 160,88 120,90 200,90 90,115 230,115 92,112 228,112; do
     colour=$(pixel "${point%,*}" "${point#*,}")
     [ "$colour" = "$FACE" ] || {
       WRONG="pixel ($point) is ($colour), the box face is ($FACE)"
@@ -139,20 +156,35 @@ shows_box() {
   done
 }
 
+# A digest of the box's text line, to tell one box from the next.
+box_text() {
+  local y s=$PLACE_SCALE line=""
+  for y in 96 98 100 102; do
+    line+=$(od -An -v -tx1 -j $((((PLACE_Y + y * PLACE_ROWS * s / 200) * SHOT_W + PLACE_X + 92 * s) * 3)) \
+      -N $((136 * s * 3)) "$CASE_DIR/shot.rgb" | tr -d ' \n')
+  done
+  echo "$line" | md5sum | cut -c1-12
+}
+
 keep_shot() {
   [ -n "${WINDOW_TEST_SHOTS:-}" ] && cp "$CASE_DIR/shot.png" "$WINDOW_TEST_SHOTS/$1.png"
   return 0
 }
 
-# Wait until a box is on the screen (or, with "gone", until none is).
+# Wait until a box is on the screen (with "gone", until none is; with a
+# digest, until a box with other text is).
 wait_for_box() {
-  local want=$1 what=$2
-  for _ in $(seq 40); do
+  local want=$1 what=$2 other=${3:-}
+  for _ in $(seq 100); do
     kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended while waiting for $what"
-    if screenshot; then
-      if shows_box; then [ "$want" = shown ] && return 0; else [ "$want" = gone ] && return 0; fi
+    if screenshot "${SHOT_OF:-$WINDOW}"; then
+      if shows_box; then
+        if [ "$want" = shown ] && { [ -z "$other" ] || [ "$(box_text)" != "$other" ]; }; then return 0; fi
+      else
+        [ "$want" = gone ] && return 0
+      fi
     fi
-    sleep 0.25
+    sleep 0.1
   done
   fail "$what: not seen within 10 s (${WRONG:-a box is still on the screen})"
 }
@@ -160,81 +192,192 @@ wait_for_box() {
 # Wait for the program to end (within SECONDS) and leave its exit code in RC.
 wait_for_exit() {
   local seconds=$1
-  for _ in $(seq $((seconds * 10))); do
+  for _ in $(seq $((seconds * 20))); do
     if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
       wait "$PROGRAM_PID"
       RC=$?
       PROGRAM_PID=""
       return 0
     fi
-    sleep 0.1
+    sleep 0.05
   done
   fail "the program did not end within $seconds s"
 }
 
-key() { xdotool key --clearmodifiers "$@" || fail "xdotool could not send $*"; }
+# Keys are sent with the modifiers held elsewhere let go; with KEEP_LOCKS
+# set, as they are (--clearmodifiers would let Num Lock go too).
+key() {
+  local clear=--clearmodifiers
+  [ -n "${KEEP_LOCKS:-}" ] && clear=""
+  xdotool key $clear "$@" || fail "xdotool could not send $*"
+}
 
 # The three start boxes, each answered with Enter once it is up; the main
 # loop's first frame then replaces the last box.
 pass_start_boxes() {
   wait_for_box shown "the first start box"
+  local text
+  text=$(box_text)
   key Return
-  sleep 0.5
+  wait_for_box shown "the second start box" "$text"
+  text=$(box_text)
   key Return
-  sleep 0.5
+  wait_for_box shown "the third start box" "$text"
   key Return
   wait_for_box gone "the main loop's screen after the three start boxes"
   keep_shot "main-loop-$(basename "$CASE_DIR")"
+}
+
+# Nothing on standard error: no sound library talking, no sanitizer report.
+quiet_stderr() {
+  [ ! -s "$CASE_DIR/err.txt" ] || fail "the program wrote on standard error: $(head -c 600 "$CASE_DIR/err.txt")"
 }
 
 # Esc answered with y: the program fades out, prints its banner, exits 0.
 quit_with_esc_y() {
   key Escape
   wait_for_box shown "the \"Really Exit?\" box after Esc"
-  keep_shot "really-exit-$(basename "$CASE_DIR")"
   key y
   wait_for_exit 15
   [ "$RC" -eq 0 ] || fail "exit code $RC after Esc, y; expected 0"
   grep -q "^$TITLE" "$CASE_DIR/out.txt" ||
     fail "standard output has no line beginning \"$TITLE\""
+  quiet_stderr
+}
+
+# From a start box: a close answers it as Esc, the next box comes up, and a
+# second close ends the program at once.
+end_from_start_box() {
+  local text
+  text=$(box_text)
+  "$WORK/close_window" "$WINDOW" || fail "cannot send the close request"
+  wait_for_box shown "the next start box after a close" "$text"
+  "$WORK/close_window" "$WINDOW" || fail "cannot send the second close request"
+  wait_for_exit 10
+  [ "$RC" -eq 0 ] || fail "exit code $RC after two closes; expected 0"
+  quiet_stderr
+}
+
+# The first start box as the script host shows it: the 320 by 200 frame the
+# window must show, scaled. The pointer stays at the driver's start, (160, 100).
+REFERENCE="$WORK/reference.png"
+mkdir -p "$WORK/reference"
+(cd "$WORK/reference" && printf 'wait 1500\nscreenshot %s\n' "$REFERENCE" |
+  "$BINARY" --script - >/dev/null 2>&1)
+[ -f "$REFERENCE" ] || fail "the scripted run wrote no screenshot of the first start box"
+
+# The screenshot, cut to the placement and sampled to 320 by 200, is the
+# reference frame pixel for pixel.
+shows_reference() {
+  local w=$((320 * PLACE_SCALE)) h=$((PLACE_ROWS * PLACE_SCALE)) differ
+  convert "$CASE_DIR/shot.png" -crop "${w}x${h}+${PLACE_X}+${PLACE_Y}" +repage -sample '320x200!' \
+    "$CASE_DIR/sampled.png"
+  differ=$(compare -metric AE "$REFERENCE" "$CASE_DIR/sampled.png" null: 2>&1)
+  [ "$differ" = 0 ] || fail "$1: $differ of the 64000 pixels differ from the scripted run's frame"
+}
+
+# The window's place and size: GEOMETRY "X Y W H".
+window_geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+  GEOMETRY="$X $Y $WIDTH $HEIGHT"
 }
 
 # ---------------------------------------------------------------- cases
 
-CURRENT_CASE="start boxes, then Esc and y"
-start_program keys
-wait_for_box shown "the first start box"
-keep_shot first-start-box
-pass_start_boxes
-quit_with_esc_y
-echo "ok: $CURRENT_CASE"
-
-CURRENT_CASE="pointer motion in the main loop"
-start_program pointer
-pass_start_boxes
-for point in "10 10" "100 60" "320 200" "500 300" "639 399" "0 399" "320 30" "700 450" "-20 -20" "200 150"; do
-  read -r x y <<<"$point"
-  xdotool mousemove --window "$WINDOW" -- "$x" "$y" || fail "xdotool could not move the pointer"
-  sleep 0.15
+CURRENT_CASE="every key of the table reaches the program as the BIOS gives it"
+start_program keys 0,0 "$ECHO_BINARY" --scale 1
+place 0 0 1
+COUNT=0
+# Wait until the echo shows key number COUNT; leave its codes in CODES.
+read_byte() {
+  local bit value=0
+  for bit in 0 1 2 3 4 5 6 7; do
+    [ "$(pixel $((25 + 12 * bit)) $(($1 + 5)))" = "255 255 255" ] && value=$((value | (128 >> bit)))
+  done
+  echo "$value"
+}
+wait_for_echo() {
+  for _ in $(seq 100); do
+    # The blocks are up (white or grey), and show the count.
+    if screenshot && [ "$(pixel 25 25)" != "0 0 0" ] && [ "$(read_byte 20)" = "$COUNT" ]; then
+      CODES="$(read_byte 40) $(read_byte 60)"
+      return 0
+    fi
+    sleep 0.05
+  done
+  fail "key number $COUNT ($1) did not show within 5 s"
+}
+wait_for_echo "the start"
+# The colour bars: DAC entries (63, 0, 0), (0, 63, 0), (0, 0, 63), (10, 20, 30).
+for bar in "40 red 255 0 0" "120 green 0 255 0" "200 blue 0 0 255" "280 mixed 40 81 121"; do
+  read -r x name r g b <<<"$bar"
+  [ "$(pixel "$x" 175)" = "$r $g $b" ] || fail "the $name bar is ($(pixel "$x" 175)), not ($r $g $b)"
 done
-sleep 0.5
-kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended while the pointer moved"
-xdotool mousemove --window "$WINDOW" 600 380
-quit_with_esc_y
+# xdotool key names and the character code and scan code they give (0 for
+# none: a typed key's scan code is not read).
+send_keys() {
+  local entry name want
+  for entry in "$@"; do
+    name=${entry%=*}
+    want=${entry#*=}
+    COUNT=$((COUNT + 1))
+    key "$name"
+    wait_for_echo "$name"
+    [ "$CODES" = "$want" ] || fail "$name gave ($CODES), expected ($want)"
+  done
+}
+send_keys F1="0 59" F2="0 60" F3="0 61" F4="0 62" F5="0 63" F6="0 64" F7="0 65" F8="0 66" F9="0 67" F10="0 68"
+send_keys shift+F1="0 84" shift+F2="0 85" shift+F3="0 86" shift+F4="0 87" shift+F5="0 88" \
+  shift+F6="0 89" shift+F7="0 90" shift+F8="0 91" shift+F9="0 92" shift+F10="0 93"
+send_keys ctrl+F1="0 94" ctrl+F2="0 95" ctrl+F3="0 96" ctrl+F4="0 97" ctrl+F5="0 98" \
+  ctrl+F6="0 99" ctrl+F7="0 100" ctrl+F8="0 101" ctrl+F9="0 102" ctrl+F10="0 103"
+send_keys alt+F1="0 104" alt+F2="0 105" alt+F3="0 106" alt+F4="0 107" alt+F5="0 108" \
+  alt+F6="0 109" alt+F7="0 110" alt+F8="0 111" alt+F9="0 112" alt+F10="0 113"
+send_keys Up="0 72" Down="0 80" Left="0 75" Right="0 77" Home="0 71" End="0 79" \
+  Prior="0 73" Next="0 81" Insert="0 82" Delete="0 83"
+# The keypad with Num Lock off moves, with it on types.
+send_keys KP_Home="0 71" KP_Up="0 72" KP_Prior="0 73" KP_Left="0 75" KP_Right="0 77" \
+  KP_End="0 79" KP_Down="0 80" KP_Next="0 81" KP_Insert="0 82" KP_Delete="0 83"
+xdotool key Num_Lock
+KEEP_LOCKS=1 send_keys KP_7="55 0" KP_8="56 0" KP_9="57 0" KP_4="52 0" KP_5="53 0" KP_6="54 0" \
+  KP_1="49 0" KP_2="50 0" KP_3="51 0" KP_0="48 0" KP_Decimal="46 0"
+xdotool key Num_Lock
+send_keys KP_Add="43 0" KP_Subtract="45 0" KP_Multiply="42 0" KP_Divide="47 0" KP_Enter="13 0"
+for letter in a b c d e f g h i j k l m n o p q r s t u v w x y z; do
+  code=$(($(printf '%d' "'$letter") - 96))
+  send_keys "ctrl+$letter=$code 0"
+done
+send_keys plus="43 0" minus="45 0" bracketleft="91 0" bracketright="93 0" \
+  Return="13 0" Escape="27 0" BackSpace="8 0" Tab="9 0" shift+Tab="0 15" space="32 0" \
+  a="97 0" shift+a="65 0" 0="48 0" backslash="92 0" bar="124 0" alt+x="0 45" ctrl+bracketleft="27 0"
+# Alt+Enter toggles full screen there and back and reaches the program never.
+key alt+Return
+key alt+Return
+send_keys q="113 0"
+# Two closes while it waits for a key: the first is Esc, the second ends it.
+"$WORK/close_window" "$WINDOW" || fail "cannot send the close request"
+COUNT=$((COUNT + 1))
+wait_for_echo "the close"
+[ "$CODES" = "27 0" ] || fail "the close gave ($CODES), expected Esc (27 0)"
+"$WORK/close_window" "$WINDOW" || fail "cannot send the second close request"
+wait_for_exit 10
+[ "$RC" -eq 0 ] || fail "exit code $RC after the second close; expected 0"
+# A tone was sounded, on a machine without sound: silence, and no leak.
+quiet_stderr
 echo "ok: $CURRENT_CASE"
 
 CURRENT_CASE="the cursor stands where the pointer is, and leaves no trail"
-start_program cursor
+start_program cursor 0,0 "$BINARY" --scale 2
+place 0 0 2
 pass_start_boxes
+[ "$(pixel 200 60)" = "$DESKTOP" ] || fail "the desktop is ($(pixel 200 60)), not ($DESKTOP)"
 # The pointer's sprite: 400 words after the two header words; the low byte
 # of each is the colour, 0 transparent.
 read -r -a SPRITE <<<"$(od -An -v -tu2 -j 4 -N 800 "$(dirname "$BINARY")/data/MOUSE.DPX" | tr "\n" " ")"
 [ "${#SPRITE[@]}" -eq 400 ] || fail "MOUSE.DPX does not hold a 20 by 20 sprite"
-read -r -a PAL <<<"$(od -An -v -tu1 "$PALETTE" | tr "\n" " ")"
+read -r -a PAL <<<"$(od -An -v -tu1 "$(dirname "$BINARY")/data/PELM2.PAL" | tr "\n" " ")"
+widen() { echo $(((($1 & 63) << 2) | (($1 & 63) >> 4))); }
 colour_of() { echo "$(widen "${PAL[$(($1 * 3))]}") $(widen "${PAL[$(($1 * 3 + 1))]}") $(widen "${PAL[$(($1 * 3 + 2))]}")"; }
-DESKTOP=$(colour_of 107)
-# True when the screenshot shows the sprite with its top-left pixel at X, Y
-# over the desktop; WRONG says what differs.
 shows_cursor_at() {
   WRONG=""
   local r k
@@ -250,15 +393,11 @@ shows_cursor_at() {
     done
   done
 }
-# Real pointer motion to screen pixel X, Y (the middle of its block).
-point_at() {
-  xdotool mousemove --window "$WINDOW" $(($1 * SCALE + SCALE / 2)) $(($2 * SCALE + SCALE / 2)) ||
-    fail "xdotool could not move the pointer"
-}
+point_at() { xdotool mousemove --window "$WINDOW" $(($1 * 2 + 1)) $(($2 * 2 + 1)) || fail "xdotool could not move the pointer"; }
 wait_for_cursor() {
-  for _ in $(seq 20); do
+  for _ in $(seq 50); do
     screenshot && shows_cursor_at "$1" "$2" && return 0
-    sleep 0.25
+    sleep 0.1
   done
   fail "no cursor at ($1, $2): $WRONG"
 }
@@ -271,11 +410,20 @@ for point in "200,60" "210,70" "219,79" "205,62"; do
   [ "$(pixel "${point%,*}" "${point#*,}")" = "$DESKTOP" ] ||
     fail "the cursor left a trail at ($point) after the pointer moved on"
 done
+# F6 steps the left colour on: its swatch in the panel goes from 150 to 151.
+[ "$(pixel 20 170)" = "$(colour_of 150)" ] || fail "the left colour's swatch is ($(pixel 20 170))"
+key F6
+for _ in $(seq 50); do
+  screenshot && [ "$(pixel 20 170)" = "$(colour_of 151)" ] && break
+  sleep 0.1
+done
+[ "$(pixel 20 170)" = "$(colour_of 151)" ] || fail "after F6 the left colour's swatch is ($(pixel 20 170))"
 quit_with_esc_y
 echo "ok: $CURRENT_CASE"
 
 CURRENT_CASE="closing the window asks first, a second close ends at once"
-start_program close
+start_program close 0,0 "$BINARY" --scale 2
+place 0 0 2
 pass_start_boxes
 "$WORK/close_window" "$WINDOW" || fail "cannot send the close request"
 wait_for_box shown "the \"Really Exit?\" box after closing the window"
@@ -287,32 +435,130 @@ grep -q "^$TITLE" "$CASE_DIR/out.txt" &&
 echo "ok: $CURRENT_CASE"
 
 CURRENT_CASE="a close during a start box answers it as Esc; a second close ends at once"
-start_program close-in-box
+start_program close-in-box 0,0 "$BINARY" --scale 2
+place 0 0 2
 wait_for_box shown "the first start box"
+text=$(box_text)
 "$WORK/close_window" "$WINDOW" || fail "cannot send the close request"
-sleep 1
-kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the first close in a box ended the program"
-wait_for_box shown "the second start box after the first close"
+wait_for_box shown "the second start box after the first close" "$text"
 "$WORK/close_window" "$WINDOW" || fail "cannot send the second close request"
 wait_for_exit 5
 [ "$RC" -eq 0 ] || fail "exit code $RC after a second close in a box; expected 0"
 echo "ok: $CURRENT_CASE"
 
 CURRENT_CASE="a close that a box took as Esc is forgotten back in the main loop"
-start_program close-then-main
+start_program close-then-main 0,0 "$BINARY" --scale 2
+place 0 0 2
 pass_start_boxes
 "$WORK/close_window" "$WINDOW" || fail "cannot send the close request"
 wait_for_box shown "the \"Really Exit?\" box after closing the window"
 key n
 wait_for_box gone "the main loop after answering no"
-sleep 0.5
 "$WORK/close_window" "$WINDOW" || fail "cannot send the close request"
 wait_for_box shown "the \"Really Exit?\" box after closing the window again"
-kill -0 "$PROGRAM_PID" 2>/dev/null || fail "a close after answering no ended the program"
 key y
 wait_for_exit 15
 [ "$RC" -eq 0 ] || fail "exit code $RC after y; expected 0"
 grep -q "^$TITLE" "$CASE_DIR/out.txt" || fail "no banner after y"
 echo "ok: $CURRENT_CASE"
+
+# The sizes, once without and once under a window manager. The pointer is
+# parked outside the window, or for full screen where the driver's start
+# (160, 100) is shown, so that the cursor stands where the scripted run has it.
+size_cases() {
+  local wm=$1 geometry
+
+  CURRENT_CASE="$wm: --scale 3 and --aspect show the frame at their sizes"
+  start_program scale3 0,0 "$BINARY" --scale 3
+  place 0 0 3
+  wait_for_box shown "the first start box at scale 3"
+  [ "$SHOT_W $SHOT_H" = "960 600" ] || fail "the window is $SHOT_W by $SHOT_H, not 960 by 600"
+  shows_reference "scale 3"
+  [ "$(pixel 160 88)" = "$FACE" ] || fail "the box face is ($(pixel 160 88))"
+  [ "$(pixel 200 60)" = "$DESKTOP" ] || fail "the desktop is ($(pixel 200 60))"
+  end_from_start_box
+  start_program aspect 0,0 "$BINARY" --scale 2 --aspect
+  place 0 0 2 240
+  wait_for_box shown "the first start box with 4:3 pixels"
+  [ "$SHOT_W $SHOT_H" = "640 480" ] || fail "the window is $SHOT_W by $SHOT_H, not 640 by 480"
+  shows_reference "4:3 at scale 2"
+  end_from_start_box
+  echo "ok: $CURRENT_CASE"
+
+  CURRENT_CASE="$wm: by default the largest scale whose framed window fits the screen"
+  start_program fit 0,0 "$BINARY"
+  place 0 0 5
+  wait_for_box shown "the first start box at the fitting scale"
+  [ "$SHOT_W $SHOT_H" = "1600 1000" ] || fail "the window is $SHOT_W by $SHOT_H, not 1600 by 1000"
+  shows_reference "the fitting scale"
+  end_from_start_box
+  echo "ok: $CURRENT_CASE"
+
+  CURRENT_CASE="$wm: --fullscreen --aspect centres the 4:3 picture, black around it"
+  start_program full-aspect 960,600 "$BINARY" --fullscreen --aspect
+  place 160 0 5 240
+  SHOT_OF=root wait_for_box shown "the first start box in full screen"
+  shows_reference "full screen with 4:3 pixels"
+  for point in 0,0 159,600 1760,600 1919,1199; do
+    [ "$(shot_pixel "${point%,*}" "${point#*,}")" = "0 0 0" ] || fail "($point) beside the picture is not black"
+  done
+  keep_shot "full-aspect-$wm"
+  SHOT_OF=root end_from_start_box
+  echo "ok: $CURRENT_CASE"
+
+  CURRENT_CASE="$wm: Alt+Enter to full screen and back, the pointer mapped through the picture"
+  start_program toggle 0,0 "$BINARY" --scale 2
+  place 0 0 2
+  wait_for_box shown "the first start box"
+  window_geometry
+  geometry=$GEOMETRY
+  key alt+Return
+  place 0 0 6
+  SHOT_OF=root wait_for_box shown "the first start box in full screen after Alt+Enter"
+  shows_reference "full screen after Alt+Enter"
+  key Return
+  text=$(box_text)
+  SHOT_OF=root wait_for_box shown "the second start box in full screen" "$text"
+  text=$(box_text)
+  key Return
+  SHOT_OF=root wait_for_box shown "the third start box in full screen" "$text"
+  key Return
+  SHOT_OF=root wait_for_box gone "the main loop in full screen"
+  # The pointer at screen pixel (200, 60) of the picture: the cursor's top
+  # left corner there, at scale 6 from the screen's corner.
+  xdotool mousemove $((200 * 6 + 3)) $((60 * 6 + 3))
+  for _ in $(seq 50); do
+    screenshot root && shows_cursor_at 200 60 && break
+    sleep 0.1
+  done
+  shows_cursor_at 200 60 || fail "no cursor at (200, 60) in full screen: $WRONG"
+  key alt+Return
+  place 0 0 2
+  for _ in $(seq 100); do
+    window_geometry
+    [ "$GEOMETRY" = "$geometry" ] && break
+    sleep 0.05
+  done
+  [ "$GEOMETRY" = "$geometry" ] || fail "back from full screen the window is at $GEOMETRY, not $geometry"
+  for _ in $(seq 50); do
+    screenshot && [ "$SHOT_W $SHOT_H" = "640 400" ] && [ "$(pixel 100 100)" = "$DESKTOP" ] && break
+    sleep 0.1
+  done
+  [ "$SHOT_W $SHOT_H" = "640 400" ] || fail "back from full screen the window is $SHOT_W by $SHOT_H"
+  [ "$(pixel 100 100)" = "$DESKTOP" ] || fail "back from full screen the desktop is ($(pixel 100 100))"
+  quit_with_esc_y
+  echo "ok: $CURRENT_CASE"
+}
+
+size_cases "no window manager"
+
+openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+WM_PID=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  kill -0 "$WM_PID" 2>/dev/null || fail "openbox did not start: $(cat "$WORK/openbox.log")"
+  sleep 0.1
+done
+size_cases "openbox"
 
 echo "window host: all cases passed"
