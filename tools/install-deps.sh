@@ -3,7 +3,8 @@
 # when any of them is missing.
 set -euo pipefail
 packages=(cmake g++ gcc make pkg-config libsdl2-dev libx11-dev libpng-dev googletest libgtest-dev
-          libbenchmark-dev xvfb xdotool imagemagick x11-apps clang libclang-rt-14-dev llvm-14)
+          libbenchmark-dev xvfb xdotool imagemagick netpbm python3-pil x11-apps clang libclang-rt-14-dev
+          llvm-14)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
