@@ -14,7 +14,7 @@ constexpr uint32_t HeaderBytes = 3;
 constexpr int SplitWidth = 70;  // widths above this carry 70 in WB
 
 // The whole file as it is written, header and pixels, so that a save is one
-// write.
+// write; a load reads its pixels here in one read.
 uint8_t image[HeaderBytes + PlaneSize];
 
 // A load reads here, on a copy of its target, and the copy goes back only
@@ -69,10 +69,12 @@ int ReadKrxFile(DosFile& file, int& width, int& height) {
   if (!HeaderSize(header, width, height)) return KrxNotAPicture;
   if (size != HeaderBytes + static_cast<uint32_t>(width) * static_cast<uint32_t>(height))
     return KrxNotAPicture;
-  for (int y = 0; y < height; ++y) {
-    error = DosRead(file, staging + y * ScreenWidth, static_cast<uint32_t>(width));
-    if (error != DosError::None) return error;
-  }
+  // The pixels in one read, then row by row into the plane.
+  const uint32_t pixels = size - HeaderBytes;
+  error = DosRead(file, image, pixels);
+  if (error != DosError::None) return error;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(staging + y * ScreenWidth, image + y * width, static_cast<size_t>(width));
   return DosError::None;
 }
 

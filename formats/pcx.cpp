@@ -116,7 +116,7 @@ int ReadPcx(DosFile& file, int32_t& width, int32_t& height) {
         Put(row, produced, value, count);
         produced += count;
       } else {
-        Put(row, produced, b, 1);
+        if (row < ScreenHeight && produced < ScreenWidth) staging[row * ScreenWidth + produced] = b;
         ++produced;
       }
     }
