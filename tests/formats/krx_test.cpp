@@ -121,6 +121,17 @@ TEST_F(KrxTest, SaveReplacesAnExistingFileWhole) {
   EXPECT_TRUE(NoScratchIn("."));
 }
 
+TEST_F(KrxTest, SaveReplacesTheHostFileThatTheNameMatchesWithoutRegardToCase) {
+  WriteFileBytes("old.krx", {9, 9, 9});
+  PictureBuffer[0] = 6;
+  PicWidth = 1;
+  PicHeight = 1;
+  ASSERT_EQ(SaveKrx("OLD.KRX"), 0);
+  EXPECT_EQ(ReadFileBytes("old.krx"), (std::vector<uint8_t>{1, 0, 1, 6}));
+  EXPECT_FALSE(FileExists("OLD.KRX"));
+  EXPECT_TRUE(NoScratchIn("."));
+}
+
 TEST_F(KrxTest, SaveUnderTheScratchFilesOwnNameWorks) {
   WriteFileBytes("PELMSAVE.TMP", {1, 2, 3});
   PictureBuffer[0] = 44;
