@@ -6,7 +6,7 @@
 #   tools/install-deps.sh [run|test]
 set -euo pipefail
 run_packages=(cmake g++ gcc make pkg-config libsdl2-dev libx11-dev libpng-dev)
-test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils openbox
+test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool imagemagick netpbm python3-pil x11-utils openbox
                clang libclang-rt-14-dev llvm-14)
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Writes the binary seed inputs of the dpc, pal, font, cursor and program harnesses into
+# Writes the binary seed inputs of the dpc, pal, pcx, krx, font, cursor and program harnesses into
 # OUT_DIR/<harness>/, each input laid out as its harness reads it (the call's
 # arguments first, then the file). The script harness's seeds are the text
 # files in seeds/script.
@@ -24,7 +24,7 @@ pixels() {
   for ((i = 0; i < $1; ++i)); do word $((($2 + i) & 255)); done
 }
 
-mkdir -p "$out/dpc" "$out/pal" "$out/font" "$out/cursor" "$out/program"
+mkdir -p "$out/dpc" "$out/pal" "$out/pcx" "$out/krx" "$out/font" "$out/cursor" "$out/program"
 
 # DPC: x, y, placement and target; then W - 1, H - 1 and the pixel words.
 { word 10; word 20; bytes 0; word 2; word 1; pixels 6 1; } >"$out/dpc/small-top-left"
@@ -40,6 +40,46 @@ ramp() { local i; for ((i = 0; i < $1; ++i)); do bytes $((i * 7)); done; }
 ramp 768 >"$out/pal/ramp"
 ramp 767 >"$out/pal/one-short"
 ramp 800 >"$out/pal/longer"
+
+# PCX: the mode byte; then a 128-byte header (maker 10, version, encoding 1,
+# bits per pixel, Xmin 0, Ymin 0, Xmax, Ymax, planes at 65, bytes per line at
+# 66), the run-length image data, and the marker 12 with a 768-byte palette.
+pcx_header() { # width height bytes-per-line [version [bits [planes]]]
+  bytes 10 "${4:-5}" 1 "${5:-8}"; word 0; word 0; word $(($1 - 1)); word $(($2 - 1))
+  repeat 53 0; bytes "${6:-1}"; word "$3"; repeat 60 0
+}
+pcx_palette() { bytes 12; ramp 768; }
+# One row of WIDTH pixels of colour COLOUR (below 192) as runs of up to 63.
+pcx_row() {
+  local left=$1
+  while [ "$left" -gt 0 ]; do
+    local n=$((left < 63 ? left : 63))
+    bytes $((192 + n)) "$2"
+    left=$((left - n))
+  done
+}
+pcx_rows() { local r; for ((r = 0; r < $2; ++r)); do pcx_row "$1" $(((r * 11) % 192)); done; }
+{ bytes 1; pcx_header 4 2 4; bytes 194 7 194 9 9 9 7 7; pcx_palette; } >"$out/pcx/runs-4x2"
+{ bytes 0; pcx_header 33 17 34; pcx_rows 34 17; pcx_palette; } >"$out/pcx/padded-33x17"
+{ bytes 1; pcx_header 330 210 330; pcx_rows 330 210; pcx_palette; } >"$out/pcx/oversized-330x210"
+{ bytes 1; pcx_header 320 200 320; pcx_rows 320 200; pcx_palette; } >"$out/pcx/full-320x200"
+{ bytes 1; pcx_header 4 2 4; bytes 192 5 1 2 195 9 5 6 7 8; pcx_palette; } >"$out/pcx/empty-run-and-crossing"
+{ bytes 1; pcx_header 4 2 4 3; bytes 194 7 194 9 9 9 7 7; pcx_palette; } >"$out/pcx/version-3"
+{ bytes 1; pcx_header 4 2 4 5 1 4; bytes 1 2 3 4 5 6 7 8; pcx_palette; } >"$out/pcx/16-colours"
+{ bytes 1; pcx_header 4 2 4; bytes 194 7 194 9 9 9 7 7; bytes 11; ramp 768; } >"$out/pcx/no-marker"
+{ bytes 0; pcx_header 8 8 8; pcx_rows 8 5; pcx_palette; } >"$out/pcx/short-data"
+{ bytes 1; pcx_header 4 2 4; } >"$out/pcx/header-only"
+
+# KRX: the width as WA and WB (WB 70 for widths of 71 or more), the height,
+# then one byte per pixel.
+krx_pixels() { local i; for ((i = 0; i < $1; ++i)); do bytes $((i * 7 + 1)); done; }
+{ bytes 3 0 2; krx_pixels 6; } >"$out/krx/small-3x2"
+{ bytes 1 70 3; krx_pixels 213; } >"$out/krx/split-71x3"
+{ bytes 70 0 1; krx_pixels 70; } >"$out/krx/unsplit-70x1"
+{ bytes 250 70 200; repeat 64000 9; } >"$out/krx/full-320x200"
+{ bytes 10 0 4; krx_pixels 39; } >"$out/krx/one-short"
+{ bytes 0 0 5; } >"$out/krx/width-0"
+{ bytes 251 70 1; krx_pixels 321; } >"$out/krx/width-321"
 
 # Font: x, y, colour, text length and the shadow flag; the text; then the
 # cell width and height and 96 glyphs of W * H bytes.

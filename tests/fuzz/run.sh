@@ -16,7 +16,7 @@ root="$(cd "$here/../.." && pwd)"
 build="${1:-$root/build/fuzz}"
 seconds="${FUZZ_SECONDS:-15}"
 jobs="$(nproc)"
-harnesses=(dpc pal font script cursor program)
+harnesses=(dpc pal font script cursor pcx krx program)
 
 cxx=""
 for candidate in clang++ clang++-14; do
@@ -65,6 +65,8 @@ options() {
     dpc) echo "-max_len=8192" ;;
     cursor) echo "-max_len=4096" ;;
     pal) echo "-max_len=1024" ;;
+    pcx) echo "-max_len=8192" ;;
+    krx) echo "-max_len=64004" ;;
     font) echo "-max_len=12000" ;;
     script) echo "-max_len=4096 -dict=$here/script.dict" ;;
     program) echo "-max_len=768" ;;
