@@ -202,12 +202,15 @@ std::string MakeAlias(const std::string& host, AliasState& state) {
   return {};
 }
 
-// Give every entry its DOS name, then sort the table by DOS name.
-void AssignDosNames(std::vector<FolderEntry>& table) {
+// Give every entry its DOS name, then sort the table by DOS name. The
+// `reserved` names are held by host entries that are not shown (a pipe, a
+// broken link) but that a DOS name of their spelling still reaches.
+void AssignDosNames(std::vector<FolderEntry>& table, const std::vector<std::string>& reserved) {
   std::sort(table.begin(), table.end(),
             [](const FolderEntry& a, const FolderEntry& b) { return a.host < b.host; });
   AliasState state;
   state.taken.reserve(table.size() * 2);
+  state.taken.insert(reserved.begin(), reserved.end());
   for (FolderEntry& e : table)
     if (IsShortName(e.host)) {
       e.dos = e.host;
@@ -233,11 +236,13 @@ bool ReadFolder(const std::string& folder, const std::string& root, std::vector<
   table.clear();
   DIR* dir = opendir(folder.c_str());
   if (!dir) return false;
+  std::vector<std::string> reserved;
   while (dirent* entry = readdir(dir)) {
     if (table.size() >= MaxFolderEntries) break;
     const char* name = entry->d_name;
     if (name[0] == '.') continue;
     bool directory = false;
+    bool shown = true;
     if (entry->d_type == DT_DIR) {
       directory = true;
     } else if (entry->d_type == DT_REG) {
@@ -245,17 +250,18 @@ bool ReadFolder(const std::string& folder, const std::string& root, std::vector<
     } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
       const std::string path = Child(folder, name);
       struct stat link, target;
-      if (lstat(path.c_str(), &link) != 0 || stat(path.c_str(), &target) != 0) continue;
-      if (!S_ISDIR(target.st_mode) && !S_ISREG(target.st_mode)) continue;
-      if (S_ISLNK(link.st_mode) && root != "/" && !Within(RealPath(path), root)) continue;
-      directory = S_ISDIR(target.st_mode);
+      if (lstat(path.c_str(), &link) != 0) continue;  // gone since
+      shown = stat(path.c_str(), &target) == 0 && (S_ISDIR(target.st_mode) || S_ISREG(target.st_mode)) &&
+              (!S_ISLNK(link.st_mode) || root == "/" || Within(RealPath(path), root));
+      directory = shown && S_ISDIR(target.st_mode);
     } else {
-      continue;  // a pipe, socket or device
+      shown = false;  // a pipe, socket or device
     }
-    table.push_back(FolderEntry{name, std::string(), directory});
+    if (shown) table.push_back(FolderEntry{name, std::string(), directory});
+    else if (IsShortName(name)) reserved.push_back(name);
   }
   closedir(dir);
-  AssignDosNames(table);
+  AssignDosNames(table, reserved);
   return true;
 }
 

@@ -395,10 +395,13 @@ TEST(DosNames, HostileLinksAndEntries) {
   fs::create_symlink("inner", "drive/INLINK");
   fs::create_symlink("inner/IN.TXT", "drive/IN2.TXT");
   ASSERT_EQ(mkfifo("drive/PIPE", 0644), 0);
+  WriteFileText("drive/pipe", "lower");
   DriveMapped c('C', dir.path + "/drive");
 
   // Only what stays in the drive is listed; a loop or a broken link is not.
-  EXPECT_EQ(Names("C:\\*.*"), (std::vector<std::string>{"IN2.TXT", "INLINK", "INNER"}));
+  // The pipe keeps its name from the file whose upper-case form it is.
+  EXPECT_EQ(Names("C:\\*.*"), (std::vector<std::string>{"IN2.TXT", "INLINK", "INNER", "PIPE~1"}));
+  EXPECT_EQ(ReadThrough("C:\\PIPE~1"), "lower");
   EXPECT_EQ(ReadThrough("C:\\INLINK\\IN.TXT"), "in");
   EXPECT_EQ(ReadThrough("C:\\IN2.TXT"), "in");
   for (const char* name : {"C:\\OUT.TXT", "C:\\OUTDIR\\SECRET.TXT"}) {
