@@ -1,17 +1,12 @@
-// DOS files on the host's file system. DOS names (drive letter, backslashes,
-// any case) are turned into host paths here and nowhere else: drive C: is the
-// host's root, a name is matched without regard to case against the entries
-// of its host folder, and a name that does not exist keeps the spelling it
-// was given, so that a file created under it has that name.
-#include <dirent.h>
-#include <strings.h>
+// DOS files on the host's file system: open, create, records, erase and
+// rename. Names reach the host through DosHostPath (dos_dirs.cpp), the one
+// place where DOS names become host paths.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "platform/platform.h"
 
@@ -24,51 +19,16 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A pipe or socket is never opened: the open of a pipe would wait for ever
+// for its other end.
+bool IsPipe(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
 bool Exists(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0;
-}
-
-std::string HostWorkingDirectory() {
-  std::vector<char> buffer(4096);
-  while (!getcwd(buffer.data(), buffer.size())) {
-    if (errno != ERANGE) return "/";
-    buffer.resize(buffer.size() * 2);
-  }
-  return buffer.data();
-}
-
-// The entry of `folder` whose name equals `name` without regard to case;
-// the name as given when there is none.
-std::string MatchEntry(const std::string& folder, const std::string& name) {
-  const std::string exact = folder == "/" ? "/" + name : folder + "/" + name;
-  if (Exists(exact)) return name;
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return name;
-  std::string found = name;
-  while (dirent* entry = readdir(dir)) {
-    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  closedir(dir);
-  return found;
-}
-
-std::vector<std::string> SplitComponents(const std::string& path, char separator) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : path) {
-    if (c == separator) {
-      if (!part.empty()) parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  if (!part.empty()) parts.push_back(part);
-  return parts;
 }
 
 // An errno of a failed open as the DOS error number.
@@ -81,6 +41,7 @@ int OpenError(int error, const std::string& hostPath) {
     }
     case ENOTDIR:
     case ENAMETOOLONG:
+    case ELOOP:
       return DosError::PathNotFound;
     case EMFILE:
     case ENFILE:
@@ -98,56 +59,12 @@ const char* DosErrorText(int error) {
     case DosError::PathNotFound: return "path not found";
     case DosError::TooManyOpenFiles: return "too many open files";
     case DosError::AccessDenied: return "access denied";
+    case DosError::NoMoreFiles: return "no more files";
     case DosError::DiskRead: return "disk read error";
     case DosError::DiskWrite: return "disk write error";
     case DosError::FileNotOpen: return "file not open";
     default: return "file error";
   }
-}
-
-std::string DosCurrentDir() {
-  std::string dir = "C:";
-  const std::vector<std::string> parts = SplitComponents(HostWorkingDirectory(), '/');
-  if (parts.empty()) return dir + "\\";
-  for (const std::string& part : parts) {
-    dir += '\\';
-    for (char c : part) dir += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  }
-  return dir;
-}
-
-bool DosHostPath(const std::string& name, std::string& hostPath) {
-  if (name.find('/') != std::string::npos) {
-    hostPath = name;
-    return true;
-  }
-  std::string rest = name;
-  std::vector<std::string> folder;  // host components from the root
-  bool relative = true;
-  if (rest.size() >= 2 && rest[1] == ':') {
-    const char drive = static_cast<char>(rest[0] & ~0x20);
-    if (drive != 'C') return false;
-    rest.erase(0, 2);
-    // A drive without a path means the current directory of that drive.
-  }
-  if (!rest.empty() && rest[0] == '\\') relative = false;
-  if (relative) folder = SplitComponents(HostWorkingDirectory(), '/');
-
-  const std::vector<std::string> parts = SplitComponents(rest, '\\');
-  for (size_t i = 0; i < parts.size(); ++i) {
-    const std::string& part = parts[i];
-    if (part == ".") continue;
-    if (part == "..") {
-      if (!folder.empty()) folder.pop_back();
-      continue;
-    }
-    std::string here = "/";
-    for (size_t k = 0; k < folder.size(); ++k) here += (k ? "/" : "") + folder[k];
-    folder.push_back(MatchEntry(here, part));
-  }
-  hostPath = "/";
-  for (size_t k = 0; k < folder.size(); ++k) hostPath += (k ? "/" : "") + folder[k];
-  return true;
 }
 
 std::string DataFileName(const std::string& bareName) {
@@ -164,7 +81,7 @@ int OpenWith(DosFile& file, const std::string& name, uint16_t recordSize, const 
   if (file.handle) DosClose(file);
   std::string hostPath;
   if (!DosHostPath(name, hostPath)) return DosError::PathNotFound;
-  if (IsDirectory(hostPath)) return DosError::AccessDenied;
+  if (IsDirectory(hostPath) || IsPipe(hostPath)) return DosError::AccessDenied;
   std::FILE* handle = std::fopen(hostPath.c_str(), mode);
   if (!handle) return OpenError(errno, hostPath);
   file.handle = handle;

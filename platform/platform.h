@@ -98,6 +98,7 @@ constexpr int FileNotFound = 2;
 constexpr int PathNotFound = 3;
 constexpr int TooManyOpenFiles = 4;
 constexpr int AccessDenied = 5;
+constexpr int NoMoreFiles = 18;  // a directory search found nothing (more)
 constexpr int DiskRead = 100;  // read past the end of the file
 constexpr int DiskWrite = 101;
 constexpr int FileNotOpen = 103;
@@ -134,15 +135,105 @@ int DosRename(const std::string& from, const std::string& to);
 // `to` is not replaced (5).
 int DosRenameReplacing(const std::string& from, const std::string& to);
 
-// The current directory, as a DOS path with its drive: "C:\WORK\PICS".
-std::string DosCurrentDir();
+// ---------------------------------------------------------------- DOS names and directories
+//
+// Drives A: to D: stand for host folders. C: is the host's root unless the
+// setting PELMORA_DRIVE_C names another folder; PELMORA_DRIVE_A, _B and _D map
+// those letters, which are empty drives otherwise. The settings are read at
+// every call, so a change takes effect at once.
+//
+// Every host entry of a folder has one DOS name there. An upper-case 8.3 name
+// is its own; a name that is 8.3 in lower or mixed case is shown upper-cased;
+// any other name (too long, several dots, spaces, bytes that are not 8.3
+// characters, a name whose upper-case form another entry holds) gets an alias:
+// its first letters, "~N" and its extension cut to three, N the smallest
+// number that makes it unique in the folder, handed out in the byte order of
+// the host names. Host entries whose names begin with "." are not shown, nor
+// anything that is neither a file nor a folder, nor a link that is broken,
+// loops or leads out of its drive.
+//
+// A DOS name is drive letter (optional), backslashes and components. Each
+// component is matched in its host folder: the host name as given, then its
+// upper-case form, then the DOS names of the folder (aliases included), then
+// the host names without regard to case; a name found nowhere keeps the
+// spelling it was given, so that a file created under it has that name. A
+// component with a control character or one of / * ? : < > | ", a component
+// of three or more dots, a ".." above the drive's root, an unmapped drive and
+// a name that leads out of its drive's folder through a link are refused with
+// error 3 (path not found): nothing outside a drive's folder can be reached
+// by a DOS name. A name without a drive letter that does not begin with "\"
+// is taken relative to the host's working directory (the program's working
+// directory, where its data and undo files live).
 
-// The host path that a DOS name stands for. Names are DOS names (drive letter,
-// backslashes, compared without regard to case against the host folder); a
-// name with a "/" in it is taken as a host path as it stands. A name that does
-// not exist maps to the host path it would be created under, with the name as
-// given. Returns false for a name that leads nowhere (a drive that is not
-// mapped).
+// DOS attribute bits of a directory entry.
+namespace DosAttribute {
+constexpr uint8_t ReadOnly = 1;   // a file or folder whose owner may not write it
+constexpr uint8_t Hidden = 2;     // never set: hidden host entries are not shown
+constexpr uint8_t System = 4;     // never set
+constexpr uint8_t VolumeLabel = 8;  // never set
+constexpr uint8_t Directory = 16;
+constexpr uint8_t Archive = 32;   // set on every file
+constexpr uint8_t AnyEntry = 63;
+}  // namespace DosAttribute
+
+// A directory search, as DOS keeps it in the disk transfer area: the entry
+// found last, and where the search stands.
+struct DosSearch {
+  std::string name;       // DOS name, upper case, at most 12 characters
+  uint8_t attribute = 0;  // DosAttribute bits
+  uint32_t size = 0;      // bytes; 0 for a folder, 0xFFFFFFFF for anything larger
+  uint16_t time = 0;      // DOS packed time: hour << 11 | minute << 5 | second / 2
+  uint16_t date = 0;      // DOS packed date: (year - 1980) << 9 | month << 5 | day
+  // Where the search stands; only DosFindFirst and DosFindNext use these.
+  std::string folder;     // the host folder searched
+  std::string root;       // the real host folder of its drive
+  char pattern[11] = {};  // the mask as an 8 + 3 pattern, "?" matching anything
+  uint8_t attributes = 0; // the attribute mask
+  uint8_t dots = 0;       // "." and ".." still to come (2, 1 or 0)
+  std::string last;       // DOS name of the last folder entry given
+  uint32_t generation = 0;
+};
+
+// Find the first entry of a folder whose DOS name matches the mask's last
+// component ("*" and "?" as DOS has them: "*.*" matches every entry, "*.DPC"
+// every name with the extension DPC, "A?C.*" ABC.DPC and AC.DPC but not
+// ABCD.DPC) and whose attributes the mask allows: plain files always;
+// folders only with the directory bit (16) in `attributes`. "." and ".." come
+// first in every folder but a drive's root; the folder's entries follow in
+// the order of their DOS names. The folder's entries are read afresh. Returns
+// 0 with the entry in `s`, 18 when nothing matches (a folder that cannot be
+// read has only "." and ".."), or 3 for a folder that is not there or a name
+// refused as above.
+int DosFindFirst(const std::string& mask, uint8_t attributes, DosSearch& s);
+// The next matching entry of the search: 0, or 18 when there are no more.
+int DosFindNext(DosSearch& s);
+
+// The current directory of a drive ('A' to 'D', either case) as a DOS path
+// with its drive, from its root: "C:\" or "C:\WORK\PICS". Empty for a drive
+// that is not mapped. C:'s current directory is the host's working directory
+// when that lies in C:'s folder, and C:'s root otherwise.
+std::string DosCurrentDirOf(char drive);
+// The current directory of drive C:.
+std::string DosCurrentDir();
+// Make a folder the current directory of its drive (C: when the name has no
+// drive). For C: the host's working directory changes with it, as the
+// current directory of DOS's current drive does. 0, or 3 for a name refused
+// or not a folder, 5 for a folder that may not be entered.
+int DosSetCurrentDir(const std::string& name);
+// Forget the current directories of A:, B: and D: (each back at its root).
+void DosResetDirs();
+
+// The host path that a DOS name stands for: 0, or 3 for a name refused as
+// above. A "/" anywhere in the name is refused. A name that does not exist
+// gives the host path it would be created under.
+int DosResolveName(const std::string& name, std::string& hostPath);
+
+// The host path that a name stands for, for the file operations above: a
+// name with a "/" in it (a host path given on the command line, a data file
+// in the data directory) is taken as a host path as it stands; any other is
+// a DOS name, resolved by DosResolveName. False where that refuses the name.
+// Names that the program builds from what the user typed or picked go
+// through DosResolveName first, so that no "/" can reach the host.
 bool DosHostPath(const std::string& name, std::string& hostPath);
 
 // Where data files are looked for after the working directory; set by the

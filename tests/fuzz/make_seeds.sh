@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Writes the binary seed inputs of the dpc, pal, pcx, krx, font, cursor and program harnesses into
+# Writes the binary seed inputs of the dpc, pal, pcx, krx, font, cursor, names and program harnesses into
 # OUT_DIR/<harness>/, each input laid out as its harness reads it (the call's
 # arguments first, then the file). The script harness's seeds are the text
 # files in seeds/script.
@@ -24,7 +24,7 @@ pixels() {
   for ((i = 0; i < $1; ++i)); do word $((($2 + i) & 255)); done
 }
 
-mkdir -p "$out/dpc" "$out/pal" "$out/pcx" "$out/krx" "$out/font" "$out/cursor" "$out/program"
+mkdir -p "$out/dpc" "$out/pal" "$out/pcx" "$out/krx" "$out/font" "$out/cursor" "$out/names" "$out/program"
 
 # DPC: x, y, placement and target; then W - 1, H - 1 and the pixel words.
 { word 10; word 20; bytes 0; word 2; word 1; pixels 6 1; } >"$out/dpc/small-top-left"
@@ -108,3 +108,12 @@ start_screen() { bytes 6 137 0 7 10 0 0 13 0 7 10 0 0 13 0 7 10 0 0 13 0 6 12 0;
 { start_screen; bytes 2 16 20 0 13 0 6 7 0 2 100 50 4 0 0 6 10 0 4 1 0 6 30 0 5 0 0 5 1 0; } >"$out/program/pointer"
 { start_screen; bytes 0 27 0 7 30 0 0 110 0 6 10 0 0 27 0 7 30 0 0 121 0 6 200 0; } >"$out/program/exit"
 { start_screen; bytes 0 2 0 6 10 0; } >"$out/program/ctrl-b"
+
+# Names: host names separated by "/"; a first byte 1 makes a folder.
+printf 'longname.jpeg/longname2.jpeg/LONGNA~1.JPE/cat.dpc/CAT.DPC/Mixed.Pal' >"$out/names/collisions"
+{ bytes 1; printf 'My Folder/'; bytes 1; printf 'sub/a.b.c/my file.txt/.hidden/x\\y:z.tx t/name./[list].dpc'; } \
+  >"$out/names/folders-and-odd-characters"
+{ bytes 255 254 128; printf '.dpc/caf'; bytes 195 169; printf '.pcx/'; bytes 1 255; printf '/A/a'; } >"$out/names/not-utf-8"
+{ repeat 251 113; printf '.txt/'; repeat 256 114; printf '/..'; } >"$out/names/255-bytes"
+{ for i in 1 2 3 4 5 6 7 8 9 10 11 12; do printf 'picture %d.dpc/' "$i"; done; } >"$out/names/many-alike"
+printf '..\\..\\x/C:\\x/a*b/a?b/.../ok.txt' >"$out/names/escapes"

@@ -1,14 +1,23 @@
 // DOS files on the host: names, records and the DOS error numbers.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/platform.h"
 #include "support/test_support.h"
 
 namespace {
+
+// Drive C: as a scratch folder for one test, so that DOS paths do not hang on
+// the names of other folders in the host's /tmp.
+struct DriveCMapped {
+  explicit DriveCMapped(const std::string& folder) { setenv("PELMORA_DRIVE_C", folder.c_str(), 1); }
+  ~DriveCMapped() { unsetenv("PELMORA_DRIVE_C"); }
+};
 
 TEST(DosNames, MatchHostFilesWithoutRegardToCase) {
   TempDir dir;
@@ -25,29 +34,26 @@ TEST(DosNames, MatchHostFilesWithoutRegardToCase) {
 
 TEST(DosNames, NewNamesKeepTheirSpellingAndPathsResolve) {
   TempDir dir;
+  DriveCMapped c(dir.path);
   std::filesystem::create_directory("art");
   WriteFileText("art/pic.dpc", "x");
   std::string host;
   ASSERT_TRUE(DosHostPath("NEW.DPC", host));
   EXPECT_EQ(host, dir.path + "/NEW.DPC");
+  ASSERT_TRUE(DosHostPath("new.dpc", host));
+  EXPECT_EQ(host, dir.path + "/new.dpc");
   ASSERT_TRUE(DosHostPath("ART\\PIC.DPC", host));
   EXPECT_EQ(host, dir.path + "/art/pic.dpc");
   ASSERT_TRUE(DosHostPath("ART\\..\\ART\\.\\PIC.DPC", host));
   EXPECT_EQ(host, dir.path + "/art/pic.dpc");
   // The full DOS path of the same file, from drive C:'s root.
-  ASSERT_TRUE(DosHostPath(DosCurrentDir() + "\\ART\\PIC.DPC", host));
+  EXPECT_EQ(DosCurrentDir(), "C:\\");
+  ASSERT_TRUE(DosHostPath("C:\\ART\\PIC.DPC", host));
   EXPECT_EQ(host, dir.path + "/art/pic.dpc");
   // A name with a slash is a host path as it stands.
   ASSERT_TRUE(DosHostPath("art/pic.dpc", host));
   EXPECT_EQ(host, "art/pic.dpc");
   EXPECT_FALSE(DosHostPath("A:\\PIC.DPC", host));
-}
-
-TEST(DosNames, CurrentDirIsDriveCAndTheHostFolderInUpperCase) {
-  TempDir dir;
-  std::string expected = "C:";
-  for (char c : dir.path) expected += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
-  EXPECT_EQ(DosCurrentDir(), expected);
 }
 
 TEST(DosFiles, RecordsRoundTripAndSizeCountsWholeRecords) {

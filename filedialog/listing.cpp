@@ -1,0 +1,123 @@
+// The directory listing: the file table, its scan from the DOS directory
+// search, its sort and its drawing.
+#include "filedialog/listing.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "display/font.h"
+#include "display/shared.h"
+#include "display/video.h"
+#include "platform/platform.h"
+
+FileListEntry FileList[FileListSize];
+int16_t DirCount = 0;
+int16_t EntryCount = 0;
+int16_t SelectedEntry = 0;
+
+namespace {
+
+// Attribute bytes of the entries each pass takes: a folder, with any of
+// read-only, hidden and system but neither archive nor volume label; a file,
+// with or without read-only, hidden, system and archive.
+bool IsListedFolder(uint8_t attribute) { return attribute >= 16 && attribute <= 23; }
+bool IsListedFile(uint8_t attribute) { return attribute <= 7 || (attribute >= 32 && attribute <= 39); }
+
+// A drive's root is a path of at most three characters ("C:\").
+bool CurrentDirIsRoot() { return CurrentDir.size() <= 3; }
+
+// Entry a before entry b: byte by byte by their 8-bit codes, a prefix first.
+bool Before(const FileListEntry& a, const FileListEntry& b) {
+  const int n = std::min(a.length, b.length);
+  const int c = std::memcmp(a.text, b.text, static_cast<size_t>(n));
+  return c < 0 || (c == 0 && a.length < b.length);
+}
+
+}  // namespace
+
+std::string FileListName(int index) {
+  if (index < 0 || index >= FileListSize) return {};
+  return std::string(FileList[index].text, FileList[index].length);
+}
+
+void SetFileListName(int index, const std::string& text) {
+  if (index < 0 || index >= FileListSize) return;
+  const size_t n = std::min(text.size(), static_cast<size_t>(FileListNameLength));
+  FileList[index].length = static_cast<uint8_t>(n);
+  std::memcpy(FileList[index].text, text.data(), n);
+}
+
+void ScanDirectory(const std::string& path) {
+  EntryCount = 0;
+  DirCount = 0;
+  DosSearch s;
+  for (int error = DosFindFirst(CurrentDir + "*.*", DosAttribute::AnyEntry, s);
+       error == DosError::None && DirCount < FileListSize; error = DosFindNext(s)) {
+    if (!IsListedFolder(s.attribute)) continue;
+    if (s.name == ".." && CurrentDirIsRoot()) continue;
+    SetFileListName(DirCount, s.name[0] == '.' ? s.name : "<" + s.name + ">");
+    ++DirCount;
+  }
+  EntryCount = DirCount;
+  for (int error = DosFindFirst(path, DosAttribute::AnyEntry, s);
+       error == DosError::None && EntryCount < FileListSize; error = DosFindNext(s)) {
+    if (!IsListedFile(s.attribute)) continue;
+    SetFileListName(EntryCount, s.name);
+    ++EntryCount;
+  }
+  SortEntries(0, static_cast<int16_t>(DirCount - 1));
+  SortEntries(DirCount, static_cast<int16_t>(EntryCount - 1));
+}
+
+void SortEntries(int16_t lo, int16_t hi) {
+  lo = std::max<int16_t>(lo, 0);
+  hi = std::min<int16_t>(hi, FileListSize - 1);
+  if (hi <= lo) return;
+  int i = lo, j = hi;
+  const FileListEntry pivot = FileList[(lo + hi) / 2];
+  do {
+    while (Before(FileList[i], pivot)) ++i;
+    while (Before(pivot, FileList[j])) --j;
+    if (i <= j) {
+      std::swap(FileList[i], FileList[j]);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  if (lo < j) SortEntries(lo, static_cast<int16_t>(j));
+  if (i < hi) SortEntries(static_cast<int16_t>(i), hi);
+}
+
+void DrawFileList(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t selected,
+                  const std::string& path, uint8_t colour, uint8_t* target) {
+  for (int i = 1; i <= EntryCount; ++i) SetFileListName(i, " ");
+  ScanDirectory(path);
+
+  const int fontWidth = FontWidth, fontHeight = FontHeight;
+  int y = top + 10 - fontHeight;
+  int x = left;
+  int first = 0;
+  const int start = CurrentDirIsRoot() ? -1 : 0;
+  if (selected - 30 > 0) first = (selected / 10) * 10 - 10;
+  // A box too low for one row would start column after column for ever.
+  const bool rowFits = top + 10 + fontHeight <= bottom + 1;
+
+  for (int k = start; k <= EntryCount - 2; ++k) {
+    const int e = first + k + 1;
+    y += fontHeight;
+    while (y + fontHeight > bottom + 1) {
+      if (!rowFits) return;
+      y = top + 10;
+      x += 13 * fontWidth;
+    }
+    const std::string text = FileListName(e);
+    const int width = static_cast<int>(text.size()) * fontWidth;
+    if (x + width >= right) continue;
+    if (e == selected) {
+      FillBox(target, x - 1, y, x + width - 1, y + 7, colour);
+      DrawText(static_cast<uint16_t>(x), static_cast<uint16_t>(y), text, 0, target);
+    } else {
+      DrawText(static_cast<uint16_t>(x), static_cast<uint16_t>(y), text, colour, target);
+    }
+  }
+}

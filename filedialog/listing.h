@@ -1,0 +1,52 @@
+// The directory listing of the file dialog: the table of the names of one
+// folder (its folders first, between angle brackets, then the files that
+// match the dialog's mask, each group sorted by name), and its drawing in
+// columns into a box of a plane, scrolled to the selected entry and with
+// that entry highlighted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int FileListSize = 1024;      // entries 0 to 1023
+constexpr int FileListNameLength = 12;  // characters an entry holds
+
+// One entry: a length-prefixed string of at most 12 characters.
+struct FileListEntry {
+  uint8_t length = 0;
+  char text[FileListNameLength] = {};
+};
+
+extern FileListEntry FileList[FileListSize];
+// Folders occupy entries 0 to DirCount - 1, files DirCount to EntryCount - 1.
+extern int16_t DirCount;
+extern int16_t EntryCount;
+// The highlighted entry; the dialog keeps it, the listing reads it.
+extern int16_t SelectedEntry;
+
+// The text of an entry; empty for an index outside the table.
+std::string FileListName(int index);
+// Store a text in an entry, cut to 12 characters; an index outside the table
+// is ignored.
+void SetFileListName(int index, const std::string& text);
+
+// Refill the table from the folder CurrentDir and the files of `path`
+// (CurrentDir followed by a mask): the folders of CurrentDir, "." first and
+// ".." (except in a drive's root) bare, the others as "<NAME>"; then the
+// files that match. Both groups are sorted. A folder of more entries than
+// the table holds lists the first 1024 (folders first); a folder that
+// cannot be read lists nothing.
+void ScanDirectory(const std::string& path);
+
+// Sort entries lo to hi in place: byte by byte, a prefix before the longer
+// text. A range of fewer than two entries stays as it is.
+void SortEntries(int16_t lo, int16_t hi);
+
+// Blank the previous entries, ScanDirectory(path), and draw the list into the
+// box (left, top, right, bottom) of `target` in `colour`: columns 13
+// characters wide, rows FontHeight apart from top + 10, an entry that would
+// reach the right edge left out, the list scrolled by columns of 10 when
+// `selected` is beyond 30, and entry `selected` drawn in colour 0 on a bar
+// of `colour`. Outside a drive's root the "." entry is not shown.
+void DrawFileList(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t selected,
+                  const std::string& path, uint8_t colour, uint8_t* target);
