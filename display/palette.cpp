@@ -101,6 +101,14 @@ void FadeOut(int16_t steps) {
   for (int i = 0; i < PaletteEntries; ++i) SetDacEntry(static_cast<uint8_t>(i), 0, 0, 0);
 }
 
+void FadeInTo(const uint8_t (&target)[PaletteBytes], int16_t steps) {
+  const int n = AtLeastOne(steps);
+  ReadCurrent();
+  for (int k = 0; k < PaletteBytes; ++k) increment[k] = (target[k] - current[k]) / n;
+  RunFade(n);
+  SetPalette(target);
+}
+
 int FadeIn(const std::string& name, int16_t steps) {
   const int n = AtLeastOne(steps);
   ReadCurrent();

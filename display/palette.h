@@ -31,3 +31,5 @@ void FadeOut(int16_t steps);
 // file is read first: when it cannot be, the DOS error number comes back and
 // the DAC is untouched. Returns 0 on success.
 int FadeIn(const std::string& name, int16_t steps);
+// The same fade to colours already in memory, ending with them exactly.
+void FadeInTo(const uint8_t (&rgb)[PaletteBytes], int16_t steps);

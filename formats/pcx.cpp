@@ -154,3 +154,26 @@ int LoadPcx(const std::string& name, uint8_t mode, uint8_t* target) {
   }
   return DosError::None;
 }
+
+int LoadPcxPalette(const std::string& name) {
+  DosFile file;
+  const int opened = DosOpen(file, name, 1);
+  if (opened != DosError::None) return opened;
+  uint32_t size = 0;
+  int error = DosFileSize(file, size);
+  if (error == DosError::None) error = DosRead(file, header, HeaderBytes);
+  if (error == DosError::None && (header[0] != 10 || header[1] != 5 || header[3] != 8 || header[65] != 1))
+    error = PcxNot256Colours;
+  if (error == DosError::None && size < HeaderBytes + TrailerBytes) error = DosError::DiskRead;
+  if (error == DosError::None) error = DosSeek(file, size - TrailerBytes);
+  uint8_t marker = 0;
+  if (error == DosError::None) error = DosRead(file, &marker, 1);
+  if (error == DosError::None && marker != PaletteMarker) error = PcxNoPalette;
+  if (error == DosError::None) error = DosRead(file, palette, PaletteBytes);
+  const int closed = DosClose(file);
+  if (error != DosError::None) return error;
+  if (closed != DosError::None) return closed;
+  for (uint32_t i = 0; i < PaletteBytes; ++i) dacBlock[i] = static_cast<uint8_t>(palette[i] >> 2);
+  BiosSetDacBlock(0, 256, dacBlock);
+  return DosError::None;
+}

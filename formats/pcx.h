@@ -39,3 +39,9 @@ std::string PcxMessage(int result);
 // Returns 0, a DOS error number, PcxNot256Colours or PcxNoPalette. On any
 // failure the target, PicWidth, PicHeight and the DAC stay as they were.
 int LoadPcx(const std::string& name, uint8_t mode, uint8_t* target);
+
+// Only the palette of the named PCX file into the DAC, each component
+// divided by 4; the picture is not read. Returns 0, a DOS error number,
+// PcxNot256Colours or PcxNoPalette (no line is written); on a failure the DAC
+// is untouched.
+int LoadPcxPalette(const std::string& name);

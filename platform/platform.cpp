@@ -214,6 +214,7 @@ void PlatformReset() {
   boxWatch = BoxWatch{};
   mouse = MouseDriver{};
   ProgramInspection = Inspection{};
+  DosResetDirs();
   InstallNullHost();
 }
 

@@ -15,6 +15,7 @@
 #include "formats/dpc.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "shell/files.h"
 #include "shell/shell.h"
 #include "shell/tools.h"
 #include "shell/undo.h"
@@ -54,15 +55,9 @@ void LoadStartFont() {
   NeedDataFile(result, name);
 }
 
-// The picture named on the command line. It cannot be read: the run-time
-// report, before anything of the user's exists that could be lost.
-void LoadCommandLinePicture() {
-  ClearBuffer(PictureBuffer);
-  if (PictureType(PicFileName) == 'D') {
-    const int error = LoadDpc(0, 0, 0, PicFileName, PictureBuffer);
-    if (error != DosError::None) RunError(error, std::string(DosErrorText(error)) + ": " + PicFileName);
-  }
-}
+// What failed when the picture named on the command line was read, for the
+// box after the start screen; 0 when nothing failed.
+int commandLineFailure = 0;
 
 // Pass step 13: the menu bar's hit ranges of MouseX.
 void MenuBarClick() {
@@ -98,11 +93,16 @@ void DeriveClickState() {
 void PlainKeyCommands() {
   if (KeyChar == '\\') RotatePalette(1);
   if (KeyChar == '|') RotatePalette(-1);
+  if (KeyChar == '[') LoadPaletteFile();
+  if (KeyChar == ']') SavePaletteFile();
   EditCommand(KeyChar);
 }
 
 void ExtendedKeyCommands() {
   switch (ExtKeyChar) {
+    case Scan::F1: NewPicture(); return;
+    case Scan::F2: LoadPicture(); return;
+    case Scan::F3: SavePicture(); return;
     case Scan::F5: --LeftColour; break;
     case Scan::F6: ++LeftColour; break;
     case Scan::F7: --RightColour; break;
@@ -178,7 +178,7 @@ void StartUp() {
 
   if (ParamCount() >= 1) {
     PicFileName = ParamStr(1);
-    LoadCommandLinePicture();
+    commandLineFailure = LoadCommandLinePicture();
   } else {
     PicFileName = "NONAME.DPC";
   }
@@ -202,7 +202,10 @@ void StartUp() {
 
   FadeOut(50);
   CopyBuffer(ScreenBuffer, VideoMemory, 0);
-  NeedDataFile(FadeIn(DataFileName(UiPaletteFile), 25), UiPaletteFile);
+  // The interface palette is kept in memory for the fades of later dialogs.
+  NeedDataFile(ReadPaletteFile(DataFileName(UiPaletteFile), UiPalette), UiPaletteFile);
+  FadeInTo(UiPalette, 25);
+  commandLineFailure = ReloadCommandLinePcx(commandLineFailure);
   PollMouse();
 }
 
@@ -311,11 +314,13 @@ void RunProgram() {
   DragOffsetX = 0;
   DragOffsetY = 0;
   UndoOffShown = 0;
+  commandLineFailure = 0;
   MenuItem = 0;
   for (PicWindow& w : PicWindows) w = PicWindow{};
   for (ScreenButton& b : ButtonTable) b = ScreenButton{};
   ProgramInspection.writeState = WriteProgramState;
   StartUp();
   StartScreen();
+  ReportCommandLinePicture(commandLineFailure);
   for (;;) MainLoopPass();
 }

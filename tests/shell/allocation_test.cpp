@@ -15,6 +15,9 @@
 #include "shell/shell_support.h"
 #include "ui/glyph.h"
 
+// The replacements below pair malloc with free themselves.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};

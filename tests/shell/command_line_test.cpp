@@ -86,25 +86,102 @@ TEST(CommandLine, ANameOfNoPictureTypeGivesAnEmptyPicture) {
   }
 }
 
-TEST(CommandLine, APictureThatCannotBeReadGivesTheRunTimeReport) {
+// The start screen's three boxes, then a look at what the screen shows.
+const char* const PastStartBoxes =
+    "wait 1100\nkey Enter\nwait 10\nkey Enter\nwait 10\nkey Enter\nwait 10\n"
+    "dump screen box.bin\nstate s.txt\ndump picture p.bin\nkey Enter\nwait 100\n";
+
+bool ShowsBox(const std::vector<uint8_t>& screen) {
+  return screen.size() == 64000 && screen[84 * 320 + 89] == 148 && screen[86 * 320 + 160] == 143;
+}
+
+TEST(CommandLine, APictureThatCannotBeReadStartsTheProgramUnderItsName) {
   TempDir dir;
   WriteFileBytes("SHORT.DPC", DpcBytes(9, 9, {1, 2, 3}));
-  struct Case {
-    const char* name;
-    int exitCode;
-    const char* line;
-  };
-  const Case cases[] = {
-      {"MISSING.DPC", 2, "Runtime error 2: file not found: MISSING.DPC\n"},
-      {"NOFOLDER\\MISSING.DPC", 3, "Runtime error 3: path not found: NOFOLDER\\MISSING.DPC\n"},
-      {"SHORT.DPC", 100, "Runtime error 100: disk read error: SHORT.DPC\n"},
-  };
-  for (const Case& c : cases) {
-    const Outcome o = Open(c.name);
-    EXPECT_EQ(o.run.exitCode, c.exitCode) << c.name;
-    EXPECT_EQ(o.run.out, c.line);
-    EXPECT_FALSE(FileExists("s.txt")) << c.name;
+  std::filesystem::create_directory("FOLDER.DPC");
+  WriteFileBytes("BAD.KRX", {5, 0, 5, 1, 2});
+  for (const char* name : {"MISSING.DPC", "NOFOLDER\\MISSING.DPC", "SHORT.DPC", "FOLDER.DPC", "BAD.KRX"}) {
+    const RunResult run = RunPelmora(PastStartBoxes, {name});
+    EXPECT_EQ(run.exitCode, 0) << name << run.out;
+    EXPECT_EQ(run.out.find("Runtime error"), std::string::npos) << name << run.out;
+    EXPECT_TRUE(ShowsBox(ReadFileBytes("box.bin"))) << name;
+    const auto state = ReadState("s.txt");
+    EXPECT_EQ(state.at("PicFileName"), name);
+    EXPECT_EQ(state.at("Window1.Title"), name);
+    EXPECT_EQ(state.at("PicWidth"), "31") << name;
+    EXPECT_EQ(ReadFileBytes("p.bin"), std::vector<uint8_t>(64000, 0)) << name;
   }
+}
+
+TEST(CommandLine, APictureThatCanBeReadShowsNoBox) {
+  TempDir dir;
+  WriteFileBytes("CAT.DPC", Picture(3, 2));
+  RunPelmora(PastStartBoxes, {"CAT.DPC"});
+  EXPECT_FALSE(ShowsBox(ReadFileBytes("box.bin")));
+}
+
+// A 2 by 2 PCX picture of the pixels 5, 6 / 7, 8 whose palette gives entry
+// i the components (i, 255 - i, 4 i mod 256).
+std::vector<uint8_t> TinyPcx(uint8_t version = 5) {
+  std::vector<uint8_t> bytes(128, 0);
+  bytes[0] = 10;
+  bytes[1] = version;
+  bytes[2] = 1;
+  bytes[3] = 8;
+  bytes[8] = 1;   // Xmax
+  bytes[10] = 1;  // Ymax
+  bytes[65] = 1;
+  bytes[66] = 2;  // bytes per line
+  for (int v : {5, 6, 7, 8}) bytes.push_back(static_cast<uint8_t>(v));
+  bytes.push_back(12);
+  for (int i = 0; i < 256; ++i) {
+    bytes.push_back(static_cast<uint8_t>(i));
+    bytes.push_back(static_cast<uint8_t>(255 - i));
+    bytes.push_back(static_cast<uint8_t>(4 * i));
+  }
+  return bytes;
+}
+
+TEST(CommandLine, APcxPictureIsReadWithItsPaletteOnceTheInterfaceHasFadedIn) {
+  TempDir dir;
+  WriteFileBytes("TINY.PCX", TinyPcx());
+  const RunResult run = RunPelmora(std::string(PastStartBoxes) + "dump dac d.bin\n", {"TINY.PCX"});
+  EXPECT_EQ(run.exitCode, 0);
+  const auto state = ReadState("s.txt");
+  EXPECT_EQ(state.at("PicWidth"), "2");
+  EXPECT_EQ(state.at("PicHeight"), "2");
+  const std::vector<uint8_t> picture = ReadFileBytes("p.bin");
+  EXPECT_EQ(picture[0], 5);
+  EXPECT_EQ(picture[1], 6);
+  EXPECT_EQ(picture[320], 7);
+  EXPECT_EQ(picture[321], 8);
+  const std::vector<uint8_t> dac = ReadFileBytes("d.bin");
+  ASSERT_EQ(dac.size(), 768u);
+  // Entry 100: (100, 155, 144) in eight bits, (25, 38, 36) in the DAC's six.
+  EXPECT_EQ(dac[300], 25);
+  EXPECT_EQ(dac[301], 38);
+  EXPECT_EQ(dac[302], 36);
+}
+
+TEST(CommandLine, APcxPictureOfTheWrongKindIsRefusedOnceWithItsMessage) {
+  TempDir dir;
+  WriteFileBytes("OLD.PCX", TinyPcx(3));
+  const RunResult run = RunPelmora(PastStartBoxes, {"OLD.PCX"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "Not a 256 color PCX File.\n");
+  EXPECT_TRUE(ShowsBox(ReadFileBytes("box.bin")));
+}
+
+TEST(CommandLine, AKrxPictureIsReadBack) {
+  TempDir dir;
+  WriteFileBytes("TWO.KRX", {2, 0, 1, 9, 4});
+  RunPelmora(PastStartBoxes, {"two.krx"});
+  const auto state = ReadState("s.txt");
+  EXPECT_EQ(state.at("PicWidth"), "2");
+  EXPECT_EQ(state.at("PicHeight"), "1");
+  const std::vector<uint8_t> picture = ReadFileBytes("p.bin");
+  EXPECT_EQ(picture[0], 9);
+  EXPECT_EQ(picture[1], 4);
 }
 
 }  // namespace

@@ -1,0 +1,311 @@
+// The file dialog: the driver that handles drives, folders and masks, and
+// the window with its name, list, type and size fields.
+#include "filedialog/dialog.h"
+
+#include <cctype>
+
+#include "display/font.h"
+#include "display/mouse.h"
+#include "display/shared.h"
+#include "display/video.h"
+#include "filedialog/listing.h"
+#include "platform/platform.h"
+#include "ui/glyph.h"
+#include "ui/panel.h"
+
+std::string TypeLabel;
+
+namespace {
+
+constexpr uint8_t ListColour = 150;
+constexpr uint8_t AllAttributes = 63;
+constexpr size_t NameFieldLength = 12;
+
+const char* const LabelDpc = "DPC PLM Data Picture";
+const char* const LabelPcx = "PCX ZSoft Paintbrush";
+const char* const LabelKrx = "KRX Pelmora File";
+const char* const LabelAll = "All Files";
+const char* const LabelPal = "PAL PLM Data Palette";
+const char* const LabelKrn = "KRN PLM Art Palette";
+const char* const LabelKrnShort = "KRN PLM Art Pal";
+
+const char* Title(uint8_t mode) {
+  switch (mode) {
+    case DialogLoadPicture: return "Loading File";
+    case DialogSavePicture: return "Saving File";
+    case DialogLoadPalette: return "Loading Palette";
+    default: return "Saving Palette";
+  }
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The type label of a mask, from its last four characters.
+std::string LabelFor(uint8_t mode, const std::string& mask) {
+  const std::string end = mask.size() >= 4 ? Upper(mask.substr(mask.size() - 4)) : std::string();
+  switch (mode) {
+    case DialogLoadPicture:
+      if (end == ".DPC") return LabelDpc;
+      if (end == ".PCX") return LabelPcx;
+      if (end == ".KRX") return LabelKrx;
+      if (mask == "*.*") return LabelAll;
+      return "UnSpecified";
+    case DialogSavePicture:
+      if (end == ".DPC") return LabelDpc;
+      if (end == ".KRX") return LabelKrx;
+      return "DPC & KRX Only!";
+    default:
+      if (end == ".PAL") return LabelPal;
+      if (end == ".KRN") return LabelKrn;
+      return "PAL or KRN Only!";
+  }
+}
+
+// The type button: the next file type of the mode, and its mask into the
+// name field. A label of no type stays as it is.
+void StepType(uint8_t mode) {
+  struct Step {
+    uint8_t mode;
+    const char* from;
+    const char* to;
+    const char* mask;
+  };
+  static const Step steps[] = {
+      {1, LabelKrx, LabelPcx, "*.PCX"}, {1, LabelPcx, LabelDpc, "*.DPC"}, {1, LabelDpc, LabelAll, "*.*"},
+      {1, LabelAll, LabelKrx, "*.KRX"}, {2, LabelKrx, LabelDpc, "*.DPC"}, {2, LabelDpc, LabelKrx, "*.KRX"},
+      {3, LabelKrn, LabelPal, "*.PAL"}, {3, LabelKrnShort, LabelPal, "*.PAL"}, {3, LabelPal, LabelKrnShort, "*.KRN"},
+  };
+  const uint8_t row = mode == DialogSavePalette ? DialogLoadPalette : mode;
+  for (const Step& s : steps)
+    if (s.mode == row && TypeLabel == s.from) {
+      TypeLabel = s.to;
+      DialogFileName = s.mask;
+      return;
+    }
+}
+
+bool IsRoot() { return CurrentDir.size() <= 3; }
+
+// The entry of the list that SelectedEntry names, or nothing when it names
+// none: in a root an empty listing, or a click above the first line, leaves
+// the selection at -1.
+bool SelectedName(std::string& name) {
+  if (SelectedEntry < 0 || SelectedEntry >= EntryCount || SelectedEntry >= FileListSize) return false;
+  name = FileListName(SelectedEntry);
+  return true;
+}
+
+bool Typable(char c) {
+  return (c >= 'A' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '*' || c == '.' || c == ':' ||
+         c == '<' || c == '>';
+}
+
+bool Inside(int x1, int y1, int x2, int y2) {
+  return MouseX >= x1 && MouseX <= x2 && MouseY >= y1 && MouseY <= y2;
+}
+
+void Present() {
+  SaveUnderCursor();
+  DrawCursorAtMouse();
+  CopyBuffer(ScreenBuffer, VideoMemory, 0);
+}
+
+}  // namespace
+
+void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, int16_t bottom, std::string path) {
+  const int L = left, T = top, R = right, B = bottom;
+  uint8_t* plane = ScreenBuffer;
+  DialogFileName = FileMask;
+  DialogTextColour = 150;
+  TypeLabel = LabelFor(mode, FileMask);
+
+  DrawPanel(left, top, right, bottom, 0, 0, 0, MenuBarColour, MenuBarColour, plane);
+  FillBox(plane, L + 1, T + 1, R - 1, T + 11, MenuBandColour);
+  FillBox(plane, L + 3, T + 35, R - 3, B - 26, 0);
+  FillBox(plane, L + 3, T + 15, L + 100, T + 24, 0);
+  FillBox(plane, L + 3, B - 20, L + 122, B - 10, 0);
+  FillBox(plane, L + 135, B - 23, R - 3, B - 3, 0);
+  DrawGlyph(static_cast<int16_t>(R - 10), static_cast<int16_t>(T + 2), SymbolCross, GlyphUp, plane);
+  DrawGlyph(static_cast<int16_t>(L + 124), static_cast<int16_t>(B - 19), SymbolDown, GlyphUp, plane);
+  DrawFileList(static_cast<int16_t>(L + 4), static_cast<int16_t>(T + 25), static_cast<int16_t>(R - 3),
+               static_cast<int16_t>(B - 26), -1, path, ListColour, plane);
+  DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(T + 2), Title(mode), DialogTextColour, plane);
+  DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(T + 26), path, 0, plane);
+  DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(T + 16), DialogFileName, DialogTextColour, plane);
+  DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(B - 19), TypeLabel, DialogTextColour, plane);
+  Present();
+  PollMouse();
+
+  SelectedEntry = 1;
+  bool listRedraw = true;
+  bool nameRedraw = false;
+  int caretPhase = 1;
+  int doubleClick = 0;
+  int lastClicked = -1000;
+  for (int i = 0; i <= EntryCount && i < FileListSize; ++i) SetFileListName(i, " ");
+  static uint32_t shownSize = 0;
+
+  auto caretColumn = [&]() { return L + static_cast<int>(DialogFileName.size() + 1) * FontWidth - 2; };
+  do {
+    Present();
+    Delay(50);
+    PollMouse();
+    KeyChar = KeyNone;
+    int click = 1;
+    caretPhase = -caretPhase;
+    if (doubleClick > 0) --doubleClick;
+    FillBox(plane, caretColumn(), T + 17, caretColumn(), T + 22, caretPhase > 0 ? DialogTextColour : 0);
+
+    if (MouseLeftDown()) click = 2;
+    if (MouseRightDown()) click = 3;
+    if (KeyPressed()) KeyChar = static_cast<char>(ReadKey());
+
+    if (click == 2 && Inside(R - 10, T + 2, R - 2, T + 10)) {
+      KeyChar = KeyEsc;
+      DrawGlyph(static_cast<int16_t>(R - 10), static_cast<int16_t>(T + 2), SymbolCross, GlyphPressed, VideoMemory);
+    }
+    if (click == 2 && Inside(L + 124, B - 19, L + 132, B - 11)) {
+      DrawGlyph(static_cast<int16_t>(L + 124), static_cast<int16_t>(B - 19), SymbolDown, GlyphUp, plane);
+      StepType(mode);
+      path = CurrentDir + DialogFileName;
+      listRedraw = nameRedraw = true;
+      Delay(50);
+      FillBox(plane, L + 3, B - 20, L + 122, B - 10, 0);
+      DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(B - 19), TypeLabel, DialogTextColour, plane);
+    }
+    if (click == 2 && MouseY >= T + 31 && MouseY <= B - 26) {
+      const int row = (MouseY - (T + 27)) / 8;
+      const int column = (static_cast<int16_t>(MouseX) - (L + 4)) / (13 * (FontWidth ? FontWidth : 1));
+      int selected = SelectedEntry;
+      if (selected <= 30) {
+        selected = column * 10 + row;
+      } else {
+        if (column >= 1) selected += 10;
+        if (column < 2) selected -= 10;
+        selected = (selected / 10) * 10 + row;
+      }
+      if (IsRoot()) --selected;
+      SelectedEntry = static_cast<int16_t>(selected);
+      if (doubleClick > 0 && SelectedEntry == lastClicked) KeyChar = KeyEnter;
+      lastClicked = SelectedEntry;
+      doubleClick = 5;
+      Delay(50);
+      listRedraw = nameRedraw = true;
+    }
+
+    if (Typable(KeyChar)) {
+      DialogFileName += KeyChar;
+      nameRedraw = true;
+    }
+    if (DialogFileName.size() > NameFieldLength) DialogFileName.resize(NameFieldLength);
+    if (KeyChar == KeyBackspace) {
+      if (!DialogFileName.empty()) DialogFileName.pop_back();
+      nameRedraw = true;
+    }
+
+    if (KeyChar == 0) {
+      KeyChar = static_cast<char>(ReadKey());
+      const int columnStep = (B - T - FontHeight) / (FontHeight ? FontHeight : 1) - 6;
+      int step = 0;
+      bool arrow = true;
+      switch (static_cast<uint8_t>(KeyChar)) {
+        case Scan::Up: step = -1; break;
+        case Scan::Down: step = 1; break;
+        case Scan::Left: step = -columnStep; break;
+        case Scan::Right: step = columnStep; break;
+        default: arrow = false; break;
+      }
+      if (arrow) {
+        SelectedEntry = static_cast<int16_t>(SelectedEntry + step);
+        listRedraw = nameRedraw = true;
+      }
+    }
+
+    if (nameRedraw) {
+      nameRedraw = false;
+      FillBox(plane, caretColumn(), T + 17, caretColumn(), T + 22, 0);
+      FillBox(plane, L + 3, T + 15, L + 100, T + 24, 0);
+      DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(T + 16), DialogFileName, DialogTextColour, plane);
+    }
+
+    if (SelectedEntry < (IsRoot() ? -1 : 1)) SelectedEntry = IsRoot() ? -1 : 1;
+    if (SelectedEntry > EntryCount - 1) SelectedEntry = static_cast<int16_t>(EntryCount - 1);
+
+    if (listRedraw) {
+      listRedraw = false;
+      FillBox(plane, L + 3, T + 35, R - 3, B - 26, 0);
+      DrawFileList(static_cast<int16_t>(L + 4), static_cast<int16_t>(T + 25), static_cast<int16_t>(R - 3),
+                   static_cast<int16_t>(B - 26), SelectedEntry, path, ListColour, plane);
+      FillBox(plane, L + 135, B - 23, R - 3, B - 3, 0);
+      std::string name;
+      if (SelectedName(name)) {
+        // A folder shown between angle brackets is found by no search:
+        // the size of the entry before it stays.
+        DosSearch search;
+        if (DosFindFirst(CurrentDir + name, AllAttributes, search) == DosError::None) shownSize = search.size;
+        DrawText(static_cast<uint16_t>(L + 140), static_cast<uint16_t>(B - 22), "Size: " + NumberToText(static_cast<int32_t>(shownSize)),
+                 DialogTextColour, plane);
+      }
+    }
+  } while (KeyChar != KeyEnter && KeyChar != KeyEsc);
+  if (KeyChar == KeyEsc) DialogFileName = "EXIT";
+}
+
+void FileDialog(uint8_t mode) {
+  SaveCursorBackground(0, 0, VideoMemory);
+  SaveUnderCursor();
+  DrawCursorAtMouse();
+  PollMouse();
+  FileMask = mode <= DialogSavePicture ? "*.DPC" : "*.PAL";
+
+  for (;;) {
+    if (CurrentDir.empty() || CurrentDir.back() != '\\') CurrentDir += '\\';
+    FileDialogWindow(mode, 40, 30, 280, 170, CurrentDir + FileMask);
+    std::string w = DialogFileName;
+    if (!w.empty()) w[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
+    if (w == "EXIT") break;
+    bool drive = false;
+    for (char letter = 'A'; letter <= 'D'; ++letter) {
+      const std::string root = std::string(1, letter) + ":";
+      if (w == root || w == root + "\\") {
+        CurrentDir = root + "\\";
+        drive = true;
+      }
+    }
+    if (drive) continue;
+
+    if (DialogFileName == FileMask) {
+      // Confirmed without a change: the highlighted entry, when there is one.
+      std::string name;
+      if (!SelectedName(name)) continue;
+      DialogFileName = name;
+    } else if (mode == DialogLoadPicture || DialogFileName == "*.*" ||
+               (mode == DialogSavePicture && (DialogFileName == "*.DPC" || DialogFileName == "*.KRX")) ||
+               (mode >= DialogLoadPalette && (DialogFileName == "*.PAL" || DialogFileName == "*.KRN"))) {
+      FileMask = DialogFileName;
+      continue;
+    }
+
+    if (DialogFileName == "..") {
+      if (!IsRoot()) {
+        size_t cut = CurrentDir.size() - 3;
+        while (cut > 0 && CurrentDir[cut] != '\\') --cut;
+        CurrentDir.resize(cut + 1);
+      }
+      if (FileMask == "..") FileMask = "*.*";
+      continue;
+    }
+    if (DialogFileName.size() >= 2 && DialogFileName.front() == '<' && DialogFileName.back() == '>') {
+      std::string folder;
+      for (char c : DialogFileName)
+        if (c != '<') folder += c == '>' ? '\\' : c;
+      CurrentDir += folder;
+      continue;
+    }
+    break;
+  }
+  KeyChar = KeyNone;
+}

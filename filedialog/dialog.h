@@ -1,0 +1,26 @@
+// The modal file dialog: one window that lists a folder, moves through
+// drives and folders, filters by mask or file type, and hands back one name
+// relative to the folder it ended in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// 1 load a picture, 2 save a picture, 3 load a palette, 4 save a palette.
+constexpr uint8_t DialogLoadPicture = 1;
+constexpr uint8_t DialogSavePicture = 2;
+constexpr uint8_t DialogLoadPalette = 3;
+constexpr uint8_t DialogSavePalette = 4;
+
+// The description of the file type shown in the type field.
+extern std::string TypeLabel;
+
+// Run the dialog until a name or a cancel comes back. DialogFileName holds
+// the name, relative to CurrentDir (which then ends in "\"), or "EXIT";
+// KeyChar is "~" afterwards.
+void FileDialog(uint8_t mode);
+
+// One run of the window at (left, top) to (right, bottom), listing `path`.
+// DialogFileName holds the name field's text at its end, or "EXIT" when it
+// was left with Esc or the close button.
+void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, int16_t bottom, std::string path);

@@ -1,0 +1,206 @@
+// The file commands and the picture named on the command line.
+#include "shell/files.h"
+
+#include <cstring>
+
+#include "desktop/picwindow.h"
+#include "display/palette.h"
+#include "display/shared.h"
+#include "display/video.h"
+#include "filedialog/dialog.h"
+#include "formats/dpc.h"
+#include "formats/krx.h"
+#include "formats/pal.h"
+#include "formats/pcx.h"
+#include "formats/save.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "shell/undo.h"
+#include "ui/prompt.h"
+
+uint8_t UiPalette[768];
+
+namespace {
+
+constexpr uint16_t BoxColour = 40;
+constexpr size_t BoxNameLength = 12;
+
+// The picture as it was before a load, to put back when the load fails.
+uint8_t pictureBefore[PlaneSize];
+
+// The last part of a name, as the box has room for.
+std::string ShortName(const std::string& name) {
+  size_t start = name.find_last_of("\\/:");
+  std::string tail = start == std::string::npos ? name : name.substr(start + 1);
+  if (tail.size() > BoxNameLength) tail = tail.substr(tail.size() - BoxNameLength);
+  return tail;
+}
+
+std::string Reason(int result) {
+  switch (result) {
+    case DosError::FileNotFound: return "File not found.";
+    case DosError::PathNotFound: return "Path not found.";
+    case DosError::TooManyOpenFiles: return "Too many open files.";
+    case DosError::AccessDenied: return "Access denied.";
+    case DosError::DiskRead: return "File is cut short.";
+    case DosError::DiskWrite: return "Disk full or failing.";
+    case PcxNot256Colours: return "Not a 256 color PCX.";
+    case PcxNoPalette: return "Error reading palette.";
+    case KrxNotAPicture: return "Not a KRX picture.";
+    default: return "File error " + NumberToText(result) + ".";
+  }
+}
+
+void FailureBox(const char* verb, const std::string& name, int result) {
+  MessageBox(std::string(verb) + ShortName(name), Reason(result), BoxColour);
+}
+
+int WriteDpcFile(const std::string& scratch) { return SaveDpc(scratch); }
+int WritePalFile(const std::string& scratch) { return SavePal(scratch); }
+
+// A picture file read in place of the current picture: cleared first, as a
+// load leaves it, and put back whole when the file cannot be read.
+int ReadPicture(char type, const std::string& name, uint8_t pcxMode) {
+  std::memcpy(pictureBefore, PictureBuffer, PlaneSize);
+  ClearBuffer(PictureBuffer);
+  int result = DosError::None;
+  switch (type) {
+    case 'D': result = LoadDpc(0, 0, PlaceTopLeft, name, PictureBuffer); break;
+    case 'P': result = LoadPcx(name, pcxMode, PictureBuffer); break;
+    case 'K': result = LoadKrx(name, PictureBuffer); break;
+    default: break;
+  }
+  if (result != DosError::None) std::memcpy(PictureBuffer, pictureBefore, PlaneSize);
+  return result;
+}
+
+bool Readable(char type) { return type == 'D' || type == 'P' || type == 'K'; }
+
+// The picture written under `name` by its type; a name of another type
+// writes nothing. 0 or what failed.
+int WritePicture(const std::string& name) {
+  switch (PictureType(name)) {
+    case 'D': return SaveReplacing(name, WriteDpcFile);
+    case 'K': return SaveKrx(name);
+    default: return DosError::None;
+  }
+}
+
+// A PCX picture's own palette, which the dialog's fade replaced, read back
+// from its file; the picture's pixels stay as they are.
+void RestorePcxPalette() {
+  const int result = LoadPcxPalette(PicFileName);
+  if (result != DosError::None) FailureBox("Can't read ", PicFileName, result);
+}
+
+}  // namespace
+
+void NewPicture() {
+  if (YesNoBox("Start a New Pic?", 20)) {
+    InputBox("Horiz Width (0-320)", 20);
+    const int32_t width = PromptedSize();
+    InputBox("Vert Length (0-200)", 20);
+    const int32_t height = PromptedSize();
+    if (width < 1 || width > ScreenWidth || height < 1 || height > ScreenHeight) {
+      MessageBox("Width must be 1-320", "and height 1-200.", 20);
+    } else {
+      PicWidth = static_cast<uint16_t>(width);
+      PicHeight = static_cast<uint8_t>(height);
+      PicWindows[1].Title = "UNSAVED";
+      ClearBuffer(PictureBuffer);
+      std::memset(PictureBuffer, RightColour, PlaneSize);
+    }
+  }
+  RedrawScreen();
+}
+
+void LoadPicture() {
+  FadeInTo(UiPalette, 20);
+  FileDialog(DialogLoadPicture);
+  if (DialogFileName != "EXIT") {
+    const std::string name = CurrentDir + DialogFileName;
+    const char type = PictureType(DialogFileName);
+    const int result = Readable(type) ? ReadPicture(type, name, 1) : DosError::None;
+    if (!Readable(type)) {
+      MessageBox("Can't load " + ShortName(name), "Not a DPC, PCX or KRX.", BoxColour);
+    } else if (result != DosError::None) {
+      FailureBox("Can't load ", name, result);
+    } else {
+      PrevFileName = PicFileName;
+      PicWindows[1].ScrollX = 0;
+      PicWindows[1].ScrollY = 0;
+      PicFileName = name;
+      PicWindows[1].Title = DialogFileName;
+    }
+  } else {
+    DialogFileName = "*.*";
+    if (PictureType(PicFileName) == 'P') RestorePcxPalette();
+    ClickState = 1;
+  }
+  RedrawScreen();
+}
+
+void SavePicture() {
+  FileDialog(DialogSavePicture);
+  if (DialogFileName != "EXIT") {
+    const std::string name = CurrentDir + DialogFileName;
+    const int result = WritePicture(name);
+    if (result != DosError::None) {
+      FailureBox("Can't save ", name, result);
+    } else {
+      PrevFileName = PicFileName;
+      PicFileName = name;
+      PicWindows[1].Title = DialogFileName;
+    }
+  } else {
+    // Left with Esc: the picture is saved under its own name.
+    DialogFileName = "*.*";
+    const int result = WritePicture(PicFileName);
+    if (result != DosError::None) FailureBox("Can't save ", PicFileName, result);
+    if (PictureType(PicFileName) == 'P') RestorePcxPalette();
+    ClickState = 1;
+  }
+  RedrawScreen();
+}
+
+void LoadPaletteFile() {
+  FileDialog(DialogLoadPalette);
+  if (DialogFileName != "EXIT") {
+    const std::string name = CurrentDir + DialogFileName;
+    const int result = LoadPal(name);
+    if (result != DosError::None) FailureBox("Can't load ", name, result);
+  } else {
+    DialogFileName = "*.*";
+    ClickState = 1;
+  }
+  RedrawScreen();
+}
+
+void SavePaletteFile() {
+  FileDialog(DialogSavePalette);
+  if (DialogFileName != "EXIT") {
+    const std::string name = CurrentDir + DialogFileName;
+    const int result = SaveReplacing(name, WritePalFile);
+    if (result != DosError::None) FailureBox("Can't save ", name, result);
+  } else {
+    DialogFileName = "*.*";
+    ClickState = 1;
+  }
+  RedrawScreen();
+}
+
+int LoadCommandLinePicture() {
+  ClearBuffer(PictureBuffer);
+  const char type = PictureType(PicFileName);
+  if (!Readable(type)) return DosError::None;
+  return ReadPicture(type, PicFileName, 0);
+}
+
+int ReloadCommandLinePcx(int failure) {
+  if (failure != DosError::None || PictureType(PicFileName) != 'P') return failure;
+  return ReadPicture('P', PicFileName, 1);
+}
+
+void ReportCommandLinePicture(int failure) {
+  if (failure != DosError::None) FailureBox("Can't load ", PicFileName, failure);
+}

@@ -1,0 +1,28 @@
+// The file commands: a new picture, loading and saving pictures and
+// palettes through the file dialog, and the picture named on the command
+// line. A file that cannot be read or written never ends the program: a box
+// names it and says what failed, and the picture, its size and name, the
+// window's title and the palette stay as they were.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The interface palette, read at start-up, for the fade before a dialog.
+extern uint8_t UiPalette[768];
+
+void NewPicture();       // F1
+void LoadPicture();      // F2
+void SavePicture();      // F3
+void LoadPaletteFile();  // "["
+void SavePaletteFile();  // "]"
+
+// The picture named on the command line, read at start-up (a PCX picture's
+// pixels only). 0, or what failed, for the box after the start screen.
+int LoadCommandLinePicture();
+// Once the interface palette has faded in: a PCX picture read again with its
+// own palette. Gives what failed, or `failure` as it came.
+int ReloadCommandLinePcx(int failure);
+// After the start screen: the box that says why the picture named on the
+// command line could not be read, when it could not.
+void ReportCommandLinePicture(int failure);
