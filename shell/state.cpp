@@ -5,6 +5,8 @@
 
 #include "desktop/menu.h"
 #include "desktop/picwindow.h"
+#include "filedialog/dialog.h"
+#include "filedialog/listing.h"
 #include "display/mouse.h"
 #include "display/shared.h"
 #include "shell/shell.h"
@@ -81,4 +83,7 @@ void WriteProgramState(std::string& out) {
   Line(out, "UiPaletteFile", UiPaletteFile);
   Line(out, "KeyChar", static_cast<unsigned char>(KeyChar));
   Line(out, "MenuItem", MenuItem);
+  Line(out, "TypeLabel", TypeLabel);
+  Line(out, "SelectedEntry", SelectedEntry);
+  Line(out, "EntryCount", EntryCount);
 }

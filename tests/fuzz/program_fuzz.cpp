@@ -9,7 +9,10 @@
 //   4 button b1 % 2 down              5 button b1 % 2 up
 //   6 wait b1 * 8 ms                  7 wait b1 ms
 // The data files come from the folder that PELMORA_DATA names.
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 
@@ -45,17 +48,35 @@ std::string ScriptOf(FuzzInput in) {
 
 }  // namespace
 
+// Whatever the input saves, loads or undoes happens in this harness's private
+// folder, which is the whole of drive C: and the working folder; the other
+// drives are empty. Each input starts with the folder empty.
+void EmptyTheFolder() {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(FuzzFolder, ignored))
+    std::filesystem::remove_all(entry.path(), ignored);
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const char* data = std::getenv("PELMORA_DATA");
   if (!data || !*data) {
     std::fprintf(stderr, "program harness: set PELMORA_DATA to the folder of the data files\n");
     std::abort();
   }
-  DataDirectory = data;
+  DataDirectory = std::filesystem::absolute(data).string();
+  WriteFuzzFile(nullptr, 0);
+  if (chdir(FuzzFolder.c_str()) != 0) {
+    std::perror(FuzzFolder.c_str());
+    std::abort();
+  }
+  setenv("PELMORA_DRIVE_C", FuzzFolder.c_str(), 1);
+  for (const char* drive : {"PELMORA_DRIVE_A", "PELMORA_DRIVE_B", "PELMORA_DRIVE_D"}) unsetenv(drive);
+  std::atexit(EmptyTheFolder);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  EmptyTheFolder();
   PlatformReset();
   std::string error;
   if (!ScriptLoad(ScriptOf(FuzzInput{data, size}), error)) FuzzFail(error.c_str());

@@ -1,0 +1,350 @@
+// The file commands and the file dialog in whole scripted runs, in a scratch
+// folder that is drive C: and the working folder at once, so that C:\ is
+// where the files of each test lie.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "shell/tools_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DriveC {
+  DriveC() { setenv("PELMORA_DRIVE_C", fs::current_path().c_str(), 1); }
+  ~DriveC() { unsetenv("PELMORA_DRIVE_C"); }
+};
+
+struct Scratch {
+  TempDir dir;
+  DriveC drive;
+};
+
+// Each key of `keys` in its own dialog pass.
+std::string Keys(const std::vector<std::string>& keys) {
+  std::string out;
+  for (const std::string& k : keys) out += "key " + k + "\nwait 50\n";
+  return out;
+}
+// Empty the name field (it opens with "*.DPC" or "*.PAL") and type `name`.
+std::string Typed(const std::string& name) {
+  std::string out = Keys({"Backspace", "Backspace", "Backspace", "Backspace", "Backspace"});
+  for (char c : name) out += std::string("key ") + c + "\nwait 50\n";
+  return out;
+}
+const std::string Enter = "key Enter\nwait 50";
+
+std::vector<uint8_t> DpcOfStart() {
+  std::vector<uint16_t> words;
+  const std::vector<uint8_t> start = StartPicture();
+  for (int y = 0; y < 31; ++y)
+    for (int x = 0; x < 31; ++x) words.push_back(At(start, x, y));
+  return DpcBytes(30, 30, words);
+}
+
+TEST(SaveCommand, ATypedKrxNameWritesKrx) {
+  Scratch s;
+  const PassRun run = RunPasses({"key F3", Typed("TEST.KRX") + Enter, "wait 200"});
+  const std::vector<uint8_t> file = ReadFileBytes("TEST.KRX");
+  ASSERT_EQ(file.size(), 964u);
+  EXPECT_EQ(file[0], 31);
+  EXPECT_EQ(file[1], 0);
+  EXPECT_EQ(file[2], 31);
+  EXPECT_EQ(file[3], 31);
+  EXPECT_EQ(file[3 + 30], 91);
+  EXPECT_EQ(file[963], 151);
+  EXPECT_EQ(run.state.at("PicFileName"), "C:\\TEST.KRX");
+  EXPECT_EQ(run.state.at("Window1.Title"), "TEST.KRX");
+  EXPECT_EQ(run.state.at("PrevFileName"), "NONAME.DPC");
+  EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
+}
+
+TEST(SaveCommand, ATypedDpcNameWritesDpcThatLoadsBack) {
+  Scratch s;
+  const PassRun run = RunPasses({"key F3", Typed("PIC.DPC") + Enter, "wait 200", "key i",
+                                 "key F2\nwait 500", Enter, "wait 300"});
+  EXPECT_EQ(ReadFileBytes("PIC.DPC"), DpcOfStart());
+  EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "");
+  EXPECT_EQ(run.state.at("PicFileName"), "C:\\PIC.DPC");
+}
+
+TEST(SaveCommand, EscSavesUnderTheCurrentName) {
+  Scratch s;
+  RunPasses({"key F3", "key Esc", "wait 100"});
+  EXPECT_EQ(ReadFileBytes("NONAME.DPC"), DpcOfStart());
+}
+
+TEST(SaveCommand, APcxNameWritesNothingButRenames) {
+  Scratch s;
+  const PassRun run = RunPasses({"key F3", Typed("X.PCX") + Enter, "wait 200"});
+  EXPECT_FALSE(FileExists("X.PCX"));
+  EXPECT_EQ(run.state.at("PicFileName"), "C:\\X.PCX");
+  EXPECT_EQ(run.state.at("Window1.Title"), "X.PCX");
+}
+
+TEST(SaveCommand, AKrxSavedIsTheSamePictureLoadedBack) {
+  Scratch s;
+  const PassRun run = RunPasses({"key 3\nmove 10 50", "down left", "up left", "key F3",
+                                 Typed("DAB.KRX") + Enter, "wait 100", "key f", "key F2\nwait 300",
+                                 Typed("*.KRX") + Enter, Enter, "wait 300"});
+  std::vector<uint8_t> expected = StartPicture();
+  Put(expected, 3, 5, 150);
+  EXPECT_EQ(PlaneDifference(run.picture, expected), "");
+  EXPECT_EQ(run.state.at("Window1.Title"), "DAB.KRX");
+}
+
+TEST(LoadCommand, PicksFromTheListWithTheArrowsScrollsAndTitles) {
+  Scratch s;
+  WriteFileBytes("A.DPC", DpcBytes(1, 0, {7, 8}));
+  WriteFileBytes("B.DPC", DpcBytes(0, 0, {9}));
+  // Zoomed in at the picture's far corner, window 1 is scrolled.
+  const PassRun run = RunPasses({"key 2\nmove 60 100", "down left", "up left", "state zoomed.txt", "key F2\nwait 300",
+                                 Keys({"Down", "Up"}) + Enter, "wait 300"});
+  EXPECT_NE(ReadState("zoomed.txt").at("Window1.ScrollX"), "0");
+  EXPECT_EQ(run.state.at("PicWidth"), "2");
+  EXPECT_EQ(run.state.at("PicHeight"), "1");
+  EXPECT_EQ(At(run.picture, 0, 0), 7);
+  EXPECT_EQ(At(run.picture, 1, 0), 8);
+  EXPECT_EQ(At(run.picture, 2, 0), 0);
+  EXPECT_EQ(run.state.at("Window1.ScrollX"), "0");
+  EXPECT_EQ(run.state.at("Window1.ScrollY"), "0");
+  EXPECT_EQ(run.state.at("Window1.Title"), "A.DPC");
+  EXPECT_EQ(run.state.at("PicFileName"), "C:\\A.DPC");
+  EXPECT_EQ(run.state.at("PrevFileName"), "NONAME.DPC");
+}
+
+TEST(LoadCommand, ALongLowerCaseHostNameOpensThroughItsAlias) {
+  Scratch s;
+  WriteFileBytes("my long picture.dpc", DpcBytes(0, 0, {44}));
+  const PassRun run = RunPasses({"key F2\nwait 300", Enter, "wait 300"});
+  EXPECT_EQ(run.state.at("Window1.Title"), "MYLONG~1.DPC");
+  EXPECT_EQ(At(run.picture, 0, 0), 44);
+}
+
+TEST(Dialog, FoldersByDoubleClickBackWithDotsAndToTheRootByTyping) {
+  Scratch s;
+  fs::create_directories("ART/OLD");
+  // The root lists <ART> first, on the list's first line (rows 65 to 72);
+  // a press held for two passes is a double click.
+  // The state is written once the window has had its passes.
+  const PassRun run = RunPasses({"key F2\nwait 300", "move 60 67\ndown left\nwait 100", "up left\nwait 200\nstate in.txt",
+                                 "move 60 75\ndown left\nwait 100", "up left\nwait 200\nstate deeper.txt",
+                                 Enter + "\nwait 200\nstate up.txt", Typed("c:") + Enter + "\nwait 200\nstate root.txt",
+                                 "key Esc\nwait 100"});
+  EXPECT_EQ(ReadState("in.txt").at("CurrentDir"), "C:\\ART\\");
+  EXPECT_EQ(ReadState("deeper.txt").at("CurrentDir"), "C:\\ART\\OLD\\");
+  EXPECT_EQ(ReadState("up.txt").at("CurrentDir"), "C:\\ART\\");
+  EXPECT_EQ(ReadState("root.txt").at("CurrentDir"), "C:\\");
+  EXPECT_EQ(run.state.at("DialogFileName"), "*.*");
+  EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC");
+}
+
+TEST(Dialog, TheNameFieldHoldsTwelveCharacters) {
+  Scratch s;
+  RunPasses({"key F3", Typed("ABCDEFGH.DPCX") + "state typed.txt", "key Esc\nwait 100"});
+  EXPECT_EQ(ReadState("typed.txt").at("DialogFileName"), "ABCDEFGH.DPC");
+}
+
+TEST(Dialog, ThePaletteTypeButtonCycles) {
+  Scratch s;
+  RunPasses({"key [", "state first.txt", "move 167 154\ndown left\nwait 50", "up left\nstate krn.txt",
+             "down left\nwait 50", "up left\nstate pal.txt", "key Esc\nwait 100"});
+  EXPECT_EQ(ReadState("first.txt").at("TypeLabel"), "PAL PLM Data Palette");
+  EXPECT_EQ(ReadState("krn.txt").at("TypeLabel"), "KRN PLM Art Pal");
+  EXPECT_EQ(ReadState("krn.txt").at("DialogFileName"), "*.KRN");
+  EXPECT_EQ(ReadState("pal.txt").at("TypeLabel"), "PAL PLM Data Palette");
+  EXPECT_EQ(ReadState("pal.txt").at("DialogFileName"), "*.PAL");
+}
+
+TEST(Dialog, AClickInAScrolledListSelectsByColumn) {
+  Scratch s;
+  fs::create_directory("MANY");
+  for (int i = 0; i < 40; ++i) WriteFileBytes("MANY/F" + std::to_string(10 + i) + ".DPC", DpcBytes(0, 0, {1}));
+  std::vector<std::string> downs(34, "Down");
+  const PassRun run = RunPasses({"key F2\nwait 300", Enter, Keys(downs) + "state at35.txt",
+                                 "move 50 66\ndown left\nwait 50", "up left\nstate clicked.txt", "key Esc\nwait 100"});
+  EXPECT_EQ(ReadState("at35.txt").at("SelectedEntry"), "35");
+  EXPECT_EQ(ReadState("at35.txt").at("EntryCount"), "42");
+  EXPECT_EQ(ReadState("clicked.txt").at("SelectedEntry"), "21");
+}
+
+TEST(PaletteCommands, SaveThenLoadRoundTripsTheDac) {
+  Scratch s;
+  RunPasses({"dump dac before.bin\nkey ]", Typed("MY.PAL") + Enter, "wait 200", "key \\", "dump dac rotated.bin",
+             "key [", Enter, "wait 200\ndump dac after.bin"});
+  EXPECT_EQ(ReadFileBytes("MY.PAL"), ReadFileBytes("before.bin"));
+  EXPECT_NE(ReadFileBytes("rotated.bin"), ReadFileBytes("before.bin"));
+  EXPECT_EQ(ReadFileBytes("after.bin"), ReadFileBytes("before.bin"));
+}
+
+TEST(PaletteCommands, ACancelledLoadChangesNothing) {
+  Scratch s;
+  RunPasses({"dump dac before.bin\nkey [", "key Esc", "wait 100\ndump dac after.bin"});
+  EXPECT_EQ(ReadFileBytes("after.bin"), ReadFileBytes("before.bin"));
+}
+
+TEST(NewPicture, TakesTheSizeAndFillsWithRightColour) {
+  Scratch s;
+  const PassRun run = RunPasses({"key F8", "key F1", "key y", "type 100\nkey Enter", "type 50\nkey Enter", ""});
+  EXPECT_EQ(run.state.at("PicWidth"), "100");
+  EXPECT_EQ(run.state.at("PicHeight"), "50");
+  EXPECT_EQ(run.state.at("Window1.Title"), "UNSAVED");
+  EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC");
+  EXPECT_EQ(run.picture, std::vector<uint8_t>(64000, 1));
+}
+
+TEST(NewPicture, ASizeThePictureCannotHaveIsRefused) {
+  for (const char* size : {"0", "321", "70000"}) {
+    Scratch s;
+    const PassRun run = RunPasses({"key F1", "key y", std::string("type ") + size + "\nkey Enter",
+                                   "type 50\nkey Enter", "dump screen box.bin\nkey Enter"});
+    EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << size;
+    EXPECT_EQ(run.state.at("PicWidth"), "31") << size;
+    EXPECT_EQ(run.state.at("Window1.Title"), "NONAME.DPC") << size;
+    EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << size;
+  }
+}
+
+// ---------------------------------------------------------------- no file fault loses anything
+
+TEST(FileFaults, ALoadThatFailsChangesNothing) {
+  Scratch s;
+  WriteFileBytes("CUT.DPC", DpcBytes(9, 9, {1, 2, 3}));
+  WriteFileText("NOTES.TXT", "not a picture");
+  struct Case {
+    const char* what;
+    std::string choose;
+  };
+  const Case cases[] = {
+      {"a truncated DPC", Enter},
+      {"a file of no picture type", Typed("*.*") + Enter + "\n" + Keys({"Down"}) + Enter},
+  };
+  for (const Case& c : cases) {
+    const PassRun run = RunPasses({"key 3\nmove 10 50", "down left", "up left", "key F2\nwait 300", c.choose,
+                                   "dump screen box.bin\nkey Enter", "wait 100"});
+    std::vector<uint8_t> expected = StartPicture();
+    Put(expected, 3, 5, 150);
+    EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << c.what;
+    EXPECT_EQ(PlaneDifference(run.picture, expected), "") << c.what;
+    EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC") << c.what;
+    EXPECT_EQ(run.state.at("Window1.Title"), "NONAME.DPC") << c.what;
+    EXPECT_EQ(run.state.at("PicWidth"), "31") << c.what;
+    EXPECT_EQ(run.result.exitCode, 0) << c.what;
+  }
+}
+
+TEST(FileFaults, AMissingPaletteChangesNothing) {
+  Scratch s;
+  const PassRun run = RunPasses({"dump dac before.bin\nkey [", Typed("NOPE.PAL") + Enter,
+                                 "dump screen box.bin\nkey Enter", "wait 100\ndump dac after.bin"});
+  EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin")));
+  EXPECT_EQ(ReadFileBytes("after.bin"), ReadFileBytes("before.bin"));
+  EXPECT_EQ(run.result.exitCode, 0);
+}
+
+TEST(FileFaults, ASaveOverAFolderKeepsTheFolderAndTheNames) {
+  Scratch s;
+  fs::create_directory("DIR.DPC");
+  const PassRun run = RunPasses({"key F3", Typed("DIR.DPC") + Enter, "dump screen box.bin\nkey Enter", "wait 100"});
+  EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin")));
+  EXPECT_TRUE(fs::is_directory("DIR.DPC"));
+  EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
+  EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC");
+  EXPECT_EQ(run.state.at("Window1.Title"), "NONAME.DPC");
+}
+
+TEST(FileFaults, ASaveIntoAReadOnlyFolderLeavesTheOldFile) {
+  Scratch s;
+  WriteFileBytes("OLD.DPC", DpcBytes(0, 0, {5}));
+  fs::create_directory("out");
+  chmod("out", 0777);
+  chmod(".", 0555);
+  const PassRun run = RunPasses({"key F3", Typed("OLD.DPC") + Enter, "dump screen out/box.bin\nkey Enter", "wait 100"},
+                                {}, true, "out");
+  chmod(".", 0755);
+  EXPECT_EQ(run.result.exitCode, 0) << run.result.out << run.result.err;
+  EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("out/box.bin")));
+  EXPECT_EQ(ReadFileBytes("OLD.DPC"), DpcBytes(0, 0, {5}));
+  EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
+  EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC");
+}
+
+// A 2 by 2 PCX picture of the pixels 5, 6 / 7, 8 whose palette gives entry
+// i the components (i, 255 - i, 4 i mod 256).
+std::vector<uint8_t> TinyPcx() {
+  std::vector<uint8_t> bytes(128, 0);
+  bytes[0] = 10;
+  bytes[1] = 5;
+  bytes[2] = 1;
+  bytes[3] = 8;
+  bytes[8] = 1;
+  bytes[10] = 1;
+  bytes[65] = 1;
+  bytes[66] = 2;
+  for (int v : {5, 6, 7, 8}) bytes.push_back(static_cast<uint8_t>(v));
+  bytes.push_back(12);
+  for (int i = 0; i < 256; ++i) {
+    bytes.push_back(static_cast<uint8_t>(i));
+    bytes.push_back(static_cast<uint8_t>(255 - i));
+    bytes.push_back(static_cast<uint8_t>(4 * i));
+  }
+  return bytes;
+}
+
+TEST(FileFaults, CancellingTheLoadOfAPcxPictureKeepsItsPixelsAndGivesBackItsPalette) {
+  Scratch s;
+  WriteFileBytes("TINY.PCX", TinyPcx());
+  // At zoom 2 the 2 by 2 picture's pixel (0, 0) lies under (5, 41).
+  const PassRun run = RunPasses({"key 3\nmove 5 41", "down left", "up left", "dump dac before.bin\nkey F2\nwait 300",
+                                 "key Esc", "wait 100\ndump dac after.bin"},
+                                {"TINY.PCX"});
+  EXPECT_EQ(At(run.picture, 0, 0), 150);
+  EXPECT_EQ(At(run.picture, 1, 0), 6);
+  EXPECT_EQ(At(run.picture, 0, 1), 7);
+  EXPECT_EQ(ReadFileBytes("after.bin"), ReadFileBytes("before.bin"));
+  const std::vector<uint8_t> dac = ReadFileBytes("after.bin");
+  ASSERT_EQ(dac.size(), 768u);
+  EXPECT_EQ(dac[300], 25);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Dialog, TheWindowsLayout) {
+  Scratch s;
+  WriteFileBytes("A.DPC", DpcBytes(0, 0, {1}));
+  RunPasses({"move 300 190\nkey F2\nwait 300", "dump buffer dialog.bin\nstate s.txt", "key Esc\nwait 100"});
+  const std::vector<uint8_t> b = ReadFileBytes("dialog.bin");
+  ASSERT_EQ(b.size(), 64000u);
+  struct Pixel {
+    int x, y;
+    uint8_t colour;
+    const char* what;
+  };
+  // MenuBarColour 144: top edge 143, right 141, face 138, left 135, bottom
+  // 134; the band, the fields and the list box are 0.
+  const Pixel pixels[] = {
+      {100, 30, 143, "panel top edge"},     {40, 100, 135, "panel left edge"},  {280, 100, 141, "panel right edge"},
+      {100, 170, 134, "panel bottom edge"}, {41, 31, 0, "title band"},        {200, 41, 0, "title band's last row"},
+      {100, 42, 138, "face below the band"}, {43, 45, 0, "name field"},       {140, 54, 0, "name field's corner"},
+      {141, 50, 138, "face right of the name field"}, {100, 140, 0, "list box"}, {277, 144, 0, "list box's corner"},
+      {43, 150, 0, "type field"},           {162, 160, 0, "type field's corner"}, {175, 147, 0, "size field"},
+      {277, 167, 0, "size field's corner"}, {278, 32, 142, "close button's corner"}, {172, 151, 142, "type button's corner"},
+      {50, 20, 138, "the menu bar stays beside the window"},
+  };
+  for (const Pixel& p : pixels) EXPECT_EQ(At(b, p.x, p.y), p.colour) << p.what << " (" << p.x << ", " << p.y << ")";
+  // The title "Loading File" in colour 150 at (44, 32), the listed A.DPC
+  // highlighted (a bar of 150 from x 43) on the list's first line, row 65.
+  int titleInk = 0;
+  for (int y = 32; y < 40; ++y)
+    for (int x = 44; x < 44 + 12 * 6; ++x) titleInk += At(b, x, y) == 150;
+  EXPECT_GT(titleInk, 40);
+  EXPECT_EQ(At(b, 43, 65), 150);
+  EXPECT_EQ(ReadState("s.txt").at("DialogTextColour"), "150");
+}
+
+}  // namespace
