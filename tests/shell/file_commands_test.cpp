@@ -2,6 +2,7 @@
 // folder that is drive C: and the working folder at once, so that C:\ is
 // where the files of each test lie.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -345,6 +346,87 @@ TEST(Dialog, TheWindowsLayout) {
   EXPECT_GT(titleInk, 40);
   EXPECT_EQ(At(b, 43, 65), 150);
   EXPECT_EQ(ReadState("s.txt").at("DialogTextColour"), "150");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileFaults, ASaveOnADiskThatFillsUpLeavesTheOldFile) {
+  TempDir dir;
+  fs::create_directory("FULL");
+  if (mount("tmpfs", "FULL", "tmpfs", 0, "size=60k") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
+  WriteFileBytes("FULL/OLD.DPC", DpcBytes(0, 0, {5}));
+  fs::current_path("FULL");
+  PassRun run;
+  {
+    DriveC drive;
+    // A new 320 by 200 picture takes 128,004 bytes as DPC: more than the disk.
+    run = RunPasses({"key F1", "key y", "type 320\nkey Enter", "type 200\nkey Enter", "key F3",
+                     Typed("OLD.DPC") + Enter, "dump screen ../box.bin\nkey Enter", "wait 100"},
+                    {}, false, "..");
+  }
+  const std::vector<uint8_t> old = ReadFileBytes("OLD.DPC");
+  const bool scratchLeft = FileExists("PELMSAVE.TMP");
+  fs::current_path(dir.path);
+  umount("FULL");
+  EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin")));
+  EXPECT_EQ(old, DpcBytes(0, 0, {5}));
+  EXPECT_FALSE(scratchLeft);
+  EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC");
+  EXPECT_EQ(run.state.at("PicWidth"), "320");
+}
+
+TEST(Dialog, DrivesByTheirLetters) {
+  Scratch s;
+  fs::create_directory("dee");
+  WriteFileBytes("dee/ON.DPC", DpcBytes(0, 0, {1}));
+  setenv("PELMORA_DRIVE_D", (fs::current_path() / "dee").c_str(), 1);
+  unsetenv("PELMORA_DRIVE_A");
+  const PassRun run = RunPasses({"key F2\nwait 300", Typed("d:") + Enter + "\nwait 200\nstate d.txt",
+                                 Typed("A:\\") + Enter + "\nwait 200\nstate a.txt", "key Esc\nwait 100"});
+  unsetenv("PELMORA_DRIVE_D");
+  EXPECT_EQ(ReadState("d.txt").at("CurrentDir"), "D:\\");
+  EXPECT_EQ(ReadState("d.txt").at("EntryCount"), "1");
+  // Drive A: is mapped to nothing: an empty list.
+  EXPECT_EQ(ReadState("a.txt").at("CurrentDir"), "A:\\");
+  EXPECT_EQ(ReadState("a.txt").at("EntryCount"), "0");
+  EXPECT_EQ(run.result.exitCode, 0);
+}
+
+TEST(Dialog, ConfirmingWithNothingSelectedIsIgnored) {
+  // A root without a picture: nothing is highlighted, Enter reopens the
+  // window, and the size read-out stays empty.
+  Scratch s;
+  const PassRun run = RunPasses({"key F2\nwait 300", Enter + "\nwait 200\nstate s.txt\ndump buffer b.bin",
+                                 "key Esc\nwait 100"});
+  const auto mid = ReadState("s.txt");
+  EXPECT_EQ(mid.at("SelectedEntry"), "-1");
+  EXPECT_EQ(mid.at("DialogFileName"), "*.DPC");
+  const std::vector<uint8_t> b = ReadFileBytes("b.bin");
+  int ink = 0;
+  for (int y = 147; y <= 167; ++y)
+    for (int x = 175; x <= 277; ++x) ink += At(b, x, y) != 0;
+  EXPECT_EQ(ink, 0);
+  EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC");
+  EXPECT_EQ(run.result.exitCode, 0);
+}
+
+TEST(Dialog, TheSizeReadOutShowsTheHighlightedFile) {
+  Scratch s;
+  WriteFileBytes("BIG.DPC", std::vector<uint8_t>(128004, 0));
+  RunPasses({"key F2\nwait 300", "wait 100\ndump buffer b.bin", "key Esc\nwait 100"});
+  const std::vector<uint8_t> b = ReadFileBytes("b.bin");
+  // "Size: 128004" at (180, 148): twelve cells of ink in colour 150.
+  int cells = 0;
+  for (int cell = 0; cell < 14; ++cell) {
+    int ink = 0;
+    for (int y = 148; y < 156; ++y)
+      for (int x = 180 + 6 * cell; x < 186 + 6 * cell; ++x) ink += At(b, x, y) == 150;
+    cells += ink > 0;
+  }
+  EXPECT_EQ(cells, 11);  // the blank between "Size:" and the number has none
 }
 
 }  // namespace
