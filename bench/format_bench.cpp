@@ -1,6 +1,7 @@
-// What the picture files cost at full size, 320 by 200: LoadPcx of a
-// run-length encoded file, SaveKrx (through its scratch file and the rename)
-// and LoadKrx, each beside reading or writing the same bytes in one call.
+// What the picture and palette files cost at full size, 320 by 200: LoadPcx
+// of a run-length encoded file, SaveKrx (through its scratch file and the
+// rename), LoadKrx, LoadDpc, SaveDpc and LoadPal, each beside reading or
+// writing the same bytes in one call.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,7 +13,9 @@
 
 #include "display/shared.h"
 #include "display/video.h"
+#include "formats/dpc.h"
 #include "formats/krx.h"
+#include "formats/pal.h"
 #include "formats/pcx.h"
 #include "platform/platform.h"
 
@@ -26,10 +29,15 @@ uint8_t fileBytes[200000];
 std::string folder;
 std::string PcxName() { return folder + "/BENCH.PCX"; }
 std::string KrxName() { return folder + "/BENCH.KRX"; }
+std::string DpcName() { return folder + "/BENCH.DPC"; }
+std::string PalName() { return folder + "/BENCH.PAL"; }
+constexpr uint32_t DpcBytes = 4 + 2 * PlaneSize;
 
 void RemoveFiles() {
   std::remove(PcxName().c_str());
   std::remove(KrxName().c_str());
+  std::remove(DpcName().c_str());
+  std::remove(PalName().c_str());
   rmdir(folder.c_str());
 }
 
@@ -95,7 +103,7 @@ void SetUp() {
   const std::vector<uint8_t> pcx = PcxFileBytes();
   pcxSize = pcx.size();
   WriteHostFile(PcxName(), pcx);
-  if (SaveKrx(KrxName()) != 0) std::abort();
+  if (SaveKrx(KrxName()) != 0 || SaveDpc(DpcName()) != 0 || SavePal(PalName()) != 0) std::abort();
 }
 
 // The whole of a file read with one DOS read.
@@ -171,5 +179,65 @@ void BM_ReadKrxBytesInOneCall(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (3 + PlaneSize));
 }
 BENCHMARK(BM_ReadKrxBytesInOneCall);
+
+void BM_LoadDpc(benchmark::State& state) {
+  SetUp();
+  for (auto _ : state) {
+    if (LoadDpc(0, 0, PlaceTopLeft, DpcName(), target) != 0) state.SkipWithError("LoadDpc failed");
+    benchmark::DoNotOptimize(target);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * DpcBytes);
+}
+BENCHMARK(BM_LoadDpc);
+
+void BM_ReadDpcBytesInOneCall(benchmark::State& state) {
+  SetUp();
+  for (auto _ : state) {
+    ReadInOneCall(DpcName(), DpcBytes);
+    benchmark::DoNotOptimize(fileBytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * DpcBytes);
+}
+BENCHMARK(BM_ReadDpcBytesInOneCall);
+
+void BM_SaveDpc(benchmark::State& state) {
+  SetUp();
+  for (auto _ : state) {
+    if (SaveDpc(DpcName()) != 0) state.SkipWithError("SaveDpc failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * DpcBytes);
+}
+BENCHMARK(BM_SaveDpc);
+
+void BM_WriteDpcBytesInOneCall(benchmark::State& state) {
+  SetUp();
+  for (auto _ : state) {
+    DosFile file;
+    if (DosCreate(file, DpcName(), 1) != 0 || DosWrite(file, fileBytes, DpcBytes) != 0 || DosClose(file) != 0)
+      state.SkipWithError("the write failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * DpcBytes);
+}
+BENCHMARK(BM_WriteDpcBytesInOneCall);
+
+void BM_LoadPal(benchmark::State& state) {
+  SetUp();
+  for (auto _ : state) {
+    if (LoadPal(PalName()) != 0) state.SkipWithError("LoadPal failed");
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_LoadPal);
+
+void BM_ReadPalBytesInOneCall(benchmark::State& state) {
+  SetUp();
+  for (auto _ : state) {
+    ReadInOneCall(PalName(), 768);
+    benchmark::DoNotOptimize(fileBytes);
+  }
+}
+BENCHMARK(BM_ReadPalBytesInOneCall);
 
 }  // namespace
