@@ -93,6 +93,22 @@ void RestorePcxPalette() {
   if (result != DosError::None) FailureBox("Can't read ", PicFileName, result);
 }
 
+int SavePalReplacing(const std::string& name) { return SaveReplacing(name, WritePalFile); }
+
+// A palette file chosen in the dialog of `mode`, loaded or saved by `act`.
+void PaletteCommand(uint8_t mode, const char* verb, int (*act)(const std::string& name)) {
+  FileDialog(mode);
+  if (DialogFileName != "EXIT") {
+    const std::string name = CurrentDir + DialogFileName;
+    const int result = act(name);
+    if (result != DosError::None) FailureBox(verb, name, result);
+  } else {
+    DialogFileName = "*.*";
+    ClickState = 1;
+  }
+  RedrawScreen();
+}
+
 }  // namespace
 
 void NewPicture() {
@@ -163,31 +179,9 @@ void SavePicture() {
   RedrawScreen();
 }
 
-void LoadPaletteFile() {
-  FileDialog(DialogLoadPalette);
-  if (DialogFileName != "EXIT") {
-    const std::string name = CurrentDir + DialogFileName;
-    const int result = LoadPal(name);
-    if (result != DosError::None) FailureBox("Can't load ", name, result);
-  } else {
-    DialogFileName = "*.*";
-    ClickState = 1;
-  }
-  RedrawScreen();
-}
+void LoadPaletteFile() { PaletteCommand(DialogLoadPalette, "Can't load ", LoadPal); }
 
-void SavePaletteFile() {
-  FileDialog(DialogSavePalette);
-  if (DialogFileName != "EXIT") {
-    const std::string name = CurrentDir + DialogFileName;
-    const int result = SaveReplacing(name, WritePalFile);
-    if (result != DosError::None) FailureBox("Can't save ", name, result);
-  } else {
-    DialogFileName = "*.*";
-    ClickState = 1;
-  }
-  RedrawScreen();
-}
+void SavePaletteFile() { PaletteCommand(DialogSavePalette, "Can't save ", SavePalReplacing); }
 
 int LoadCommandLinePicture() {
   ClearBuffer(PictureBuffer);

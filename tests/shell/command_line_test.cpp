@@ -120,27 +120,6 @@ TEST(CommandLine, APictureThatCanBeReadShowsNoBox) {
   EXPECT_FALSE(ShowsBox(ReadFileBytes("box.bin")));
 }
 
-// A 2 by 2 PCX picture of the pixels 5, 6 / 7, 8 whose palette gives entry
-// i the components (i, 255 - i, 4 i mod 256).
-std::vector<uint8_t> TinyPcx(uint8_t version = 5) {
-  std::vector<uint8_t> bytes(128, 0);
-  bytes[0] = 10;
-  bytes[1] = version;
-  bytes[2] = 1;
-  bytes[3] = 8;
-  bytes[8] = 1;   // Xmax
-  bytes[10] = 1;  // Ymax
-  bytes[65] = 1;
-  bytes[66] = 2;  // bytes per line
-  for (int v : {5, 6, 7, 8}) bytes.push_back(static_cast<uint8_t>(v));
-  bytes.push_back(12);
-  for (int i = 0; i < 256; ++i) {
-    bytes.push_back(static_cast<uint8_t>(i));
-    bytes.push_back(static_cast<uint8_t>(255 - i));
-    bytes.push_back(static_cast<uint8_t>(4 * i));
-  }
-  return bytes;
-}
 
 TEST(CommandLine, APcxPictureIsReadWithItsPaletteOnceTheInterfaceHasFadedIn) {
   TempDir dir;

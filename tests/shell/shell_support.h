@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -10,6 +11,11 @@
 // three start boxes each take one key. The main loop starts at 1200 ms.
 constexpr const char* PastStartScreen =
     "wait 1100\nkey Enter\nwait 10\nkey Enter\nwait 10\nkey Enter\nwait 80\n";
+
+// A 2 by 2 PCX picture of the pixels 5, 6 / 7, 8 whose palette gives entry
+// i the components (i, 255 - i, 4 i mod 256); `version` 5 is a 256-colour
+// file, any other is refused.
+std::vector<uint8_t> TinyPcx(uint8_t version = 5);
 
 // The lines of a `state` file as a table.
 std::map<std::string, std::string> ReadState(const std::string& path);
