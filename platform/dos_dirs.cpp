@@ -202,27 +202,59 @@ std::string MakeAlias(const std::string& host, AliasState& state) {
   return {};
 }
 
-// Give every entry its DOS name, then sort the table by DOS name. The
-// `reserved` names are held by host entries that are not shown (a pipe, a
-// broken link) but that a DOS name of their spelling still reaches.
-void AssignDosNames(std::vector<FolderEntry>& table, const std::vector<std::string>& reserved) {
+// The aliases handed out in each folder (by its real path) since the
+// program started, by host name. An alias stays with its host entry, and the
+// alias of an entry that has gone is given to no other: a name picked from a
+// listing opens the entry listed under it or nothing, never another file
+// that took its alias when an entry before it vanished. The aliases of
+// entries long gone are forgotten only when a folder has seen very many.
+using GivenAliases = std::unordered_map<std::string, std::string>;
+std::unordered_map<std::string, GivenAliases> AliasesGiven;
+constexpr size_t MaxGivenAliases = 4 * MaxFolderEntries;
+
+// Give every entry of host folder `folder` its DOS name, then sort the
+// table by DOS name. The `reserved` names are held by host entries that are
+// not shown (a pipe, a broken link) but that a DOS name of their spelling
+// still reaches.
+void AssignDosNames(const std::string& folder, std::vector<FolderEntry>& table,
+                    const std::vector<std::string>& reserved) {
   std::sort(table.begin(), table.end(),
             [](const FolderEntry& a, const FolderEntry& b) { return a.host < b.host; });
+  std::string real = RealPath(folder);
+  GivenAliases& given = AliasesGiven[real.empty() ? folder : real];
+  if (given.size() > MaxGivenAliases) {
+    std::unordered_set<std::string> present;
+    for (const FolderEntry& e : table) present.insert(e.host);
+    for (auto at = given.begin(); at != given.end();) at = present.count(at->first) ? std::next(at) : given.erase(at);
+  }
   AliasState state;
-  state.taken.reserve(table.size() * 2);
+  state.taken.reserve((table.size() + given.size()) * 2);
   state.taken.insert(reserved.begin(), reserved.end());
+  std::unordered_set<std::string> ownNames;
   for (FolderEntry& e : table)
     if (IsShortName(e.host)) {
       e.dos = e.host;
       state.taken.insert(e.dos);
+      ownNames.insert(e.dos);
     }
+  for (const auto& [host, alias] : given) state.taken.insert(alias);
   for (FolderEntry& e : table) {
     if (!e.dos.empty()) continue;
     const std::string upper = Upper(e.host);
     if (IsShortName(upper) && state.taken.insert(upper).second) e.dos = upper;
   }
+  // An entry keeps the alias it was given, unless a host entry of that very
+  // name has come since.
+  for (FolderEntry& e : table) {
+    if (!e.dos.empty()) continue;
+    const auto at = given.find(e.host);
+    if (at != given.end() && !ownNames.count(at->second)) e.dos = at->second;
+  }
   for (FolderEntry& e : table)
-    if (e.dos.empty()) e.dos = MakeAlias(e.host, state);
+    if (e.dos.empty()) {
+      e.dos = MakeAlias(e.host, state);
+      if (!e.dos.empty()) given[e.host] = e.dos;
+    }
   table.erase(std::remove_if(table.begin(), table.end(), [](const FolderEntry& e) { return e.dos.empty(); }),
               table.end());
   std::sort(table.begin(), table.end(),
@@ -261,7 +293,7 @@ bool ReadFolder(const std::string& folder, const std::string& root, std::vector<
     else if (IsShortName(name)) reserved.push_back(name);
   }
   closedir(dir);
-  AssignDosNames(table, reserved);
+  AssignDosNames(folder, table, reserved);
   return true;
 }
 
@@ -510,6 +542,7 @@ void DosResetDirs() {
   for (DriveDir& d : DriveDirs) d = DriveDir{};
   SearchTable.clear();
   LookupTable.clear();
+  AliasesGiven.clear();
 }
 
 int DosFindFirst(const std::string& mask, uint8_t attributes, DosSearch& s) {

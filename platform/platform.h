@@ -148,7 +148,9 @@ int DosRenameReplacing(const std::string& from, const std::string& to);
 // characters, a name whose upper-case form another entry holds) gets an alias:
 // its first letters, "~N" and its extension cut to three, N the smallest
 // number that makes it unique in the folder, handed out in the byte order of
-// the host names. Host entries whose names begin with "." are not shown, nor
+// the host names. While the program runs an alias stays with its entry, and
+// the alias of an entry that has gone is given to no other, so that a name
+// taken from a listing opens that entry or nothing. Host entries whose names begin with "." are not shown, nor
 // anything that is neither a file nor a folder, nor a link that is broken,
 // loops or leads out of its drive.
 //

@@ -1,0 +1,359 @@
+// The file dialog on folders that fight back, in whole runs with drive C:
+// mapped to a scratch folder: thousands of entries, names of 255 bytes,
+// names that are not UTF-8 or hold "\" or ":", links that loop or lead out
+// of the drive, a folder that cannot be read, and a file that vanishes
+// between the listing and the open. The dialog lists what it can and the
+// program runs on; a chosen entry loads exactly the file its alias names.
+// Each picture file holds pixels of its own, so the picture loaded tells
+// which file was opened.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+#include "desktop/picwindow.h"
+#include "display/shared.h"
+#include "platform/host.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "shell/tools_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DriveC {
+  explicit DriveC(const std::string& folder) { setenv("PELMORA_DRIVE_C", folder.c_str(), 1); }
+  ~DriveC() { unsetenv("PELMORA_DRIVE_C"); }
+};
+
+// File number n as a 3 by 1 DPC picture: its pixels spell n.
+std::vector<uint8_t> PictureOf(int n) {
+  return DpcBytes(2, 0, {static_cast<uint16_t>(1 + n % 250), static_cast<uint16_t>(1 + n / 250), 77});
+}
+// The number of the file whose pixels the picture holds; -1 for none.
+int NumberOf(const std::vector<uint8_t>& picture) {
+  if (picture.size() != 64000 || At(picture, 2, 0) != 77) return -1;
+  return (At(picture, 0, 0) - 1) + 250 * (At(picture, 1, 0) - 1);
+}
+
+std::string Keys(const std::string& key, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += "key " + key + "\nwait 50\n";
+  return out;
+}
+std::string Typed(const std::string& text) {
+  std::string out = Keys("Backspace", 5);
+  for (char c : text) out += std::string("key ") + c + "\nwait 50\n";
+  return out;
+}
+
+// The host path that a DOS name stands for, by the program's name layer.
+std::string HostOf(const std::string& dosName) {
+  std::string host;
+  DosResetDirs();
+  if (DosResolveName(dosName, host) != DosError::None) return "(none)";
+  return fs::path(host).lexically_normal().string();
+}
+
+TEST(HostileFolder, ThousandsOfEntriesListTheFirstThousandAndOpenTheChosenOne) {
+  TempDir dir;
+  DriveC c(dir.path);
+  // Names too long for 8.3: number n is listed as PICTUR~(n+1) (up to 9),
+  // PICTU~(n+1) (up to 99) and so on, which in DOS order ("~" after the
+  // letters) keeps the numbers in order. Z.DPC comes after them all.
+  char name[64];
+  for (int n = 0; n < 3000; ++n) {
+    std::snprintf(name, sizeof name, "picture number %04d.dpc", n);
+    WriteFileBytes(name, PictureOf(n));
+  }
+  WriteFileBytes("Z.DPC", PictureOf(3000));
+  struct Case {
+    const char* what;
+    std::string keys;
+    int selected;  // -1: not checked
+    int number;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"the arrows: 30 columns right and 3 down", Keys("Right", 30) + Keys("Down", 3), 304, 304, "PICT~305.DPC"},
+      {"past the end of the list", Keys("Right", 120), 1023, 1023, "PIC~1024.DPC"},
+      {"a file beyond the list, by its name as the mask", Typed("Z.DPC") + "key Enter\nwait 300\n", 0, 3000,
+       "Z.DPC"},
+  };
+  for (const Case& k : cases) {
+    const PassRun run = RunPasses({"key F2\nwait 300", k.keys + "state chosen.txt", "key Enter\nwait 300"});
+    ASSERT_EQ(run.result.exitCode, 0) << k.what << run.result.err;
+    const auto chosen = ReadState("chosen.txt");
+    if (k.selected != 0) EXPECT_EQ(chosen.at("EntryCount"), "1024") << k.what;
+    EXPECT_EQ(chosen.at("SelectedEntry"), std::to_string(k.selected)) << k.what;
+    EXPECT_EQ(run.state.at("Window1.Title"), k.title) << k.what;
+    EXPECT_EQ(NumberOf(run.picture), k.number) << k.what;
+    fs::remove("chosen.txt");
+  }
+}
+
+// Each entry of a folder of awkward names, chosen in turn by the arrows,
+// loads its own file; together they reach every file once.
+TEST(HostileFolder, AwkwardNamesEachOpenTheirOwnFile) {
+  TempDir dir;
+  DriveC c(dir.path);
+  // Files of the same spelling one folder up, that a name holding "\" must
+  // not reach.
+  WriteFileBytes("UP.DPC", PictureOf(900));
+  WriteFileBytes("ROOT.DPC", PictureOf(901));
+  fs::create_directory("SUB");
+  const std::vector<std::string> names = {
+      std::string(251, 'n') + ".dpc",  // 255 bytes
+      std::string(120, 'q') + "." + std::string(130, 'r') + ".dpc",
+      "caf\xe9.dpc",                   // Latin-1, not UTF-8
+      "\xff\xfe\xfd.dpc",
+      "\xc3\x28 broken.dpc",
+      "a\\b.dpc",
+      "c:d.dpc",
+      "\\..\\up.dpc",
+      "C:\\root.dpc",
+      "x\\..\\..\\y.dpc",
+      "with space.dpc",
+      "lower.dpc",
+      "PLAIN.DPC",
+      "plain.dpc",  // the upper-case spelling is taken
+  };
+  std::map<std::string, int> numberOf;
+  for (size_t i = 0; i < names.size(); ++i) {
+    WriteFileBytes("SUB/" + names[i], PictureOf(static_cast<int>(i)));
+    numberOf[fs::absolute("SUB/" + names[i]).lexically_normal().string()] = static_cast<int>(i);
+  }
+  // A 255-byte folder with a file in it.
+  const std::string longFolder = std::string(255, 'f');
+  fs::create_directory("SUB/" + longFolder);
+  WriteFileBytes("SUB/" + longFolder + "/IN.DPC", PictureOf(902));
+
+  fs::current_path("SUB");
+  std::vector<int> reached;
+  std::map<std::string, int> titles;
+  // In a folder below the root the list starts ".", "..", then the folder,
+  // then the files; the selection starts on entry 1.
+  for (size_t entry = 3; entry < 3 + names.size(); ++entry) {
+    const PassRun run = RunPasses({"key F2\nwait 300", Keys("Down", static_cast<int>(entry) - 1) + "state ../chosen.txt",
+                                   "key Enter\nwait 300"},
+                                  {}, false, "..");
+    ASSERT_EQ(run.result.exitCode, 0) << entry << run.result.err;
+    const auto chosen = ReadState("../chosen.txt");
+    ASSERT_EQ(chosen.at("SelectedEntry"), std::to_string(entry));
+    EXPECT_EQ(chosen.at("EntryCount"), std::to_string(3 + names.size()));
+    const std::string title = run.state.at("Window1.Title");
+    const int number = NumberOf(run.picture);
+    ASSERT_GE(number, 0) << "entry " << entry << " " << title << " loaded no file of the folder";
+    EXPECT_LT(number, static_cast<int>(names.size())) << title << " opened a file outside its folder";
+    // The alias shown names, through the name layer, the file loaded.
+    EXPECT_EQ(numberOf[HostOf("C:\\SUB\\" + title)], number) << title;
+    EXPECT_EQ(run.state.at("PicFileName"), "C:\\SUB\\" + title);
+    reached.push_back(number);
+    titles[title] = number;
+  }
+  std::sort(reached.begin(), reached.end());
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(reached[i], static_cast<int>(i)) << "file " << i;
+  EXPECT_EQ(titles.size(), names.size()) << "two entries share an alias";
+  EXPECT_EQ(titles.count("PLAIN.DPC"), 1u);
+  EXPECT_EQ(titles.count("LOWER.DPC"), 1u);
+  for (const auto& [title, number] : titles) {
+    EXPECT_LE(title.size(), 12u) << title;
+    EXPECT_EQ(title.find_first_of("\\:/"), std::string::npos) << title;
+  }
+
+  // Into the 255-byte folder (entry 2) and its file.
+  const PassRun run = RunPasses({"key F2\nwait 300", "key Down\nwait 50\nkey Enter\nwait 300",
+                                 "state ../deep.txt\nkey Down\nwait 50\nkey Enter\nwait 300"},
+                                {}, false, "..");
+  EXPECT_EQ(run.result.exitCode, 0) << run.result.err;
+  EXPECT_EQ(ReadState("../deep.txt").at("EntryCount"), "3");
+  EXPECT_EQ(NumberOf(run.picture), 902);
+  fs::current_path(dir.path);
+}
+
+TEST(HostileFolder, LinksThatLoopOrLeaveTheDriveAreNotListedAndNotWritten) {
+  TempDir dir;
+  fs::create_directories("c");
+  fs::create_directories("outside");
+  WriteFileBytes("outside/OUT.DPC", PictureOf(50));
+  WriteFileBytes("c/A.DPC", PictureOf(1));
+  fs::create_symlink("LOOP", "c/LOOP");
+  fs::create_symlink("LOOP2.DPC", "c/LOOP1.DPC");
+  fs::create_symlink("LOOP1.DPC", "c/LOOP2.DPC");
+  fs::create_symlink("../outside/OUT.DPC", "c/OUT.DPC");
+  fs::create_directory_symlink("../outside", "c/OUTDIR");
+  const fs::path outsideFile = fs::absolute("outside/OUT.DPC");
+  fs::create_symlink(outsideFile, "c/ABS.DPC");
+  fs::create_symlink("A.DPC", "c/IN.DPC");
+  fs::create_directory_symlink(".", "c/SELF");
+  fs::current_path("c");
+  DriveC c(fs::current_path().string());
+
+  // The root lists <SELF>, A.DPC and IN.DPC. <SELF> leads into itself, ten
+  // times over; from the deepest, IN.DPC (entry 4) loads A.DPC's pixels.
+  std::string deeper;
+  for (int i = 0; i < 10; ++i) deeper += (i == 0 ? "key Up" : "key Down") + std::string("\nwait 50\nkey Enter\nwait 300\n");
+  const PassRun run = RunPasses({"key F2\nwait 300", "state ../root.txt\n" + deeper + "state ../deep.txt",
+                                 Keys("Down", 3) + "key Enter\nwait 300", "key F3\nwait 300",
+                                 Typed("OUT.DPC") + "key Enter\nwait 300\ndump screen ../box.bin\nkey Enter\nwait 100",
+                                 "key F3\nwait 300", Typed("ABS.DPC") + "key Enter\nwait 300\nkey Enter\nwait 100"},
+                                {}, false, "..");
+  EXPECT_EQ(run.result.exitCode, 0) << run.result.err;
+  EXPECT_EQ(ReadState("../root.txt").at("EntryCount"), "3");
+  const auto deep = ReadState("../deep.txt");
+  EXPECT_EQ(deep.at("CurrentDir"), "C:\\SELF\\SELF\\SELF\\SELF\\SELF\\SELF\\SELF\\SELF\\SELF\\SELF\\");
+  EXPECT_EQ(deep.at("EntryCount"), "5");
+  EXPECT_EQ(NumberOf(run.picture), 1);
+  EXPECT_EQ(run.state.at("Window1.Title"), "IN.DPC");
+  // Saves onto the links that lead out fail, with a box, and leave the file
+  // outside as it was.
+  EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("../box.bin")));
+  EXPECT_EQ(ReadFileBytes("../outside/OUT.DPC"), PictureOf(50));
+  EXPECT_EQ(fs::read_symlink("OUT.DPC"), "../outside/OUT.DPC");
+  EXPECT_EQ(fs::read_symlink("ABS.DPC"), outsideFile);
+  EXPECT_FALSE(FileExists("../outside/PELMSAVE.TMP"));
+  EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
+  fs::current_path(dir.path);
+}
+
+TEST(HostileFolder, AFolderWithoutReadPermissionListsNothingAndTheProgramRunsOn) {
+  TempDir dir;
+  fs::create_directories("c/LOCKED");
+  fs::create_directories("out");
+  WriteFileBytes("c/A.DPC", PictureOf(3));
+  WriteFileBytes("c/LOCKED/SECRET.DPC", PictureOf(4));
+  chmod("c/LOCKED", 0333);  // entered and written, not read
+  chmod("c", 0777);
+  chmod("out", 0777);
+  chmod(".", 0755);
+  fs::current_path("c");
+  DriveC c(fs::current_path().string());
+
+  // Into <LOCKED>: only "." and ".."; ".." back up; then A.DPC.
+  const PassRun run = RunPasses({"key F2\nwait 300", "key Up\nwait 50\nkey Enter\nwait 300\nstate ../out/locked.txt",
+                                 "key Enter\nwait 300\nstate ../out/back.txt", "key Enter\nwait 300"},
+                                {}, true, "../out");
+  EXPECT_EQ(run.result.exitCode, 0) << run.result.err;
+  const auto locked = ReadState("../out/locked.txt");
+  EXPECT_EQ(locked.at("CurrentDir"), "C:\\LOCKED\\");
+  EXPECT_EQ(locked.at("EntryCount"), "2");
+  EXPECT_EQ(ReadState("../out/back.txt").at("CurrentDir"), "C:\\");
+  EXPECT_EQ(NumberOf(run.picture), 3);
+
+  // The working folder itself unreadable: the dialog lists nothing, and a
+  // save by a typed name still lands in it.
+  fs::current_path("LOCKED");
+  const PassRun inLocked = RunPasses({"key F2\nwait 300", "state ../../out/list.txt\nkey Esc\nwait 100", "key F3\nwait 300",
+                                      Typed("NEW.DPC") + "key Enter\nwait 300"},
+                                     {}, true, "../../out");
+  EXPECT_EQ(inLocked.result.exitCode, 0) << inLocked.result.err;
+  EXPECT_EQ(ReadState("../../out/list.txt").at("EntryCount"), "2");
+  EXPECT_EQ(inLocked.state.at("PicFileName"), "C:\\LOCKED\\NEW.DPC");
+  fs::current_path(dir.path);
+  chmod("c/LOCKED", 0755);
+  EXPECT_EQ(ReadFileBytes("c/LOCKED/NEW.DPC").size(), 4u + 31 * 31 * 2);
+  EXPECT_EQ(ReadFileBytes("c/LOCKED/SECRET.DPC"), PictureOf(4));
+}
+
+// ---------------------------------------------------------------- a file that vanishes
+
+// The script host's own sync, and what a test does at its first call at or
+// after a moment of the script.
+void (*scriptSync)(PlatformCall) = nullptr;
+uint32_t vanishAt = 0;
+std::vector<std::string> vanishing;
+
+void SyncThenVanish(PlatformCall call) {
+  if (!vanishing.empty() && ScriptClock() >= vanishAt) {
+    for (const std::string& path : vanishing) fs::remove(path);
+    vanishing.clear();
+  }
+  scriptSync(call);
+}
+
+// The whole program in this process on `script`, with `paths` removed just
+// before the script's moment `at` is delivered; the exit code.
+int RunWithVanishing(const std::string& script, uint32_t at, const std::vector<std::string>& paths) {
+  StartScript(script);
+  scriptSync = ActiveHost.sync;
+  ActiveHost.sync = SyncThenVanish;
+  vanishAt = at;
+  vanishing = paths;
+  const std::string savedDataDirectory = DataDirectory;
+  DataDirectory = DataDir();
+  int exitCode = -1;
+  testing::internal::CaptureStdout();
+  try {
+    RunProgram();
+  } catch (const ProgramEnd& end) {
+    exitCode = end.exitCode;
+  }
+  testing::internal::GetCapturedStdout();
+  DataDirectory = savedDataDirectory;
+  DosResetDirs();
+  return exitCode;
+}
+
+TEST(HostileFolder, AFileThatVanishesBeforeItsOpenIsNotFoundAndNoOtherFileIsOpened) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;  // file i holds picture i
+    std::string keys;                // to the entry chosen
+    std::vector<std::string> vanish;
+    const char* title;               // the alias chosen
+  };
+  const Case cases[] = {
+      {"a plain name", {"A.DPC", "B.DPC"}, "key Up\nwait 50\n", {"A.DPC"}, "A.DPC"},
+      // The alias of a file that sorts before another of the same start:
+      // once it is gone, the other must not answer to it.
+      {"an alias", {"my long a.dpc", "my long b.dpc"}, "key Up\nwait 50\n", {"my long a.dpc"}, "MYLONG~1.DPC"},
+      {"an alias, two files gone and the third taking the first one's alias",
+       {"my long a.dpc", "my long c.dpc", "my long b.dpc"},
+       "key Up\nwait 50\n",
+       {"my long a.dpc", "my long b.dpc"},
+       "MYLONG~1.DPC"},
+  };
+  for (const Case& k : cases) {
+    TempDir dir;
+    DriveC c(dir.path);
+    for (size_t i = 0; i < k.files.size(); ++i) WriteFileBytes(k.files[i], PictureOf(static_cast<int>(10 + i)));
+    // The dialog opens at 1300 ms and has listed the folder by 1600; the
+    // choice is confirmed at 1700, its failure box answered at 2100.
+    const std::string script = std::string(PastStartScreen) + "wait 100\nkey F2\nwait 300\n" + k.keys +
+                               "state chosen.txt\nwait 50\nkey Enter\nwait 400\nkey Enter\nwait 100\n"
+                               "state after.txt\ndump picture picture.bin\n";
+    uint32_t enterAt = 0;
+    {
+      // The moment of "key Enter": the script's waits before it.
+      uint32_t t = 0;
+      std::string line;
+      std::istringstream in(script);
+      while (std::getline(in, line)) {
+        if (line.rfind("wait ", 0) == 0) t += static_cast<uint32_t>(std::stoul(line.substr(5)));
+        if (line == "key Enter" && t > 1300) {
+          enterAt = t;
+          break;
+        }
+      }
+    }
+    const int exitCode = RunWithVanishing(script, enterAt, k.vanish);
+    EXPECT_EQ(exitCode, 0) << k.what;
+    const auto chosen = ReadState("chosen.txt");
+    EXPECT_EQ(chosen.at("SelectedEntry"), "0") << k.what;
+    const auto after = ReadState("after.txt");
+    // Nothing was loaded: the start picture and its name stay.
+    EXPECT_EQ(after.at("PicFileName"), "NONAME.DPC") << k.what;
+    EXPECT_EQ(after.at("Window1.Title"), "NONAME.DPC") << k.what;
+    EXPECT_EQ(PlaneDifference(ReadFileBytes("picture.bin"), StartPicture()), "") << k.what;
+    EXPECT_FALSE(FileExists(k.vanish[0])) << k.what;
+  }
+}
+
+}  // namespace
