@@ -238,6 +238,8 @@ ok
 
 # ---------------------------------------------------------------- the Debian package
 
+# cpack first brings the build up to date, as the install target does: ctest
+# runs after the build, so this finds nothing to do.
 CURRENT_CASE="cpack -G DEB packs the same install under /usr, and the packed program runs"
 if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null &&
   [ -f "$BUILD/CPackConfig.cmake" ]; then
