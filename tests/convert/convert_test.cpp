@@ -5,10 +5,12 @@
 // byte.
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +31,7 @@ std::string ConverterPath() { return (fs::path(PELMORA_BINARY).parent_path() / "
 struct RunOptions {
   bool unprivileged = false;  // as the user nobody when the tests run as root
   std::string dataFolder;     // PELMORA_DATA for the run; unset when empty
+  long fileSizeLimit = 0;     // the largest file the run may write, in bytes; 0 for no limit
 };
 
 // The converter with `args` in the working folder: exit code, standard
@@ -53,6 +56,11 @@ RunResult RunConvert(const std::vector<std::string>& args, const RunOptions& opt
       unsetenv("PELMORA_DATA");
     else
       setenv("PELMORA_DATA", options.dataFolder.c_str(), 1);
+    if (options.fileSizeLimit > 0) {
+      // A write past the limit fails (EFBIG) instead of ending the run.
+      const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
+      if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    }
     if (options.unprivileged && geteuid() == 0 &&
         (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
       _exit(126);
@@ -598,6 +606,31 @@ TEST_F(ConvertTest, AnOutputThatCannotBeWrittenLeavesTheOldOneAndNoScratch) {
   }
   EXPECT_FALSE(FileExists("ro/PELMSAVE.TMP"));
   fs::permissions("ro", fs::perms(0755));
+}
+
+TEST_F(ConvertTest, AWriteThatFailsPartWayLeavesTheOldOutputWhole) {
+  // Indices that do not compress, so that every kind of output is larger
+  // than the run may write.
+  Bytes indices(64000);
+  uint32_t seed = 12345;
+  for (uint8_t& v : indices) {
+    seed = seed * 1103515245u + 12345u;
+    v = static_cast<uint8_t>(seed >> 16);
+  }
+  WriteFileBytes("IN.DPC", DpcBytes(319, 199, Words(indices)));
+  WriteFileBytes("A.PAL", TestPal());
+  const Bytes old = {7, 7, 7};
+  for (const char* out : {"OUT.DPC", "OUT.KRX", "OUT.PAL", "OUT.PNG"}) {
+    SCOPED_TRACE(out);
+    WriteFileBytes(out, old);
+    const RunResult r = RunConvert({"IN.DPC", out, "--palette", "A.PAL"}, {false, "", 512});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(std::string(out) + ": cannot write it: disk write error"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFileBytes(out), old);
+    EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
+  }
+  // The same runs without the limit succeed.
+  EXPECT_TRUE(Converted(RunConvert({"IN.DPC", "OUT.PNG"})));
 }
 
 TEST_F(ConvertTest, AnOutputNamedAsTheInputReplacesIt) {
