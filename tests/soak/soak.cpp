@@ -638,8 +638,13 @@ int main(int argc, char** argv) {
     unsetenv("PELMORA_DRIVE_B");
     setenv("PELMORA_DATA", data.c_str(), 1);
     // A report stops the run; the leak check runs at its end. A small
-    // quarantine keeps freed memory from counting as growth.
-    setenv("ASAN_OPTIONS", "halt_on_error=1:abort_on_error=0:detect_leaks=1:quarantine_size_mb=16", 0);
+    // quarantine keeps freed memory from counting as growth: the sanitizer
+    // holds up to 256 MB of freed blocks by default, which fills over tens
+    // of thousands of passes. Options the caller gives come first, and the
+    // quarantine is added unless they set it (a later option wins).
+    std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "halt_on_error=1:detect_leaks=1";
+    if (asan.find("quarantine_size_mb") == std::string::npos) asan += ":quarantine_size_mb=16";
+    setenv("ASAN_OPTIONS", asan.c_str(), 1);
     setenv("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1", 0);
     if (root && (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)) _exit(126);
     execl(program.c_str(), program.c_str(), "--script", scriptFile.c_str(), static_cast<char*>(nullptr));
