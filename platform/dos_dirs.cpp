@@ -238,17 +238,18 @@ void AssignDosNames(const std::string& folder, std::vector<FolderEntry>& table,
       ownNames.insert(e.dos);
     }
   for (const auto& [host, alias] : given) state.taken.insert(alias);
-  for (FolderEntry& e : table) {
-    if (!e.dos.empty()) continue;
-    const std::string upper = Upper(e.host);
-    if (IsShortName(upper) && state.taken.insert(upper).second) e.dos = upper;
-  }
   // An entry keeps the alias it was given, unless a host entry of that very
-  // name has come since.
+  // name has come since; also when its upper-case spelling has come free
+  // (its holder gone), for that spelling was listed for the entry now gone.
   for (FolderEntry& e : table) {
     if (!e.dos.empty()) continue;
     const auto at = given.find(e.host);
     if (at != given.end() && !ownNames.count(at->second)) e.dos = at->second;
+  }
+  for (FolderEntry& e : table) {
+    if (!e.dos.empty()) continue;
+    const std::string upper = Upper(e.host);
+    if (IsShortName(upper) && state.taken.insert(upper).second) e.dos = upper;
   }
   for (FolderEntry& e : table)
     if (e.dos.empty()) {
@@ -318,13 +319,20 @@ std::string HostComponent(const std::string& folder, const std::string& part, co
   if (EntryExists(Child(folder, part))) return part;
   const std::string upper = Upper(part);
   if (upper != part && IsShortName(upper) && EntryExists(Child(folder, upper))) return upper;
-  if (ReadFolder(folder, root, LookupTable)) {
+  const bool listed = ReadFolder(folder, root, LookupTable);
+  if (listed) {
     if (const FolderEntry* e = FindDosName(LookupTable, upper)) return e->host;
   }
+  // An 8.3 name is a DOS name: one that no entry holds reaches no entry
+  // listed under another name, as a file listed under it that has gone
+  // would otherwise open one that differs from it only in case.
+  const bool dosName = listed && IsShortName(upper);
   std::string found;
   if (DIR* dir = opendir(folder.c_str())) {
     while (dirent* entry = readdir(dir))
-      if (strcasecmp(entry->d_name, part.c_str()) == 0 && (found.empty() || found > entry->d_name))
+      if (strcasecmp(entry->d_name, part.c_str()) == 0 && (found.empty() || found > entry->d_name) &&
+          !(dosName && std::any_of(LookupTable.begin(), LookupTable.end(),
+                                   [&](const FolderEntry& e) { return e.host == entry->d_name; })))
         found = entry->d_name;
     closedir(dir);
   }

@@ -150,14 +150,18 @@ int DosRenameReplacing(const std::string& from, const std::string& to);
 // number that makes it unique in the folder, handed out in the byte order of
 // the host names. While the program runs an alias stays with its entry, and
 // the alias of an entry that has gone is given to no other, so that a name
-// taken from a listing opens that entry or nothing. Host entries whose names begin with "." are not shown, nor
-// anything that is neither a file nor a folder, nor a link that is broken,
-// loops or leads out of its drive.
+// taken from a listing opens that entry or nothing; an entry that has an
+// alias keeps it even when its upper-case spelling comes free. Host entries
+// whose names begin with "." are not shown, nor anything that is neither a
+// file nor a folder, nor a link that is broken, loops or leads out of its
+// drive.
 //
 // A DOS name is drive letter (optional), backslashes and components. Each
 // component is matched in its host folder: the host name as given, then its
 // upper-case form, then the DOS names of the folder (aliases included), then
-// the host names without regard to case; a name found nowhere keeps the
+// the host names without regard to case (for an 8.3 component only those of
+// entries not listed under a DOS name, so that the name of an entry that has
+// gone opens no entry listed under another); a name found nowhere keeps the
 // spelling it was given, so that a file created under it has that name. A
 // component with a control character or one of / * ? : < > | ", a component
 // of three or more dots, a ".." above the drive's root, an unmapped drive and

@@ -18,7 +18,9 @@
 #include <sstream>
 
 #include "desktop/picwindow.h"
+#include "filedialog/listing.h"
 #include "display/shared.h"
+#include "display/video.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
@@ -91,7 +93,9 @@ TEST(HostileFolder, ThousandsOfEntriesListTheFirstThousandAndOpenTheChosenOne) {
     const PassRun run = RunPasses({"key F2\nwait 300", k.keys + "state chosen.txt", "key Enter\nwait 300"});
     ASSERT_EQ(run.result.exitCode, 0) << k.what << run.result.err;
     const auto chosen = ReadState("chosen.txt");
-    if (k.selected != 0) EXPECT_EQ(chosen.at("EntryCount"), "1024") << k.what;
+    if (k.selected != 0) {
+      EXPECT_EQ(chosen.at("EntryCount"), "1024") << k.what;
+    }
     EXPECT_EQ(chosen.at("SelectedEntry"), std::to_string(k.selected)) << k.what;
     EXPECT_EQ(run.state.at("Window1.Title"), k.title) << k.what;
     EXPECT_EQ(NumberOf(run.picture), k.number) << k.what;
@@ -268,24 +272,31 @@ TEST(HostileFolder, AFolderWithoutReadPermissionListsNothingAndTheProgramRunsOn)
 // after a moment of the script.
 void (*scriptSync)(PlatformCall) = nullptr;
 uint32_t vanishAt = 0;
-std::vector<std::string> vanishing;
+std::vector<std::string> vanishing, appearing;
+std::string highlighted;  // the entry highlighted at that moment
 
 void SyncThenVanish(PlatformCall call) {
   if (!vanishing.empty() && ScriptClock() >= vanishAt) {
+    highlighted = SelectedEntry >= 0 && SelectedEntry < EntryCount ? FileListName(SelectedEntry) : "(none)";
     for (const std::string& path : vanishing) fs::remove(path);
+    for (const std::string& path : appearing) fs::create_directory(path);
     vanishing.clear();
+    appearing.clear();
   }
   scriptSync(call);
 }
 
-// The whole program in this process on `script`, with `paths` removed just
-// before the script's moment `at` is delivered; the exit code.
-int RunWithVanishing(const std::string& script, uint32_t at, const std::vector<std::string>& paths) {
+// The whole program in this process on `script`, with `paths` removed (in
+// their order) and then the folders `folders` made just before the script's
+// moment `at` is delivered; the exit code.
+int RunWithVanishing(const std::string& script, uint32_t at, const std::vector<std::string>& paths,
+                     const std::vector<std::string>& folders) {
   StartScript(script);
   scriptSync = ActiveHost.sync;
   ActiveHost.sync = SyncThenVanish;
   vanishAt = at;
   vanishing = paths;
+  appearing = folders;
   const std::string savedDataDirectory = DataDirectory;
   DataDirectory = DataDir();
   int exitCode = -1;
@@ -296,34 +307,56 @@ int RunWithVanishing(const std::string& script, uint32_t at, const std::vector<s
     exitCode = end.exitCode;
   }
   testing::internal::GetCapturedStdout();
+  // A run ended by its script keeps its planes, as the program does to its
+  // last moment; give them back.
+  if (ScreenBuffer) FreePlane(ScreenBuffer);
+  if (PictureBuffer) FreePlane(PictureBuffer);
   DataDirectory = savedDataDirectory;
   DosResetDirs();
   return exitCode;
 }
 
-TEST(HostileFolder, AFileThatVanishesBeforeItsOpenIsNotFoundAndNoOtherFileIsOpened) {
+TEST(HostileFolder, AnEntryThatVanishesBeforeItsOpenIsNotFoundAndNoOtherIsOpened) {
   struct Case {
     const char* what;
-    std::vector<std::string> files;  // file i holds picture i
+    std::vector<std::string> files;  // file i holds picture 10 + i
     std::string keys;                // to the entry chosen
     std::vector<std::string> vanish;
-    const char* title;               // the alias chosen
+    std::vector<std::string> folders;  // made where the vanished ones were
+    const char* chosenName;            // the entry highlighted when Enter is pressed
+    const char* dirAfter;
   };
   const Case cases[] = {
-      {"a plain name", {"A.DPC", "B.DPC"}, "key Up\nwait 50\n", {"A.DPC"}, "A.DPC"},
+      {"a plain name", {"A.DPC", "B.DPC"}, "key Up\nwait 50\n", {"A.DPC"}, {}, "A.DPC", "C:\\"},
       // The alias of a file that sorts before another of the same start:
       // once it is gone, the other must not answer to it.
-      {"an alias", {"my long a.dpc", "my long b.dpc"}, "key Up\nwait 50\n", {"my long a.dpc"}, "MYLONG~1.DPC"},
+      {"an alias", {"my long a.dpc", "my long b.dpc"}, "key Up\nwait 50\n", {"my long a.dpc"}, {}, "MYLONG~1.DPC",
+       "C:\\"},
       {"an alias, two files gone and the third taking the first one's alias",
        {"my long a.dpc", "my long c.dpc", "my long b.dpc"},
        "key Up\nwait 50\n",
        {"my long a.dpc", "my long b.dpc"},
-       "MYLONG~1.DPC"},
+       {},
+       "MYLONG~1.DPC",
+       "C:\\"},
+      // "a.dpc" is listed as A~1.DPC beside A.DPC; once A.DPC is gone,
+      // neither its name nor the search without regard to case may lead
+      // to "a.dpc".
+      {"a name whose other-case twin stays", {"A.DPC", "a.dpc"}, "key Up\nwait 50\n", {"A.DPC"}, {}, "A.DPC",
+       "C:\\"},
+      {"a file that became a folder", {"A.DPC", "B.DPC"}, "key Up\nwait 50\n", {"A.DPC"}, {"A.DPC"}, "A.DPC",
+       "C:\\"},
+      // A folder gone before it is entered: the dialog goes to its name and
+      // lists nothing there.
+      {"a folder", {"SUB/IN.DPC"}, "", {"SUB/IN.DPC", "SUB"}, {}, "<SUB>", "C:\\SUB\\"},
   };
   for (const Case& k : cases) {
     TempDir dir;
     DriveC c(dir.path);
-    for (size_t i = 0; i < k.files.size(); ++i) WriteFileBytes(k.files[i], PictureOf(static_cast<int>(10 + i)));
+    for (size_t i = 0; i < k.files.size(); ++i) {
+      fs::create_directories(fs::path(k.files[i]).parent_path().empty() ? "." : fs::path(k.files[i]).parent_path());
+      WriteFileBytes(k.files[i], PictureOf(static_cast<int>(10 + i)));
+    }
     // The dialog opens at 1300 ms and has listed the folder by 1600; the
     // choice is confirmed at 1700, its failure box answered at 2100.
     const std::string script = std::string(PastStartScreen) + "wait 100\nkey F2\nwait 300\n" + k.keys +
@@ -343,16 +376,23 @@ TEST(HostileFolder, AFileThatVanishesBeforeItsOpenIsNotFoundAndNoOtherFileIsOpen
         }
       }
     }
-    const int exitCode = RunWithVanishing(script, enterAt, k.vanish);
+    const int exitCode = RunWithVanishing(script, enterAt, k.vanish, k.folders);
     EXPECT_EQ(exitCode, 0) << k.what;
     const auto chosen = ReadState("chosen.txt");
     EXPECT_EQ(chosen.at("SelectedEntry"), "0") << k.what;
+    EXPECT_EQ(highlighted, k.chosenName) << k.what;
     const auto after = ReadState("after.txt");
     // Nothing was loaded: the start picture and its name stay.
     EXPECT_EQ(after.at("PicFileName"), "NONAME.DPC") << k.what;
     EXPECT_EQ(after.at("Window1.Title"), "NONAME.DPC") << k.what;
+    EXPECT_EQ(after.at("CurrentDir"), k.dirAfter) << k.what;
     EXPECT_EQ(PlaneDifference(ReadFileBytes("picture.bin"), StartPicture()), "") << k.what;
-    EXPECT_FALSE(FileExists(k.vanish[0])) << k.what;
+    // No file of the folder was touched but the ones removed.
+    for (size_t i = 0; i < k.files.size(); ++i)
+      if (std::find(k.vanish.begin(), k.vanish.end(), k.files[i]) == k.vanish.end()) {
+        EXPECT_EQ(ReadFileBytes(k.files[i]), PictureOf(static_cast<int>(10 + i))) << k.what << ": " << k.files[i];
+      }
+    EXPECT_FALSE(FileExists("PELMSAVE.TMP")) << k.what;
   }
 }
 
