@@ -495,8 +495,11 @@ void FilesOf(uid_t uid, const fs::path& root, const fs::path& allowed, std::vect
   }
 }
 
-// Files under `root` (not under `skip`) changed since `since`.
-void ChangedSince(const fs::path& root, const fs::path& skip, time_t since, std::vector<std::string>& found) {
+// Files under `root` (not under `skip`) changed since `since`; with
+// `onlyUid`, only those that user could write (its own, or open to all), so
+// that a file edited meanwhile by someone else is not taken for the run's.
+void ChangedSince(const fs::path& root, const fs::path& skip, time_t since, const uid_t* onlyUid,
+                  std::vector<std::string>& found) {
   std::error_code error;
   fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error), end;
   for (; !error && it != end; it.increment(error)) {
@@ -506,8 +509,9 @@ void ChangedSince(const fs::path& root, const fs::path& skip, time_t since, std:
       continue;
     }
     struct stat info;
-    if (lstat(p.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && (info.st_mtime >= since || info.st_ctime >= since))
-      found.push_back(p.string());
+    if (lstat(p.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
+    if (onlyUid && info.st_uid != *onlyUid && !(info.st_mode & S_IWOTH)) continue;
+    if (info.st_mtime >= since || info.st_ctime >= since) found.push_back(p.string());
   }
 }
 
@@ -724,7 +728,7 @@ int main(int argc, char** argv) {
     FilesOf(uid, o.source, scratch, outsideFiles);
     FilesOf(uid, data, scratch, outsideFiles);
   }
-  ChangedSince(o.source, fs::path(o.source) / "build", started, outsideFiles);
+  ChangedSince(o.source, fs::path(o.source) / "build", started, root ? &uid : nullptr, outsideFiles);
   for (const std::string& f : outsideFiles) faults.push_back("written outside the scratch folder: " + f);
 
   std::map<std::string, int64_t> after;
