@@ -103,6 +103,50 @@ TEST(HostileFolder, ThousandsOfEntriesListTheFirstThousandAndOpenTheChosenOne) {
   }
 }
 
+// A folder reached through the dialog holding more folders than the list
+// has room for: the list fills with the first of them in DOS order, and the
+// one chosen is the one entered.
+TEST(HostileFolder, ThousandsOfFoldersInADialogFolderEachEnterTheirOwn) {
+  TempDir dir;
+  DriveC c(dir.path);
+  // Folder n is listed as <FOLDER~(n+1)> (up to 9), <FOLDE~(n+1)> (up to
+  // 99) and so on, in the order of n; each holds its own picture.
+  char name[64];
+  for (int n = 0; n < 1200; ++n) {
+    std::snprintf(name, sizeof name, "BIG/folder number %04d", n);
+    fs::create_directories(name);
+    WriteFileBytes(std::string(name) + "/IN.DPC", PictureOf(n));
+  }
+  WriteFileBytes("BIG/A.DPC", PictureOf(2000));
+  struct Case {
+    const char* what;
+    std::string keys;  // in BIG, from entry 1 (..); the root lists only <BIG>
+    int number;
+    const char* dir;
+  };
+  const Case cases[] = {
+      {"the first folder", Keys("Down", 1), 0, "C:\\BIG\\FOLDER~1\\"},
+      {"30 columns right", Keys("Right", 30), 299, "C:\\BIG\\FOLD~300\\"},
+      {"past the end of the list", Keys("Right", 120), 1021, "C:\\BIG\\FOL~1022\\"},
+  };
+  for (const Case& k : cases) {
+    const PassRun run =
+        RunPasses({"key F2\nwait 300", "key Enter\nwait 300\nstate big.txt",
+                   k.keys + "key Enter\nwait 300\nstate in.txt", "key Down\nwait 50\nkey Enter\nwait 300"});
+    ASSERT_EQ(run.result.exitCode, 0) << k.what << run.result.err;
+    const auto big = ReadState("big.txt");
+    EXPECT_EQ(big.at("CurrentDir"), "C:\\BIG\\") << k.what;
+    EXPECT_EQ(big.at("EntryCount"), "1024") << k.what;
+    const auto in = ReadState("in.txt");
+    EXPECT_EQ(in.at("CurrentDir"), k.dir) << k.what;
+    EXPECT_EQ(in.at("EntryCount"), "3") << k.what;
+    EXPECT_EQ(NumberOf(run.picture), k.number) << k.what;
+    EXPECT_EQ(run.state.at("PicFileName"), std::string(k.dir) + "IN.DPC") << k.what;
+    fs::remove("big.txt");
+    fs::remove("in.txt");
+  }
+}
+
 // Each entry of a folder of awkward names, chosen in turn by the arrows,
 // loads its own file; together they reach every file once.
 TEST(HostileFolder, AwkwardNamesEachOpenTheirOwnFile) {
@@ -207,12 +251,16 @@ TEST(HostileFolder, LinksThatLoopOrLeaveTheDriveAreNotListedAndNotWritten) {
   const PassRun run = RunPasses({"key F2\nwait 300", "state ../root.txt\n" + deeper + "state ../deep.txt",
                                  Keys("Down", 3) + "key Enter\nwait 300", "key F3\nwait 300",
                                  Typed("OUT.DPC") + "key Enter\nwait 300\ndump screen ../box.bin\nkey Enter\nwait 100",
-                                 "key F3\nwait 300", Typed("ABS.DPC") + "key Enter\nwait 300\nkey Enter\nwait 100"},
+                                 "key F3\nwait 300", Typed("ABS.DPC") + "key Enter\nwait 300\nkey Enter\nwait 100",
+                                 // Into the linked folder outside by its typed name, and a save there.
+                                 "key F3\nwait 300", Typed("<OUTDIR>") + "key Enter\nwait 300\nstate ../outdir.txt",
+                                 Typed("X.DPC") + "key Enter\nwait 300\ndump screen ../box2.bin\nkey Enter\nwait 100"},
                                 {}, false, "..");
   EXPECT_EQ(run.result.exitCode, 0) << run.result.err;
   EXPECT_EQ(ReadState("../root.txt").at("EntryCount"), "3");
   const auto deep = ReadState("../deep.txt");
-  EXPECT_EQ(deep.at("CurrentDir"), "C:\\SELF\\SELF\\SELF\\SELF\\SELF\\SELF\\SELF\\SELF\\SELF\\SELF\\");
+  const std::string deepest = "C:\\SELF\\SELF\\SELF\\SELF\\SELF\\SELF\\SELF\\SELF\\SELF\\SELF\\";
+  EXPECT_EQ(deep.at("CurrentDir"), deepest);
   EXPECT_EQ(deep.at("EntryCount"), "5");
   EXPECT_EQ(NumberOf(run.picture), 1);
   EXPECT_EQ(run.state.at("Window1.Title"), "IN.DPC");
@@ -222,6 +270,14 @@ TEST(HostileFolder, LinksThatLoopOrLeaveTheDriveAreNotListedAndNotWritten) {
   EXPECT_EQ(ReadFileBytes("../outside/OUT.DPC"), PictureOf(50));
   EXPECT_EQ(fs::read_symlink("OUT.DPC"), "../outside/OUT.DPC");
   EXPECT_EQ(fs::read_symlink("ABS.DPC"), outsideFile);
+  // The folder outside is gone to by name but lists nothing and takes no
+  // file.
+  const auto outdir = ReadState("../outdir.txt");
+  EXPECT_EQ(outdir.at("CurrentDir"), deepest + "OUTDIR\\");
+  EXPECT_EQ(outdir.at("EntryCount"), "0");
+  EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("../box2.bin")));
+  EXPECT_FALSE(FileExists("../outside/X.DPC"));
+  EXPECT_EQ(run.state.at("PicFileName"), deepest + "IN.DPC");
   EXPECT_FALSE(FileExists("../outside/PELMSAVE.TMP"));
   EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
   fs::current_path(dir.path);
@@ -264,6 +320,42 @@ TEST(HostileFolder, AFolderWithoutReadPermissionListsNothingAndTheProgramRunsOn)
   chmod("c/LOCKED", 0755);
   EXPECT_EQ(ReadFileBytes("c/LOCKED/NEW.DPC").size(), 4u + 31 * 31 * 2);
   EXPECT_EQ(ReadFileBytes("c/LOCKED/SECRET.DPC"), PictureOf(4));
+}
+
+TEST(HostileFolder, AFolderThatCannotBeEnteredListsItsDotsAndTakesNoFile) {
+  TempDir dir;
+  fs::create_directories("c/SHUT");
+  fs::create_directories("out");
+  WriteFileBytes("c/A.DPC", PictureOf(3));
+  WriteFileBytes("c/SHUT/SECRET.DPC", PictureOf(4));
+  chmod("c/SHUT", 0);  // neither read, nor entered, nor written
+  chmod("c", 0777);
+  chmod("out", 0777);
+  chmod(".", 0755);
+  fs::current_path("c");
+  DriveC c(fs::current_path().string());
+
+  // The root lists <SHUT> and A.DPC. Into <SHUT>, which lists its dots
+  // and, with the mask of its file typed, still only them; then a save
+  // there fails with a box.
+  const PassRun run = RunPasses({"key F2\nwait 300", "key Up\nwait 50\nkey Enter\nwait 300\nstate ../out/shut.txt",
+                                 Typed("SECRET.DPC") + "key Enter\nwait 300\nstate ../out/masked.txt\nkey Esc\nwait 100",
+                                 "key F3\nwait 300",
+                                 Typed("NEW.DPC") + "key Enter\nwait 300\ndump screen ../out/save.bin\nkey Enter\nwait 100"},
+                                {}, true, "../out");
+  EXPECT_EQ(run.result.exitCode, 0) << run.result.err;
+  const auto shut = ReadState("../out/shut.txt");
+  EXPECT_EQ(shut.at("CurrentDir"), "C:\\SHUT\\");
+  EXPECT_EQ(shut.at("EntryCount"), "2");
+  EXPECT_EQ(ReadState("../out/masked.txt").at("EntryCount"), "2");
+  EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("../out/save.bin")));
+  EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC");
+  EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "");
+  fs::current_path(dir.path);
+  chmod("c/SHUT", 0755);
+  EXPECT_FALSE(FileExists("c/SHUT/NEW.DPC"));
+  EXPECT_FALSE(FileExists("c/SHUT/PELMSAVE.TMP"));
+  EXPECT_EQ(ReadFileBytes("c/SHUT/SECRET.DPC"), PictureOf(4));
 }
 
 // ---------------------------------------------------------------- a file that vanishes
