@@ -62,7 +62,8 @@ const int MenuLefts[] = {0, 36, 74, 116, 170, 223, 240};
 const char* const DialogNames[] = {
     "A.DPC", "B.DPC", "C.KRX", "D.KRX", "SUB1.DPC", "X.PCX", "TINY.PCX", "P1.PAL", "P2.KRN", "*.*",
     "*.KRX", "*.PCX", "*.DPC", "*.PAL", "*.KRN", "..", "<SUB>", "<MANY>", "C:", "D:", "A:", "C:\\",
-    "UNDO.DAT", "NONAME.DPC", "LONGFO~1", "BAD.PCX", "ZZZ", "Q.TXT", ".", "<..>", "E:", ":", "<", ">"};
+    "UNDO.DAT", "NONAME.DPC", "LONGFO~1", "BAD.PCX", "ZZZ", "Q.TXT", ".", "<..>", "E:", ":", "<", ">",
+    "<LOCKED>", "<SHUT>", "<OUTSIDE>", "<LOOP>", "SECRET.DPC", "ESCAPE.DPC", "MANYLO~1.KRX"};
 const char DialogChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijkz0123456789*.:<> _";
 
 class Generator {
@@ -446,8 +447,16 @@ void FillScratch(const fs::path& c, const fs::path& outside) {
   WriteBytes(c / "SUB" / "IN.DPC", Dpc(8, 8, 30));
   fs::create_directories(c / "long folder name");
   WriteBytes(c / "long folder name" / "deep.krx", Krx(4, 4, 9));
+  // More entries than the dialog's list holds, some of them under aliases.
   fs::create_directories(c / "MANY");
-  for (int i = 0; i < 150; ++i) WriteBytes(c / "MANY" / ("F" + std::to_string(i) + ".DPC"), Dpc(2, 1, i));
+  for (int i = 0; i < 1100; ++i) WriteBytes(c / "MANY" / ("F" + std::to_string(i) + ".DPC"), Dpc(2, 1, i));
+  for (int i = 0; i < 100; ++i) WriteBytes(c / "MANY" / ("many long name " + std::to_string(i) + ".krx"), Krx(1, 1, i));
+  // Folders that may be entered and written but not read, and that may
+  // not be entered at all (their modes are set once the owner is).
+  fs::create_directories(c / "LOCKED");
+  WriteBytes(c / "LOCKED" / "SECRET.DPC", Dpc(3, 3, 40));
+  fs::create_directories(c / "SHUT");
+  WriteBytes(c / "SHUT" / "SECRET.DPC", Dpc(3, 3, 41));
   fs::create_directories(c / "DRIVED");
   WriteBytes(c / "DRIVED" / "ON.DPC", Dpc(1, 1, 9));
   fs::create_directory_symlink(outside, c / "OUTSIDE");
@@ -601,6 +610,8 @@ int main(int argc, char** argv) {
   chmod(checkpoint.c_str(), 0666);
   chmod(scriptFile.c_str(), 0644);
   if (o.prepare) {
+    chmod((scratch / "LOCKED").c_str(), 0333);
+    chmod((scratch / "SHUT").c_str(), 0);
     std::printf("soak: the run of seed %llu, %llu passes, made in %s; run it with\n"
                 "  cd %s && PELMORA_DRIVE_C=$PWD PELMORA_DRIVE_D=$PWD/DRIVED PELMORA_DATA=%s %s --script %s\n"
                 "(its state goes into the pipe %s at each checkpoint: read it, or drop those lines)\n",
@@ -622,6 +633,8 @@ int main(int argc, char** argv) {
   }
   std::map<std::string, int64_t> before;
   Snapshot(scratch, before);
+  chmod((scratch / "LOCKED").c_str(), 0333);
+  chmod((scratch / "SHUT").c_str(), 0);
   struct stat decoyBefore;
   stat((outside / "DECOY.DPC").c_str(), &decoyBefore);
   const std::string decoyBytes = Slurp(outside / "DECOY.DPC");
@@ -690,6 +703,8 @@ int main(int argc, char** argv) {
     }
   }
   close(fd);
+  chmod((scratch / "LOCKED").c_str(), 0755);
+  chmod((scratch / "SHUT").c_str(), 0755);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
 
