@@ -7,14 +7,16 @@
 // memory flat from pass 1000 to the last.
 //
 //   pelmora_soak [--passes N] [--seed S] [--program PATH] [--data DIR]
-//                [--work DIR] [--keep] [--growth-kb K]
+//                [--work DIR] [--keep] [--prepare] [--growth-kb K]
 //
 // A pass is 50 ms of program time, as the main loop's. The script is made
 // from the seed alone, so a seed gives the same run again; a failure prints
 // the seed, the script that reproduces it and the command that runs it. At
 // every thousandth pass the script writes the program's state into a named
 // pipe that this runner reads: the program is then at a known point, and its
-// VmRSS and VmHWM are read from /proc at that moment.
+// VmRSS and VmHWM are read from /proc while it waits at a second pipe. The
+// readings go into memory.txt in the run's folder (kept with --keep or on a
+// failure).
 //
 // Run as root, the program runs as a user id of its own that owns only the
 // scratch folder, so a write elsewhere can only land in a folder open to all;
@@ -47,6 +49,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The growth of the program's memory allowed from pass 1000 to the last.
+// Built with AddressSanitizer (as the program then is), its allocator's
+// quarantine and the free lists of its size classes fill over the first
+// few thousand passes, which the plain build does not see.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long DefaultGrowthKb = 8192;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long DefaultGrowthKb = 8192;
+#else
+constexpr long DefaultGrowthKb = 4096;
+#endif
+#else
+constexpr long DefaultGrowthKb = 4096;
+#endif
+
 // ---------------------------------------------------------------- the script
 
 // Where the exit button stands (308, 3), with a margin: the pointer never
@@ -71,9 +89,10 @@ class Generator {
   explicit Generator(uint64_t seed) : rng_(seed) {}
 
   // The script of at least `passes` passes, with a checkpoint (the state
-  // into `checkpoint`) after pass 1000 and every 1000 passes after it, and
-  // one at the end; `checkpoints` gets their passes.
-  std::string Make(uint64_t passes, const std::string& checkpoint, std::vector<uint64_t>& checkpoints) {
+  // into `checkpoint`, then into `hold`) after pass 1000 and every 1000
+  // passes after it, and one at the end; `checkpoints` gets their passes.
+  std::string Make(uint64_t passes, const std::string& checkpoint, const std::string& hold,
+                   std::vector<uint64_t>& checkpoints) {
     out_.clear();
     ms_ = 0;
     // The start-up notice and its fades, then a key for each start box.
@@ -88,12 +107,14 @@ class Generator {
       Action();
       if (ms_ >= nextCheck) {
         Line("state " + checkpoint);
+        Line("state " + hold);
         checkpoints.push_back(ms_ / 50);
         nextCheck += 1000 * 50;
       }
     }
     if (checkpoints.empty() || checkpoints.back() != ms_ / 50) {
       Line("state " + checkpoint);
+      Line("state " + hold);
       checkpoints.push_back(ms_ / 50);
     }
     // The end: the exit question answered yes, as a user leaves.
@@ -590,7 +611,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path run = pattern, scratch = run / "c", outside = run / "outside";
-  const fs::path scriptFile = run / "soak.script", checkpoint = run / "checkpoint";
+  const fs::path scriptFile = run / "soak.script", checkpoint = run / "checkpoint", hold = run / "hold";
   chmod(run.c_str(), 0755);
   fs::create_directories(scratch);
   fs::create_directories(outside);
@@ -598,25 +619,26 @@ int main(int argc, char** argv) {
   FillScratch(scratch, outside);
 
   std::vector<uint64_t> checkpoints;
-  const std::string script = Generator(o.seed).Make(o.passes, checkpoint.string(), checkpoints);
+  const std::string script = Generator(o.seed).Make(o.passes, checkpoint.string(), hold.string(), checkpoints);
   {
     std::ofstream out(scriptFile, std::ios::binary);
     out << script;
   }
-  if (mkfifo(checkpoint.c_str(), 0666) != 0) {
+  if (mkfifo(checkpoint.c_str(), 0666) != 0 || mkfifo(hold.c_str(), 0666) != 0) {
     std::perror("mkfifo");
     return 2;
   }
   chmod(checkpoint.c_str(), 0666);
+  chmod(hold.c_str(), 0666);
   chmod(scriptFile.c_str(), 0644);
   if (o.prepare) {
     chmod((scratch / "LOCKED").c_str(), 0333);
     chmod((scratch / "SHUT").c_str(), 0);
     std::printf("soak: the run of seed %llu, %llu passes, made in %s; run it with\n"
                 "  cd %s && PELMORA_DRIVE_C=$PWD PELMORA_DRIVE_D=$PWD/DRIVED PELMORA_DATA=%s %s --script %s\n"
-                "(its state goes into the pipe %s at each checkpoint: read it, or drop those lines)\n",
+                "(its state goes into the pipes %s and %s at each checkpoint: read them, or drop those lines)\n",
                 static_cast<unsigned long long>(o.seed), static_cast<unsigned long long>(o.passes), run.c_str(),
-                scratch.c_str(), data.c_str(), program.c_str(), scriptFile.c_str(), checkpoint.c_str());
+                scratch.c_str(), data.c_str(), program.c_str(), scriptFile.c_str(), checkpoint.c_str(), hold.c_str());
     return 0;
   }
 
@@ -656,11 +678,14 @@ int main(int argc, char** argv) {
     setenv("PELMORA_DATA", data.c_str(), 1);
     // A report stops the run; the leak check runs at its end. A small
     // quarantine keeps freed memory from counting as growth: the sanitizer
-    // holds up to 256 MB of freed blocks by default, which fills over tens
-    // of thousands of passes. Options the caller gives come first, and the
-    // quarantine is added unless they set it (a later option wins).
+    // holds up to 256 MB of freed blocks by default, which fills and is
+    // recycled over tens of thousands of passes, so that the memory in use
+    // swings by tens of megabytes. 1 MB still holds the blocks freed in the
+    // last passes, where a use after free is caught. Options the caller
+    // gives come first, and the quarantine is added unless they set it (a
+    // later option wins).
     std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "halt_on_error=1:detect_leaks=1";
-    if (asan.find("quarantine_size_mb") == std::string::npos) asan += ":quarantine_size_mb=16";
+    if (asan.find("quarantine_size_mb") == std::string::npos) asan += ":quarantine_size_mb=1";
     setenv("ASAN_OPTIONS", asan.c_str(), 1);
     setenv("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1", 0);
     if (root && (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)) _exit(126);
@@ -668,8 +693,11 @@ int main(int argc, char** argv) {
     _exit(127);
   }
 
-  // The checkpoints: each is one writer of the pipe; its end is the moment
-  // to read the program's memory.
+  // The checkpoints: each is one writer of the checkpoint pipe; its end is
+  // the moment to read the program's memory. The program then waits to
+  // open the hold pipe, which has no reader until the memory is read, so
+  // that it is still there (also after the last checkpoint) and does no
+  // more than open a file meanwhile.
   std::vector<Memory> memory;
   std::string states;
   int status = 0;
@@ -677,6 +705,32 @@ int main(int argc, char** argv) {
   int fd = open(checkpoint.c_str(), O_RDONLY | O_NONBLOCK);
   const auto deadline = realStart + std::chrono::seconds(120 + o.passes / 50);
   bool timedOut = false;
+  // False once the program has ended or has been stopped.
+  auto running = [&]() {
+    if (waitpid(child, &status, WNOHANG) == child) exited = true;
+    else if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      exited = timedOut = true;
+    }
+    return !exited;
+  };
+  // A reader for the hold pipe lets the program's open of it return; what
+  // it writes there is taken until it closes it.
+  auto release = [&]() {
+    const int h = open(hold.c_str(), O_RDONLY | O_NONBLOCK);
+    if (h < 0) return;
+    for (;;) {
+      pollfd p{h, POLLIN, 0};
+      if (poll(&p, 1, 100) > 0) {
+        char buffer[4096];
+        if (read(h, buffer, sizeof buffer) == 0 && (p.revents & POLLHUP)) break;
+      } else if (!running()) {
+        break;
+      }
+    }
+    close(h);
+  };
   while (!exited) {
     pollfd p{fd, POLLIN, 0};
     const int ready = poll(&p, 1, 100);
@@ -685,22 +739,15 @@ int main(int argc, char** argv) {
       const ssize_t n = read(fd, buffer, sizeof buffer);
       if (n > 0) states.append(buffer, static_cast<size_t>(n));
       if (n == 0 && (p.revents & POLLHUP)) {
-        // Two checkpoints in a row may reach the pipe as one writing.
-        const Memory now = ReadMemory(child);
-        for (size_t at = states.find("PicWidth="); at != std::string::npos; at = states.find("PicWidth=", at + 1))
-          memory.push_back(now);
+        if (states.find("PicWidth=") != std::string::npos) memory.push_back(ReadMemory(child));
         states.clear();
         close(fd);
         fd = open(checkpoint.c_str(), O_RDONLY | O_NONBLOCK);
+        release();
       }
       continue;
     }
-    if (waitpid(child, &status, WNOHANG) == child) exited = true;
-    else if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      exited = timedOut = true;
-    }
+    running();
   }
   close(fd);
   chmod((scratch / "LOCKED").c_str(), 0755);
@@ -720,8 +767,19 @@ int main(int argc, char** argv) {
     faults.push_back("the run ended after " + std::to_string(memory.size()) + " of its " +
                      std::to_string(checkpoints.size()) + " checkpoints (pass " +
                      std::to_string(memory.empty() ? 0 : checkpoints[memory.size() - 1]) + ")");
+  for (size_t i = 0; i < memory.size(); ++i)
+    if (memory[i].rssKb < 0) {
+      faults.push_back("the program's memory could not be read at pass " + std::to_string(checkpoints[i]));
+      break;
+    }
+  {
+    std::ofstream series(run / "memory.txt");
+    series << "# pass VmRSS_kB VmHWM_kB\n";
+    for (size_t i = 0; i < memory.size(); ++i)
+      series << checkpoints[i] << " " << memory[i].rssKb << " " << memory[i].hwmKb << "\n";
+  }
   long growth = 0;
-  const long allowance = o.growthKb > 0 ? o.growthKb : 4096;
+  const long allowance = o.growthKb > 0 ? o.growthKb : DefaultGrowthKb;
   if (memory.size() >= 2 && memory.size() == checkpoints.size()) {
     growth = memory.back().rssKb - memory.front().rssKb;
     if (growth > allowance)
