@@ -172,6 +172,12 @@ TEST(HostileFolder, AwkwardNamesEachOpenTheirOwnFile) {
       "lower.dpc",
       "PLAIN.DPC",
       "plain.dpc",  // the upper-case spelling is taken
+      "new\nline.dpc",
+      "tab\there.dpc",
+      "\x01\x1f\x7f.dpc",
+      " .dpc",
+      "WITHSP~1.DPC",  // the alias "with space.dpc" would take first
+      "~1.dpc",
   };
   std::map<std::string, int> numberOf;
   for (size_t i = 0; i < names.size(); ++i) {
@@ -211,6 +217,9 @@ TEST(HostileFolder, AwkwardNamesEachOpenTheirOwnFile) {
   EXPECT_EQ(titles.size(), names.size()) << "two entries share an alias";
   EXPECT_EQ(titles.count("PLAIN.DPC"), 1u);
   EXPECT_EQ(titles.count("LOWER.DPC"), 1u);
+  // An 8.3 name is its file's own, even when an alias would have taken it.
+  const auto own = std::find(names.begin(), names.end(), "WITHSP~1.DPC") - names.begin();
+  EXPECT_EQ(titles["WITHSP~1.DPC"], own);
   for (const auto& [title, number] : titles) {
     EXPECT_LE(title.size(), 12u) << title;
     EXPECT_EQ(title.find_first_of("\\:/"), std::string::npos) << title;
