@@ -27,6 +27,14 @@ constexpr size_t BoxNameLength = 12;
 
 // The picture as it was before a load, to put back when the load fails.
 uint8_t pictureBefore[PlaneSize];
+// The palette as it was before a dialog, for a PCX picture whose own palette
+// cannot be read back afterwards.
+uint8_t paletteBefore[PaletteBytes];
+
+void KeepPalette() {
+  for (int i = 0; i < PaletteEntries; ++i)
+    GetDacEntry(static_cast<uint8_t>(i), paletteBefore[3 * i], paletteBefore[3 * i + 1], paletteBefore[3 * i + 2]);
+}
 
 // The last part of a name, as the box has room for.
 std::string ShortName(const std::string& name) {
@@ -87,10 +95,14 @@ int WritePicture(const std::string& name) {
 }
 
 // A PCX picture's own palette, which the dialog's fade replaced, read back
-// from its file; the picture's pixels stay as they are.
+// from its file; the picture's pixels stay as they are. When the file cannot
+// be read the palette from before the dialog comes back.
 void RestorePcxPalette() {
   const int result = LoadPcxPalette(PicFileName);
-  if (result != DosError::None) FailureBox("Can't read ", PicFileName, result);
+  if (result != DosError::None) {
+    SetPalette(paletteBefore);
+    FailureBox("Can't read ", PicFileName, result);
+  }
 }
 
 int SavePalReplacing(const std::string& name) { return SaveReplacing(name, WritePalFile); }
@@ -131,6 +143,7 @@ void NewPicture() {
 }
 
 void LoadPicture() {
+  KeepPalette();
   FadeInTo(UiPalette, 20);
   FileDialog(DialogLoadPicture);
   if (DialogFileName != "EXIT") {
@@ -157,6 +170,7 @@ void LoadPicture() {
 }
 
 void SavePicture() {
+  KeepPalette();
   FileDialog(DialogSavePicture);
   if (DialogFileName != "EXIT") {
     const std::string name = CurrentDir + DialogFileName;

@@ -290,6 +290,26 @@ TEST(FileFaults, CancellingTheLoadOfAPcxPictureKeepsItsPixelsAndGivesBackItsPale
   EXPECT_EQ(dac[300], 25);
 }
 
+TEST(FileFaults, APcxPaletteThatCannotBeReadBackAfterACancelledLoadKeepsThePalette) {
+  // The palette's read back: open, size, header, seek, marker, palette.
+  struct Case {
+    const char* fault;
+    const char* first;
+  };
+  const Case cases[] = {{"1 5", "1 DosOpen"}, {"6 short", "6 DosRead"}};
+  for (const Case& c : cases) {
+    Scratch s;
+    WriteFileBytes("TINY.PCX", TinyPcx());
+    const PassRun run = RunPasses({"dump dac before.bin\nkey F2\nwait 300", std::string("fault ") + c.fault + "\nkey Esc",
+                                   "dump screen box.bin\nkey Enter", "wait 100\ndump dac after.bin"},
+                                  {"TINY.PCX"});
+    EXPECT_EQ(run.state.at("FirstFault"), c.first) << c.fault;
+    EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << c.fault;
+    EXPECT_EQ(ReadFileBytes("after.bin"), ReadFileBytes("before.bin")) << c.fault;
+    EXPECT_EQ(At(run.picture, 1, 0), 6) << c.fault;
+  }
+}
+
 }  // namespace
 
 namespace {
