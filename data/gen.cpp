@@ -5,6 +5,12 @@
 //   pelmora_datagen picture SOURCE OUT [checks]      a DPX picture from a text picture
 //   pelmora_datagen palette SOURCE OUT               a PAL palette from a palette table
 //   pelmora_datagen notice SOURCE FONT OUT           a DPX picture from a layout
+//   pelmora_datagen icon SOURCE PALETTE SIZE OUT     a desktop icon from a text picture
+//
+// An icon is the text picture in the colours of the palette table, index 0
+// transparent: with SIZE a number, an indexed PNG of SIZE by SIZE pixels, the
+// picture at the largest whole scale that fits, centred; with SIZE
+// "scalable", an SVG drawing of the picture's pixels as squares.
 //
 // Checks of `picture`: --size W H (exactly), --max W H (at most), --tint (must
 // hold cursor tint values 196..210), --no-tint (must hold none of them).
@@ -39,6 +45,7 @@
 //                                                  row and below); X may be
 //                                                  "centre" to centre the ink
 //                 Nothing may be drawn outside the picture.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -476,12 +483,126 @@ Picture DrawLayout(const std::string& path, const Font& font) {
   return canvas;
 }
 
+// ---- Icons -----------------------------------------------------------------
+
+// A 6-bit DAC component as the screen shows it, widened to 8 bits.
+int Widen(uint8_t component) { return (component << 2) | (component >> 4); }
+
+uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
+  static uint32_t table[256];
+  if (table[1] == 0)
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      table[n] = c;
+    }
+  crc = ~crc;
+  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+void PutBig32(std::vector<uint8_t>& bytes, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void PngChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+  PutBig32(png, static_cast<uint32_t>(data.size()));
+  const size_t start = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  PutBig32(png, Crc32(png.data() + start, png.size() - start));
+}
+
+// The picture scaled into a SIZE by SIZE square as an 8-bit indexed PNG with
+// the whole palette and entry 0 transparent. The image data is a zlib stream
+// of stored blocks: no compression library is needed, and icons are small.
+std::vector<uint8_t> IconPngBytes(const Picture& picture, const std::vector<uint8_t>& palette, int size,
+                                  const std::string& path) {
+  const int scale = std::min(size / picture.width, size / picture.height);
+  if (scale < 1)
+    Fail(path, 0, "the picture is " + std::to_string(picture.width) + " by " + std::to_string(picture.height) +
+                      " pixels; it does not fit an icon of " + std::to_string(size));
+  const int left = (size - picture.width * scale) / 2;
+  const int top = (size - picture.height * scale) / 2;
+  std::vector<uint8_t> raw;  // each row: filter type 0, then SIZE indices
+  for (int y = 0; y < size; ++y) {
+    raw.push_back(0);
+    for (int x = 0; x < size; ++x) {
+      const int px = x - left, py = y - top;
+      const bool inside = px >= 0 && py >= 0 && px < picture.width * scale && py < picture.height * scale;
+      raw.push_back(inside ? picture.At(px / scale, py / scale) : 0);
+    }
+  }
+  std::vector<uint8_t> zlib{0x78, 0x01};
+  for (size_t at = 0;;) {
+    const size_t length = std::min<size_t>(raw.size() - at, 65535);
+    const bool last = at + length == raw.size();
+    zlib.push_back(last ? 1 : 0);
+    zlib.push_back(static_cast<uint8_t>(length & 0xFF));
+    zlib.push_back(static_cast<uint8_t>(length >> 8));
+    zlib.push_back(static_cast<uint8_t>(~length & 0xFF));
+    zlib.push_back(static_cast<uint8_t>((~length >> 8) & 0xFF));
+    zlib.insert(zlib.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                raw.begin() + static_cast<std::ptrdiff_t>(at + length));
+    at += length;
+    if (last) break;
+  }
+  uint32_t a = 1, b = 0;
+  for (uint8_t byte : raw) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  PutBig32(zlib, (b << 16) | a);
+
+  std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> header;
+  PutBig32(header, static_cast<uint32_t>(size));
+  PutBig32(header, static_cast<uint32_t>(size));
+  header.insert(header.end(), {8, 3, 0, 0, 0});  // 8 bits, indexed, no interlace
+  PngChunk(png, "IHDR", header);
+  std::vector<uint8_t> colours;
+  for (uint8_t component : palette) colours.push_back(static_cast<uint8_t>(Widen(component)));
+  PngChunk(png, "PLTE", colours);
+  PngChunk(png, "tRNS", {0});
+  PngChunk(png, "IDAT", zlib);
+  PngChunk(png, "IEND", {});
+  return png;
+}
+
+// The picture as an SVG drawing: one square a pixel, runs of a colour along
+// a row joined into one rectangle, index 0 left out.
+std::vector<uint8_t> IconSvgBytes(const Picture& picture, const std::vector<uint8_t>& palette) {
+  std::ostringstream svg;
+  svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << picture.width * 8 << "\" height=\""
+      << picture.height * 8 << "\" viewBox=\"0 0 " << picture.width << ' ' << picture.height
+      << "\" shape-rendering=\"crispEdges\">\n";
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width;) {
+      const uint8_t index = picture.At(x, y);
+      int end = x + 1;
+      while (end < picture.width && picture.At(end, y) == index) ++end;
+      if (index != 0) {
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "#%02x%02x%02x", Widen(palette[index * 3u]),
+                      Widen(palette[index * 3u + 1]), Widen(palette[index * 3u + 2]));
+        svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << end - x << "\" height=\"1\" fill=\""
+            << colour << "\"/>\n";
+      }
+      x = end;
+    }
+  svg << "</svg>\n";
+  const std::string text = svg.str();
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: pelmora_datagen font SOURCE OUT\n"
                "       pelmora_datagen picture SOURCE OUT [--size W H] [--max W H] [--tint | --no-tint]\n"
                "       pelmora_datagen palette SOURCE OUT\n"
-               "       pelmora_datagen notice SOURCE FONT OUT\n");
+               "       pelmora_datagen notice SOURCE FONT OUT\n"
+               "       pelmora_datagen icon SOURCE PALETTE SIZE|scalable OUT\n");
   return 2;
 }
 
@@ -502,6 +623,14 @@ int main(int argc, char** argv) {
       WriteOutput(args[2], ReadPalette(args[1]));
     } else if (kind == "notice" && args.size() == 4) {
       WriteOutput(args[3], DpxBytes(DrawLayout(args[1], ReadFont(args[2]))));
+    } else if (kind == "icon" && args.size() == 5) {
+      const Picture picture = ReadPicture(args[1]);
+      const std::vector<uint8_t> palette = ReadPalette(args[2]);
+      if (args[3] == "scalable")
+        WriteOutput(args[4], IconSvgBytes(picture, palette));
+      else
+        WriteOutput(args[4], IconPngBytes(picture, palette, Number(args[3], 1, 1024, "icon size", "the command line", 0),
+                                          args[1]));
     } else {
       return Usage();
     }

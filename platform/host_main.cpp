@@ -13,10 +13,13 @@
 
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "platform/record.h"
 
 namespace {
 
 constexpr int UsageError = 64;
+// A run whose recording could not be written to the end.
+constexpr int CannotWrite = 74;
 
 void PrintUsage(std::ostream& out) {
   out << "Usage: pelmora [options] [PICTURE]\n"
@@ -30,6 +33,8 @@ void PrintUsage(std::ostream& out) {
          "                 one, else the window's surface), surface, accelerated\n"
          "  --script FILE  run without a window, driven by the script FILE (- for\n"
          "                 standard input)\n"
+         "  --record FILE  write every input of the run in the window to FILE, as a\n"
+         "                 script that --script FILE replays\n"
          "  --help         show this help\n"
          "  --version      show the version\n";
 }
@@ -74,11 +79,38 @@ bool ReadScript(const std::string& name, std::string& text, std::string& why) {
   return true;
 }
 
+// The recording's file, opened for writing; null with the reason in `why`.
+std::FILE* OpenRecording(const std::string& name, std::string& why) {
+  if (IsDirectory(name)) {
+    why = "it is a folder";
+    return nullptr;
+  }
+  std::FILE* out = std::fopen(name.c_str(), "w");
+  if (!out) why = std::strerror(errno);
+  return out;
+}
+
+// True when `a` and `b` name the same existing file.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// The settings that change what the program finds on its drives, as they
+// are set now.
+std::vector<std::string> DriveSettings() {
+  std::vector<std::string> settings;
+  for (const char* name : {"PELMORA_DRIVE_A", "PELMORA_DRIVE_B", "PELMORA_DRIVE_C", "PELMORA_DRIVE_D"})
+    if (const char* value = std::getenv(name)) settings.push_back(std::string(name) + "=" + value);
+  return settings;
+}
+
 }  // namespace
 
 int HostMain(int argc, char** argv, void (*program)()) {
-  std::string scriptName;
-  bool scripted = false;
+  std::string scriptName, recordName;
+  bool scripted = false, recording = false;
   WindowOptions window;
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
@@ -99,7 +131,7 @@ int HostMain(int argc, char** argv, void (*program)()) {
       window.aspect = true;
     } else if (arg == "--fullscreen") {
       window.fullscreen = true;
-    } else if (arg == "--scale" || arg == "--script" || arg == "--renderer") {
+    } else if (arg == "--scale" || arg == "--script" || arg == "--record" || arg == "--renderer") {
       if (i + 1 >= argc) {
         std::cerr << "pelmora: " << arg << " needs a value\n";
         return UsageError;
@@ -108,6 +140,13 @@ int HostMain(int argc, char** argv, void (*program)()) {
       if (arg == "--script") {
         scripted = true;
         scriptName = value;
+      } else if (arg == "--record") {
+        if (value.empty() || value == "-") {
+          std::cerr << "pelmora: --record needs the name of a file to write\n";
+          return UsageError;
+        }
+        recording = true;
+        recordName = value;
       } else if (arg == "--renderer") {
         if (value == "auto") {
           window.renderer = WindowRenderer::Automatic;
@@ -135,6 +174,15 @@ int HostMain(int argc, char** argv, void (*program)()) {
     }
   }
 
+  if (recording && scripted) {
+    std::cerr << "pelmora: --record records a run in the window; a scripted run has its script\n";
+    return UsageError;
+  }
+  if (recording && !arguments.empty() && SameFile(recordName, arguments[0])) {
+    std::cerr << "pelmora: the recording " << recordName << " would replace the picture " << arguments[0] << "\n";
+    return UsageError;
+  }
+
   PlatformReset();
   ProgramArguments = arguments;
   DataDirectory = FindDataDirectory(ProgramPath(argv[0]));
@@ -151,11 +199,24 @@ int HostMain(int argc, char** argv, void (*program)()) {
     }
     InstallScriptHost();
   } else {
+    std::FILE* record = nullptr;
+    if (recording) {
+      std::string why;
+      record = OpenRecording(recordName, why);
+      if (!record) {
+        std::cerr << "pelmora: cannot write the recording " << recordName << ": " << why << "\n";
+        return UsageError;
+      }
+    }
     std::string error;
     if (!InstallWindowHost(window, error)) {
+      if (record) std::fclose(record);
       std::cerr << "pelmora: " << error << "\n";
       return 1;
     }
+    if (record)
+      RunRecorder.Start(record, RecordingHeader(std::vector<std::string>(argv, argv + argc), DriveSettings(),
+                                                recordName, arguments));
   }
 
   int exitCode = 0;
@@ -166,5 +227,12 @@ int HostMain(int argc, char** argv, void (*program)()) {
   }
   if (!scripted) CloseWindowHost();
   std::cout << std::flush;
+  // The recording ends with the run, however it ended: its last lines are
+  // written out before the process goes.
+  if (RunRecorder.active() && !RunRecorder.Finish(exitCode)) {
+    std::cerr << "pelmora: cannot write the recording " << recordName << ": " << std::strerror(RunRecorder.error())
+              << "\n";
+    if (exitCode == 0) exitCode = CannotWrite;
+  }
   return exitCode;
 }

@@ -18,6 +18,7 @@
 #include "platform/frame.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "platform/record.h"
 
 // Last: Xlib's macros (None, True, Status) would clash with the names above.
 #include <SDL_syswm.h>
@@ -38,8 +39,6 @@ uint64_t Now() {
 }
 
 // ---------------------------------------------------------------- video
-
-void MouseMoved();
 
 SDL_Window* window = nullptr;
 bool aspectPixels = false;  // 4:3: the 200 rows shown as 240
@@ -68,6 +67,8 @@ uint32_t texturePixels[PlaneSize];
 bool repaintNeeded = true;
 // Where the screen stands in the window, for drawing and for the pointer.
 Placement placement;
+// The picture moved in the window since the pointer was last mapped.
+bool placementMoved = false;
 
 void MapColours(const SDL_PixelFormat* format) {
   for (int i = 0; i < 256; ++i)
@@ -159,10 +160,10 @@ void Present() {
     PresentOnSurface(text);
   else
     PresentWithRenderer(text);
-  // The picture moved under the pointer.
-  if ((placement.x != before.x || placement.y != before.y || placement.scale != before.scale) &&
-      SDL_GetMouseFocus() == window)
-    MouseMoved();
+  // The picture moved under the pointer: the driver learns it with the
+  // next input, in a wait or a blocking key read.
+  if (placement.x != before.x || placement.y != before.y || placement.scale != before.scale)
+    placementMoved = true;
   shown = text ? Shown::Text : Shown::Graphics;
   repaintNeeded = false;
 }
@@ -250,7 +251,14 @@ uint16_t mouseButtons = 0;
 uint16_t mouseRawX = 0;
 uint16_t mouseRawY = 0;
 
-void SetMouseDriver() { MouseDriverSet(mouseRawX, mouseRawY, mouseButtons); }
+void SetMouseDriver() {
+  MouseDriverSet(mouseRawX, mouseRawY, mouseButtons);
+  if (RunRecorder.active()) {
+    uint16_t x = 0, y = 0, buttons = 0;
+    MouseDriverGet(x, y, buttons);
+    RunRecorder.Mouse(x, y, buttons);
+  }
+}
 
 // The pointer's place in the window, through the placement of the screen, as
 // the driver's raw units: x twice the screen pixel, y the screen row. The X
@@ -429,8 +437,14 @@ uint8_t textScan = 0;
 uint8_t keypadScan = 0;  // a keypad key pressed whose text has not come
 
 
-void PutKey(uint8_t ascii, uint8_t scan) {
+// Every key the window gives goes into the keyboard buffer here.
+void DeliverKey(uint8_t ascii, uint8_t scan) {
+  RunRecorder.Key(ascii, scan);
   KeyboardPut(ascii, scan);
+}
+
+void PutKey(uint8_t ascii, uint8_t scan) {
+  DeliverKey(ascii, scan);
   heldKey.known = true;
   heldKey.ascii = ascii;
   heldKey.scan = scan;
@@ -445,7 +459,7 @@ void SettleKeypad() {
   if (heldKey.active && !heldKey.known) {
     PutKey(0, scan);
   } else {
-    KeyboardPut(0, scan);
+    DeliverKey(0, scan);
   }
 }
 
@@ -522,7 +536,7 @@ void TextInput(const char* text) {
       if (heldKey.active && !heldKey.known)
         PutKey(code, textScan);
       else
-        KeyboardPut(code, textScan);
+        DeliverKey(code, textScan);
     }
   }
 }
@@ -531,7 +545,7 @@ void RepeatHeldKey() {
   if (!heldKey.active || !heldKey.known) return;
   const uint64_t now = Now();
   if (now < heldKey.nextRepeat) return;
-  KeyboardPut(heldKey.ascii, heldKey.scan);
+  DeliverKey(heldKey.ascii, heldKey.scan);
   // A program that stalled gets one repeat, not a burst.
   heldKey.nextRepeat += RepeatPeriod;
   if (heldKey.nextRepeat < now) heldKey.nextRepeat = now + RepeatPeriod;
@@ -631,7 +645,7 @@ bool closePending = false;
 void CloseRequested() {
   if (closePending && ProgramInBox()) EndProgram(0);
   closePending = true;
-  KeyboardPut(27, 1);
+  DeliverKey(27, 1);
 }
 
 void HandleEvent(const SDL_Event& event) {
@@ -689,11 +703,18 @@ void HandleEvent(const SDL_Event& event) {
   }
 }
 
+// Input reaches the platform only here, in the program's waits and blocking
+// key reads, as the script host carries out its commands: so a recording
+// replays each input at the same point of the program.
 void PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
   SettleKeypad();
   RepeatHeldKey();
+  if (placementMoved) {
+    placementMoved = false;
+    if (SDL_GetMouseFocus() == window) MouseMoved();
+  }
 }
 
 // Wait for the next event, at most `ms` milliseconds, and handle what came.
@@ -705,10 +726,9 @@ void WaitForEvents(int ms) {
 
 // ---------------------------------------------------------------- the host
 
-void WindowSync(PlatformCall) {
-  PumpEvents();
-  Present();
-}
+// A key test, key read or mouse read shows what changed but takes no input:
+// the window's events wait for the program's next wait or blocking read.
+void WindowSync(PlatformCall) { Present(); }
 
 void WindowWait(uint32_t ms) {
   // Only the main loop's pass (and the file dialog's) waits this long, and
@@ -716,6 +736,10 @@ void WindowWait(uint32_t ms) {
   if (ms >= 50 && KeyboardEmpty()) closePending = false;
   const uint64_t end = Now() + uint64_t{ms} * 1000;
   Present();
+  // A wait of no time takes no input: the replay would have carried it out
+  // before the last wait ended.
+  if (ms == 0) return;
+  RunRecorder.WaitBegins(ms);
   PumpEvents();
   for (;;) {
     const uint64_t now = Now();
@@ -723,15 +747,18 @@ void WindowWait(uint32_t ms) {
     WaitForEvents(static_cast<int>((end - now + 999) / 1000));
     Present();
   }
+  RunRecorder.WaitEnds();
 }
 
 void WindowWaitForKey() {
+  RunRecorder.KeyBlockBegins();
   for (;;) {
     PumpEvents();
     Present();
-    if (!KeyboardEmpty()) return;
+    if (!KeyboardEmpty()) break;
     WaitForEvents(100);
   }
+  RunRecorder.KeyBlockEnds();
 }
 
 void WindowTone(uint16_t hz, uint16_t ms) {
@@ -906,6 +933,7 @@ bool InstallWindowHost(const WindowOptions& options, std::string& error) {
   heldKey = HeldKey{};
   textWanted = false;
   closePending = false;
+  placementMoved = false;
   ActiveHost = Host{WindowSync, WindowWait, WindowWaitForKey, WindowTone};
   Present();
   return true;

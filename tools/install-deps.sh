@@ -7,7 +7,8 @@
 set -euo pipefail
 run_packages=(cmake g++ gcc make pkg-config libsdl2-dev libx11-dev libpng-dev)
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool imagemagick netpbm python3-pil x11-utils openbox
-               clang libclang-rt-14-dev llvm-14)
+               clang libclang-rt-14-dev llvm-14
+               desktop-file-utils man-db groff-base libxml2-utils shared-mime-info dpkg-dev)
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;

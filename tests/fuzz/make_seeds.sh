@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Writes the binary seed inputs of the dpc, pal, pcx, krx, font, cursor, names and program harnesses into
+# Writes the binary seed inputs of the dpc, pal, pcx, krx, png, font, cursor, names and program harnesses into
 # OUT_DIR/<harness>/, each input laid out as its harness reads it (the call's
 # arguments first, then the file). The script harness's seeds are the text
 # files in seeds/script.
@@ -117,3 +117,82 @@ printf 'longname.jpeg/longname2.jpeg/LONGNA~1.JPE/cat.dpc/CAT.DPC/Mixed.Pal' >"$
 { repeat 251 113; printf '.txt/'; repeat 256 114; printf '/..'; } >"$out/names/255-bytes"
 { for i in 1 2 3 4 5 6 7 8 9 10 11 12; do printf 'picture %d.dpc/' "$i"; done; } >"$out/names/many-alike"
 printf '..\\..\\x/C:\\x/a*b/a?b/.../ok.txt' >"$out/names/escapes"
+
+# PNG: a byte whose bit 0 sets the chunks' checksums right, then the file.
+# zlib's deflate and checksums come from Python's standard library.
+python=""
+for candidate in /usr/bin/python3 python3; do
+  if command -v "$candidate" >/dev/null; then python="$(command -v "$candidate")"; break; fi
+done
+if [ -z "$python" ]; then
+  echo "make_seeds: python3 not found: no PNG seeds" >&2
+  mkdir -p "$out/png"
+  printf '\001\211PNG\r\n\032\n' >"$out/png/signature-only"
+  exit 0
+fi
+mkdir -p "$out/png"
+"$python" - "$out/png" <<'PYTHON'
+import struct, sys, zlib
+out = sys.argv[1]
+
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+
+def pack_row(values, depth):
+    if depth == 8:
+        return bytes(values)
+    per = 8 // depth
+    row = bytearray()
+    for i in range(0, len(values), per):
+        byte = 0
+        for k in range(per):
+            v = values[i + k] if i + k < len(values) else 0
+            byte |= (v & ((1 << depth) - 1)) << (8 - depth * (k + 1))
+        row.append(byte)
+    return bytes(row)
+
+# Adam7's passes: start column, start row, column step, row step.
+ADAM7 = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+
+def image_data(w, h, depth, pixel, interlace):
+    raw = bytearray()
+    passes = ADAM7 if interlace else [(0, 0, 1, 1)]
+    for x0, y0, dx, dy in passes:
+        for y in range(y0, h, dy):
+            values = [pixel(x, y) for x in range(x0, w, dx)]
+            if values:
+                raw += b'\0' + pack_row(values, depth)
+    return zlib.compress(bytes(raw))
+
+def png(w, h, depth=8, colour=3, entries=256, interlace=0, trns=None, extra=b'', pixel=None, idat=None):
+    pixel = pixel or (lambda x, y: (x * 7 + y * 13) % min(entries or 1, 1 << depth))
+    body = chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, depth, colour, 0, 0, interlace)) + extra
+    if entries:
+        body += chunk(b'PLTE', bytes((i * 37 + c * 11) % 256 for i in range(entries) for c in range(3)))
+    if trns is not None:
+        body += chunk(b'tRNS', bytes(trns))
+    data = idat if idat is not None else image_data(w, h, depth, pixel, interlace)
+    return b'\x89PNG\r\n\x1a\n' + body + chunk(b'IDAT', data) + chunk(b'IEND', b'')
+
+def seed(name, data, fix=1):
+    open(out + '/' + name, 'wb').write(bytes([fix]) + data)
+
+seed('small-3x2', png(3, 2))
+seed('1-bit-9x5', png(9, 5, depth=1, entries=2))
+seed('2-bit-13x3', png(13, 3, depth=2, entries=4))
+seed('4-bit-interlaced-17x11', png(17, 11, depth=4, entries=16, interlace=1))
+seed('8-bit-interlaced-10x7', png(10, 7, interlace=1))
+seed('short-palette-and-trns', png(6, 4, entries=5, trns=[0, 128], pixel=lambda x, y: (x + y) % 9))
+seed('text-and-gamma', png(4, 4, extra=chunk(b'gAMA', struct.pack('>I', 45455)) +
+                            chunk(b'tEXt', b'Comment\0a picture')))
+seed('full-320x200', png(320, 200))
+seed('too-large-400x300', png(400, 300, idat=zlib.compress(b'')))
+seed('rgb-2x2', png(2, 2, colour=2, entries=0, idat=zlib.compress(b'\0' + bytes(6) + b'\0' + bytes(6))))
+seed('grey-4x1', png(4, 1, colour=0, entries=0, idat=zlib.compress(b'\0\1\2\3\4')))
+seed('no-palette', png(3, 2, entries=0))
+seed('short-image-data', png(8, 8, idat=zlib.compress(b'\0' + bytes(8))))
+good = png(5, 5)
+seed('cut-in-the-image-data', good[:len(good) - 30])
+seed('no-end-chunk', good[:-12])
+seed('bad-checksum', good[:50] + bytes([good[50] ^ 1]) + good[51:], fix=0)
+PYTHON

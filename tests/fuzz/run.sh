@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz harnesses of the readers, the DOS name layer and the whole program (clang's libFuzzer with AddressSanitizer
+# Builds the fuzz harnesses of the readers (the converter's PNG reader too), the DOS name layer and the whole program (clang's libFuzzer with AddressSanitizer
 # and UBSan, the project in this folder) and runs each for a bounded time, up
 # to four at once. Prints one line per harness, and exits non-zero when any
 # harness finds a fault (a crash, a sanitizer report, a failed check, a leak,
@@ -16,7 +16,7 @@ root="$(cd "$here/../.." && pwd)"
 build="${1:-$root/build/fuzz}"
 seconds="${FUZZ_SECONDS:-15}"
 jobs="$(nproc)"
-harnesses=(dpc pal font script cursor pcx krx names program)
+harnesses=(dpc pal font script cursor pcx krx names png program)
 
 cxx=""
 for candidate in clang++ clang++-14; do
@@ -70,6 +70,7 @@ options() {
     font) echo "-max_len=12000" ;;
     script) echo "-max_len=4096 -dict=$here/script.dict" ;;
     names) echo "-max_len=4096" ;;
+    png) echo "-max_len=16384 -dict=$here/png.dict" ;;
     program) echo "-max_len=768" ;;
   esac
 }

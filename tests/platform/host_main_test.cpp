@@ -105,6 +105,45 @@ TEST(HostFailures, ScriptsThatCannotBeReadAndOutputsThatCannotBeWritten) {
   }
 }
 
+// A recording that cannot be written is refused before a window is opened,
+// as a script that cannot be read is; so is one that would replace the
+// picture to be opened.
+TEST(HostFailures, RecordingsThatCannotBeWritten) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    bool unprivileged;
+    const char* err;  // the whole of standard error; the exit code is 64
+  };
+  const Case cases[] = {
+      {"no file name", {"--record"}, false, "pelmora: --record needs a value\n"},
+      {"standard output", {"--record", "-"}, false, "pelmora: --record needs the name of a file to write\n"},
+      {"a folder", {"--record", "sub"}, false, "pelmora: cannot write the recording sub: it is a folder\n"},
+      {"a folder that does not exist", {"--record", "no/run.txt"}, false,
+       "pelmora: cannot write the recording no/run.txt: No such file or directory\n"},
+      {"a folder that may not be written", {"--record", "locked/run.txt"}, true,
+       "pelmora: cannot write the recording locked/run.txt: Permission denied\n"},
+      {"the picture itself", {"--record", "./CAT.DPC", "CAT.DPC"}, false,
+       "pelmora: the recording ./CAT.DPC would replace the picture CAT.DPC\n"},
+      {"a scripted run", {"--script", "-", "--record", "run.txt"}, false,
+       "pelmora: --record records a run in the window; a scripted run has its script\n"},
+  };
+  for (const Case& c : cases) {
+    SharedDir dir;
+    fs::create_directory("sub");
+    fs::create_directory("locked");
+    chmod("locked", 0555);
+    WriteFileText("CAT.DPC", "picture");
+    const ProcessRun run = RunProgram(c.args, "wait 10\n", c.unprivileged);
+    EXPECT_EQ(run.exitCode, 64) << c.what;
+    EXPECT_EQ(run.err, c.err) << c.what;
+    EXPECT_EQ(run.out, "") << c.what;
+    EXPECT_EQ(ReadFileText("CAT.DPC"), "picture") << c.what;
+    EXPECT_FALSE(FileExists("run.txt")) << c.what;
+    chmod("locked", 0755);
+  }
+}
+
 // "-" is standard output: the bytes of the dump and nothing else, the run
 // ending as the script runs out.
 TEST(HostOutputs, ADashWritesToStandardOutput) {

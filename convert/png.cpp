@@ -1,0 +1,233 @@
+// Reading and writing 8-bit indexed PNG pictures through libpng.
+//
+// libpng reports an error by a long jump back to the setjmp of the call that
+// started it. The procedures that call into libpng therefore keep their
+// state in this file's variables and hold no object with a destructor: a
+// jump skips nothing that needed to run.
+#include "convert/png.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "display/shared.h"
+#include "display/video.h"
+#include "formats/save.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr size_t SignatureBytes = 8;
+// The most an ancillary chunk (text, colour profile) may take in memory; a
+// larger one is dropped with a warning. The picture never needs one.
+constexpr png_alloc_size_t ChunkLimit = 1 << 20;
+
+// The libpng objects of the call in progress.
+png_structp png = nullptr;
+png_infop info = nullptr;
+
+// What the last call found, for PngMessage.
+char libpngText[160];
+png_uint_32 headerWidth = 0;
+png_uint_32 headerHeight = 0;
+int headerColourType = 0;
+int headerBitDepth = 0;
+
+// A load decodes here, on a copy of its target, and the copy goes back only
+// when the whole file has been read: a load that fails changes nothing.
+uint8_t staging[PlaneSize];
+uint8_t stagingPalette[PngPaletteBytes];
+// One pointer a row, into the staging plane or the PictureBuffer: libpng
+// reads and writes the rows in place.
+png_bytep rows[ScreenHeight];
+png_color entries[256];
+
+// The palette of the save in progress (SaveReplacing's writer takes only a
+// name).
+const uint8_t* savePalette = nullptr;
+
+void OnError(png_structp failing, png_const_charp message) {
+  std::snprintf(libpngText, sizeof libpngText, "%s", message ? message : "error");
+  png_longjmp(failing, 1);
+}
+
+// Warnings (an unknown chunk's checksum, a dropped text) change nothing that
+// is converted; they are not shown.
+void OnWarning(png_structp, png_const_charp) {}
+
+// libpng's reads from the open file: a file that ends before libpng has what
+// it needs says so, rather than libpng's bare "Read Error".
+void ReadData(png_structp reading, png_bytep data, size_t length) {
+  std::FILE* in = static_cast<std::FILE*>(png_get_io_ptr(reading));
+  if (std::fread(data, 1, length, in) != length)
+    png_error(reading, std::feof(in) ? "the file ends early" : "the file cannot be read");
+}
+
+void EndRead() { png_destroy_read_struct(&png, &info, nullptr); }
+
+// Everything of a load between the open and the close: decodes into
+// `staging` and `stagingPalette`.
+int DecodePng(std::FILE* in) {
+  png_byte signature[SignatureBytes];
+  if (std::fread(signature, 1, SignatureBytes, in) != SignatureBytes || png_sig_cmp(signature, 0, SignatureBytes) != 0)
+    return PngNotPng;
+  png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+  if (!png) return DosError::DiskRead;
+  info = png_create_info_struct(png);
+  if (!info) {
+    EndRead();
+    return DosError::DiskRead;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    EndRead();
+    return PngDamaged;
+  }
+  png_set_sig_bytes(png, static_cast<int>(SignatureBytes));
+  png_set_read_fn(png, in, ReadData);
+  png_set_chunk_malloc_max(png, ChunkLimit);
+  // libpng's own size limits would refuse a large picture with its own
+  // words; the size is checked below, with the picture's.
+  png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+  png_read_info(png, info);
+
+  headerWidth = png_get_image_width(png, info);
+  headerHeight = png_get_image_height(png, info);
+  headerColourType = png_get_color_type(png, info);
+  headerBitDepth = png_get_bit_depth(png, info);
+  if (headerColourType != PNG_COLOR_TYPE_PALETTE) {
+    EndRead();
+    return PngNotIndexed;
+  }
+  if (headerWidth > static_cast<png_uint_32>(ScreenWidth) || headerHeight > static_cast<png_uint_32>(ScreenHeight)) {
+    EndRead();
+    return PngTooLarge;
+  }
+  png_colorp fileEntries = nullptr;
+  int count = 0;
+  if (png_get_PLTE(png, info, &fileEntries, &count) != PNG_INFO_PLTE || count < 0 || count > 256) {
+    std::snprintf(libpngText, sizeof libpngText, "no palette");
+    EndRead();
+    return PngDamaged;
+  }
+  std::memset(stagingPalette, 0, sizeof stagingPalette);
+  for (int i = 0; i < count; ++i) {
+    stagingPalette[3 * i] = fileEntries[i].red;
+    stagingPalette[3 * i + 1] = fileEntries[i].green;
+    stagingPalette[3 * i + 2] = fileEntries[i].blue;
+  }
+
+  // Depths below 8 become one byte a pixel, each the index as it stands.
+  png_set_packing(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != headerWidth) {
+    std::snprintf(libpngText, sizeof libpngText, "rows of an unexpected size");
+    EndRead();
+    return PngDamaged;
+  }
+  for (png_uint_32 r = 0; r < headerHeight; ++r) rows[r] = staging + r * ScreenWidth;
+  png_read_image(png, rows);
+  // The rest of the file up to its end chunk, so that a file cut short after
+  // its image data is refused too.
+  png_read_end(png, nullptr);
+  EndRead();
+  return DosError::None;
+}
+
+void EndWrite() { png_destroy_write_struct(&png, &info); }
+
+// The whole PNG file of the PictureBuffer's picture into `out`.
+int EncodePng(std::FILE* out) {
+  png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+  if (!png) return DosError::DiskWrite;
+  info = png_create_info_struct(png);
+  if (!info) {
+    EndWrite();
+    return DosError::DiskWrite;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    EndWrite();
+    return DosError::DiskWrite;
+  }
+  const png_uint_32 width = PicWidth < ScreenWidth ? PicWidth : ScreenWidth;
+  const png_uint_32 height = PicHeight < ScreenHeight ? PicHeight : ScreenHeight;
+  png_init_io(png, out);
+  // A size of 0 is refused here by libpng, as an error.
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  for (int i = 0; i < 256; ++i) {
+    entries[i].red = savePalette[3 * i];
+    entries[i].green = savePalette[3 * i + 1];
+    entries[i].blue = savePalette[3 * i + 2];
+  }
+  png_set_PLTE(png, info, entries, 256);
+  png_write_info(png, info);
+  for (png_uint_32 r = 0; r < height; ++r) rows[r] = PictureBuffer + r * ScreenWidth;
+  png_write_image(png, rows);
+  png_write_end(png, info);
+  EndWrite();
+  return std::fflush(out) == 0 && !std::ferror(out) ? DosError::None : DosError::DiskWrite;
+}
+
+int WritePngFile(const std::string& scratch) {
+  DosFile file;
+  const int created = DosCreate(file, scratch, 1);
+  if (created != DosError::None) return created;
+  const int error = EncodePng(file.handle);
+  const int closed = DosClose(file);
+  return error != DosError::None ? error : closed;
+}
+
+const char* ColourTypeName(int type) {
+  switch (type) {
+    case PNG_COLOR_TYPE_GRAY: return "greyscale";
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return "greyscale with alpha";
+    case PNG_COLOR_TYPE_RGB: return "true colour";
+    case PNG_COLOR_TYPE_RGB_ALPHA: return "true colour with alpha";
+    default: return "of an unknown colour type";
+  }
+}
+
+}  // namespace
+
+std::string PngMessage(int result) {
+  switch (result) {
+    case PngNotPng: return "not a PNG file";
+    case PngNotIndexed:
+      return std::string("not an indexed PNG (it is ") + ColourTypeName(headerColourType) + ", " +
+             std::to_string(headerBitDepth) + " bits): reduce it to an indexed PNG of at most 256 colours first";
+    case PngTooLarge:
+      return "the picture is " + std::to_string(headerWidth) + " by " + std::to_string(headerHeight) +
+             " pixels, larger than 320 by 200";
+    case PngDamaged: return std::string("a damaged PNG file: ") + libpngText;
+    default: return DosErrorText(result);
+  }
+}
+
+int LoadPng(const std::string& name, uint8_t* target, uint8_t (&palette)[PngPaletteBytes]) {
+  libpngText[0] = '\0';
+  DosFile file;
+  const int opened = DosOpen(file, name, 1);
+  if (opened != DosError::None) return opened;
+  std::memcpy(staging, target, PlaneSize);
+  const int error = DecodePng(file.handle);
+  const int closed = DosClose(file);
+  if (error != DosError::None) return error;
+  if (closed != DosError::None) return closed;
+
+  std::memcpy(target, staging, PlaneSize);
+  std::memcpy(palette, stagingPalette, sizeof palette);
+  PicWidth = static_cast<uint16_t>(headerWidth);
+  PicHeight = static_cast<uint8_t>(headerHeight);
+  return DosError::None;
+}
+
+int SavePng(const std::string& name, const uint8_t (&palette)[PngPaletteBytes]) {
+  libpngText[0] = '\0';
+  savePalette = palette;
+  const int result = SaveReplacing(name, WritePngFile);
+  savePalette = nullptr;
+  return result;
+}
