@@ -31,6 +31,11 @@ uint8_t pictureBefore[PlaneSize];
 // cannot be read back afterwards.
 uint8_t paletteBefore[PaletteBytes];
 
+// The picture's size before the picture named on the command line was read:
+// what a start without it has.
+uint16_t startWidth;
+uint8_t startHeight;
+
 void KeepPalette() {
   for (int i = 0; i < PaletteEntries; ++i)
     GetDacEntry(static_cast<uint8_t>(i), paletteBefore[3 * i], paletteBefore[3 * i + 1], paletteBefore[3 * i + 2]);
@@ -199,6 +204,8 @@ void SavePaletteFile() { PaletteCommand(DialogSavePalette, "Can't save ", SavePa
 
 int LoadCommandLinePicture() {
   ClearBuffer(PictureBuffer);
+  startWidth = PicWidth;
+  startHeight = PicHeight;
   const char type = PictureType(PicFileName);
   if (!Readable(type)) return DosError::None;
   return ReadPicture(type, PicFileName, 0);
@@ -206,7 +213,16 @@ int LoadCommandLinePicture() {
 
 int ReloadCommandLinePcx(int failure) {
   if (failure != DosError::None || PictureType(PicFileName) != 'P') return failure;
-  return ReadPicture('P', PicFileName, 1);
+  const int result = ReadPicture('P', PicFileName, 1);
+  if (result != DosError::None) {
+    // Pixels without their palette are no picture: the start is as when the
+    // first read failed.
+    ClearBuffer(PictureBuffer);
+    PicWidth = startWidth;
+    PicHeight = startHeight;
+    DrawPicWindow(1, ScreenBuffer);
+  }
+  return result;
 }
 
 void ReportCommandLinePicture(int failure) {
