@@ -372,7 +372,7 @@ void Execute(const Command& command) {
     case Op::State: WriteState(command); break;
     case Op::Beeps: WriteBeeps(command); break;
     case Op::Fault:
-      DosArmFault(DosFaultPlan{static_cast<uint32_t>(command.a), command.b, command.persist});
+      DosArmFault(DosFaultPlan{static_cast<uint32_t>(command.a), command.b, command.persist, ""});
       break;
   }
 }
