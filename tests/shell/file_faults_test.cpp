@@ -1,14 +1,17 @@
 // Every file command with each of its file calls failed in turn. A run
-// without failures counts the calls the command makes (C); then call N fails,
+// without failures counts the calls the command makes (C), its dialog's
+// listing included where the command goes on without it; then call N fails,
 // for N = 1 to C, once with error 5, once as on a full disk (a write stops
 // short), and once with every call from N on failing. After each the program
 // must run on, and the picture, its size, its name, the window title and the
 // palette must be what they were before the command (with a box saying what
 // failed) or what the run without failures left (with no box); each file on
-// disk must be the file it was or the one the run without failures wrote, and
-// no scratch file may be left.
+// disk must be the file it was or the one the run without failures wrote, the
+// window must show the picture, and no scratch file may be left (but when
+// every call fails, its erase too). Each case prints its figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -72,6 +75,12 @@ struct FaultCommand {
   // The files change with the outcome: a failed command leaves every file
   // as it was, one that succeeds leaves each as the run without failures did.
   bool filesFollowOutcome = true;
+  // The pass of `command` from which the calls are counted, the last when
+  // negative. A dialog's listing comes before a typed name is confirmed.
+  int armAt = -1;
+  // A stroke is painted whether or not its undo snapshot could be written:
+  // the picture is always as without failures, the files tell the outcome.
+  bool paintedAnyway = false;
 };
 
 // gtest names a failed case by this.
@@ -92,11 +101,12 @@ std::string FaultSetting(const FaultCommand& c, const std::string& words) {
 
 
 const char* const StartBoxes = "wait 1100\nkey Enter\nwait 10\nkey Enter\nwait 10\nkey Enter\nwait 10\n";
-// After the command: a look at the screen, a key for the box that may be up,
-// then F8 (the right colour up by one) to show that the program runs on.
+// After the command: a look at the screen, a key for the box that may be up
+// (Q, which the main loop ignores: Enter would be a click), then F8 (the
+// right colour up by one) to show that the program runs on.
 const char* const Afterwards =
-    "dump screen ../box.bin\nkey Enter\nwait 50\nkey F8\nwait 50\n"
-    "state ../after.txt\ndump picture ../after.bin\ndump dac ../after.dac\n";
+    "dump screen ../box.bin\nkey q\nwait 50\nkey F8\nwait 50\n"
+    "state ../after.txt\ndump picture ../after.bin\ndump dac ../after.dac\ndump buffer ../after.buf\n";
 const char* const BeforeDumps = "state ../before.txt\ndump picture ../before.bin\ndump dac ../before.dac\n";
 
 std::string Script(const FaultCommand& c, const std::string& fault) {
@@ -105,7 +115,8 @@ std::string Script(const FaultCommand& c, const std::string& fault) {
   for (const std::string& group : c.setup) script += group + "\nwait 50\n";
   for (size_t i = 0; i < c.command.size(); ++i) {
     if (i == 0) script += BeforeDumps;
-    if (i + 1 == c.command.size()) script += "fault " + fault + "\n";
+    const size_t arm = c.armAt < 0 ? c.command.size() - 1 : static_cast<size_t>(c.armAt);
+    if (i == arm) script += "fault " + fault + "\n";
     script += c.command[i] + "\nwait 50\n";
   }
   return script + Afterwards;
@@ -115,7 +126,7 @@ std::string Script(const FaultCommand& c, const std::string& fault) {
 struct Seen {
   RunResult result;
   std::map<std::string, std::string> before, after;
-  Bytes beforePicture, beforeDac, picture, dac, screen;
+  Bytes beforePicture, beforeDac, picture, dac, screen, buffer;
   std::map<std::string, Bytes> files;  // the folder's files, host names
 };
 
@@ -152,6 +163,7 @@ Seen Look(const Prepared& p) {
   s.picture = ReadFileBytes(out + "after.bin");
   s.dac = ReadFileBytes(out + "after.dac");
   s.screen = ReadFileBytes(out + "box.bin");
+  s.buffer = ReadFileBytes(out + "after.buf");
   for (const auto& entry : fs::directory_iterator(p.run.folder))
     s.files[entry.path().filename().string()] = entry.is_regular_file() ? ReadFileBytes(entry.path().string()) : Bytes{};
   return s;
@@ -165,7 +177,8 @@ struct Kept {
 };
 Kept KeptOf(const std::map<std::string, std::string>& state, const Bytes& picture, const Bytes& dac) {
   Kept k;
-  for (const char* name : {"PicWidth", "PicHeight", "PicFileName", "PrevFileName", "Window1.Title"}) {
+  for (const char* name :
+       {"PicWidth", "PicHeight", "PicFileName", "PrevFileName", "Window1.Title", "Window1.Right", "Window1.Bottom"}) {
     auto at = state.find(name);
     k.names[name] = at == state.end() ? "(none)" : at->second;
   }
@@ -177,6 +190,26 @@ std::string Describe(const Kept& k) {
   std::string out;
   for (const auto& [name, value] : k.names) out += name + "=" + value + " ";
   return out + "picture " + std::to_string(k.picture.size()) + " bytes, dac " + std::to_string(k.dac.size()) + " bytes";
+}
+
+// Empty when the window, at zoom 1 and not scrolled, shows the picture's
+// top-left 8 by 8 pixels (or all of a smaller one) at its view's corner,
+// three pixels in from its left edge and fourteen down from its top.
+std::string WindowDifference(const std::map<std::string, std::string>& state, const Bytes& picture,
+                             const Bytes& buffer) {
+  if (state.at("Window1.Zoom") != "1" || state.at("Window1.ScrollX") != "0" || state.at("Window1.ScrollY") != "0")
+    return "";
+  const int left = std::stoi(state.at("Window1.Left")) + 3;
+  const int top = std::stoi(state.at("Window1.Top")) + 14;
+  const int w = std::min(8, std::stoi(state.at("PicWidth")));
+  const int h = std::min(8, std::stoi(state.at("PicHeight")));
+  if (picture.size() != 64000 || buffer.size() != 64000) return "no dump";
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (At(buffer, left + x, top + y) != At(picture, x, y))
+        return "the window shows " + std::to_string(At(buffer, left + x, top + y)) + " for the pixel (" +
+               std::to_string(x) + ", " + std::to_string(y) + ") " + std::to_string(At(picture, x, y));
+  return "";
 }
 
 const std::set<std::string> ScratchNames = {"PELMSAVE.TMP", "PELMSAV2.TMP", "UNDO2.DAT"};
@@ -231,10 +264,13 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
       const std::string at = std::string(c.what) + ", call " + std::to_string(n) + " of " + std::to_string(calls) +
                              " failed (" + ModeName(mode) + ")" +
                              (s.after.count("FirstFault") ? ": " + s.after.at("FirstFault") : std::string());
-      // At start-up the data files come first; the program cannot work
-      // without them and ends with the run-time error report.
+      // A data file read at start-up after the picture (the interface
+      // palette): the program cannot work without it and ends with the
+      // run-time error report, having written nothing.
       if (c.atStartUp && s.result.exitCode != 0 && s.result.out.rfind("Runtime error ", 0) == 0 &&
           s.result.out.find(c.args[0]) == std::string::npos) {
+        std::map<std::string, Bytes> left = s.files;
+        EXPECT_EQ(left, old) << at << ": the folder changed";
         ++endedAtDataFile[mode];
         continue;
       }
@@ -252,6 +288,8 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
       check(std::stoi(s.after.at("RightColour")) == (std::stoi(s.before.at("RightColour")) + 1) % 256,
             "the key after the command was not taken by the main loop");
       const Kept now = KeptOf(s.after, s.picture, s.dac);
+      const std::string window = WindowDifference(s.after, s.picture, s.buffer);
+      check(window.empty(), window);
       const bool asBefore = now == before;
       const bool asAfter = now == after;
       check(asBefore || asAfter, "neither as before nor as without failures: " + Describe(now) + "; " +
@@ -275,8 +313,10 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
       }
       // Failed or carried out: told by what the program shows, or where
       // that is the same either way by the files.
-      const bool failed = before == after ? allOld && !allNew : asBefore && !asAfter;
-      const bool done = before == after ? allNew && !allOld : asAfter && !asBefore;
+      const bool byFiles = before == after || c.paintedAnyway;
+      const bool failed = byFiles ? allOld && !allNew : asBefore && !asAfter;
+      const bool done = byFiles ? allNew && !allOld : asAfter && !asBefore;
+      check(!c.paintedAnyway || asAfter, "the stroke was not painted");
       check(!failed || ShowsYesNoBox(s.screen), "failed without a box");
       check(!done || !ShowsYesNoBox(s.screen), "a box, but the command was carried out");
       if (c.filesFollowOutcome) {
@@ -305,22 +345,43 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
 
 const std::string Enter = "key Enter\nwait 50";
 
+// The dialogs' listings are counted too, from the key that opens the dialog,
+// except for the picture loads: their file is picked from the list, so a
+// listing that failed leaves nothing to pick. Their listing is counted in
+// "open the load dialog and leave it".
 const FaultCommand Commands[] = {
+    {"open the load dialog and leave it (Esc)",
+     {{"A.DPC", Dpc(4, 3, 1)}, {"K.KRX", Krx(2, 2, 1)}, {"TINY.PCX", TinyPcx()}, {"MY.PAL", Pal(3)}},
+     {},
+     {},
+     {"key F2\nwait 300", "key Esc"},
+     false,
+     true,
+     0},
     {"load a DPC picture", {{"A.DPC", Dpc(40, 30, 10)}}, {}, {}, {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter}},
     {"load a PCX picture", {{"TINY.PCX", TinyPcx()}}, {}, {}, {"key F2\nwait 300", Typed("TINY.PCX") + Enter, Enter}},
     {"load a KRX picture", {{"K.KRX", Krx(20, 10, 3)}}, {}, {}, {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}},
-    {"save a DPC picture over an old one", {{"OLD.DPC", Dpc(3, 2, 1)}}, {}, {}, {"key F3", Typed("OLD.DPC"), Enter}},
-    {"save a KRX picture over an old one", {{"OLD.KRX", Krx(2, 1, 1)}}, {}, {}, {"key F3", Typed("OLD.KRX"), Enter}},
+    {"save a DPC picture over an old one", {{"OLD.DPC", Dpc(3, 2, 1)}}, {}, {}, {"key F3", Typed("OLD.DPC"), Enter},
+     false, true, 0},
+    {"save a DPC picture under a new name", {}, {}, {}, {"key F3", Typed("NEW.DPC"), Enter}, false, true, 0},
+    {"save a KRX picture over an old one", {{"OLD.KRX", Krx(2, 1, 1)}}, {}, {}, {"key F3", Typed("OLD.KRX"), Enter},
+     false, true, 0},
+    {"save a KRX picture under a new name", {}, {}, {}, {"key F3", Typed("NEW.KRX"), Enter}, false, true, 0},
     // Bytes after the pixels are not written back: the save makes a new file.
     {"save a picture under its own name (Esc)", {{"A.DPC", Then(Dpc(4, 4, 1), {9, 9})}}, {"A.DPC"}, {},
-     {"key F3", "key Esc"}},
+     {"key F3", "key Esc"}, false, true, 0},
     // A PCX picture is not written; its palette is read back from its file.
-    {"save a PCX picture under its own name (Esc)", {{"TINY.PCX", TinyPcx()}}, {"TINY.PCX"}, {}, {"key F3", "key Esc"}},
+    {"save a PCX picture under its own name (Esc)", {{"TINY.PCX", TinyPcx()}}, {"TINY.PCX"}, {},
+     {"key F3", "key Esc"}, false, true, 0},
     {"cancel the load of a picture while a PCX is open", {{"TINY.PCX", TinyPcx()}}, {"TINY.PCX"}, {},
-     {"key F2\nwait 300", "key Esc"}},
-    {"load a palette", {{"MY.PAL", Pal(5)}}, {}, {}, {"key [", Typed("MY.PAL"), Enter}},
-    {"save a palette over an old one", {{"OLD.PAL", Pal(7)}}, {}, {}, {"key ]", Typed("OLD.PAL"), Enter}},
+     {"key F2\nwait 300", "key Esc"}, false, true, 0},
+    {"load a palette", {{"MY.PAL", Pal(5)}}, {}, {}, {"key [", Typed("MY.PAL"), Enter}, false, true, 0},
+    {"save a palette over an old one", {{"OLD.PAL", Pal(7)}}, {}, {}, {"key ]", Typed("OLD.PAL"), Enter}, false,
+     true, 0},
+    {"save a palette under a new name", {}, {}, {}, {"key ]", Typed("NEW.KRN"), Enter}, false, true, 0},
     {"the undo snapshot of an edit (F flips)", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {}, {"key f"}},
+    {"the undo snapshot of a stroke (the marker)", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {"key 3", "move 10 50"},
+     {"down left", "up left"}, false, true, 0, true},
     {"the undo snapshot of a quarter turn (S), read back", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {}, {"key s"}, false,
      false},
     {"undo (Z, SwapUndo)", {{"UNDO.DAT", Dpc(5, 3, 100)}}, {}, {}, {"key z"}},
