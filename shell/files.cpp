@@ -27,8 +27,8 @@ constexpr size_t BoxNameLength = 12;
 
 // The picture as it was before a load, to put back when the load fails.
 uint8_t pictureBefore[PlaneSize];
-// The palette as it was before a dialog, for a PCX picture whose own palette
-// cannot be read back afterwards.
+// The palette as it was before a dialog: what a load that fails, or a PCX
+// picture whose own palette cannot be read back afterwards, leaves.
 uint8_t paletteBefore[PaletteBytes];
 
 // The picture's size before the picture named on the command line was read:
@@ -155,10 +155,15 @@ void LoadPicture() {
     const std::string name = CurrentDir + DialogFileName;
     const char type = PictureType(DialogFileName);
     const int result = Readable(type) ? ReadPicture(type, name, 1) : DosError::None;
+    // A load that fails changes nothing: its box is shown in the
+    // interface's palette, as the dialog was, then the palette from before
+    // the dialog comes back.
     if (!Readable(type)) {
       MessageBox("Can't load " + ShortName(name), "Not a DPC, PCX or KRX.", BoxColour);
+      SetPalette(paletteBefore);
     } else if (result != DosError::None) {
       FailureBox("Can't load ", name, result);
+      SetPalette(paletteBefore);
     } else {
       PrevFileName = PicFileName;
       PicWindows[1].ScrollX = 0;

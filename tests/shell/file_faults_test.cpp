@@ -191,6 +191,10 @@ std::string Describe(const Kept& k) {
   for (const auto& [name, value] : k.names) out += name + "=" + value + " ";
   return out + "picture " + std::to_string(k.picture.size()) + " bytes, dac " + std::to_string(k.dac.size()) + " bytes";
 }
+std::string Compare(const Kept& now, const Kept& as, const char* what) {
+  return std::string(" (") + what + ": names " + (now.names == as.names ? "same" : "differ") + ", picture " +
+         (now.picture == as.picture ? "same" : "differs") + ", dac " + (now.dac == as.dac ? "same" : "differs") + ")";
+}
 
 // Empty when the window, at zoom 1 and not scrolled, shows the picture's
 // top-left 8 by 8 pixels (or all of a smaller one) at its view's corner,
@@ -292,7 +296,8 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
       check(window.empty(), window);
       const bool asBefore = now == before;
       const bool asAfter = now == after;
-      check(asBefore || asAfter, "neither as before nor as without failures: " + Describe(now) + "; " +
+      check(asBefore || asAfter, "neither as before nor as without failures: " + Describe(now) +
+                                     Compare(now, before, "as before") + Compare(now, after, "as without") + "; " +
                                      PlaneDifference(s.picture, before.picture) + " / " +
                                      PlaneDifference(s.picture, after.picture));
       // Each file is the old one or the new one, whole.
@@ -361,6 +366,12 @@ const FaultCommand Commands[] = {
     {"load a DPC picture", {{"A.DPC", Dpc(40, 30, 10)}}, {}, {}, {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter}},
     {"load a PCX picture", {{"TINY.PCX", TinyPcx()}}, {}, {}, {"key F2\nwait 300", Typed("TINY.PCX") + Enter, Enter}},
     {"load a KRX picture", {{"K.KRX", Krx(20, 10, 3)}}, {}, {}, {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}},
+    // The load dialog is shown in the interface's palette; a load that fails
+    // brings back the palette from before it.
+    {"load a DPC picture while a PCX picture is open", {{"TINY.PCX", TinyPcx()}, {"A.DPC", Dpc(6, 5, 10)}},
+     {"TINY.PCX"}, {}, {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter}},
+    {"load a KRX picture after a palette was loaded", {{"MY.PAL", Pal(5)}, {"K.KRX", Krx(20, 10, 3)}}, {},
+     {"key [", Typed("MY.PAL"), "key Enter"}, {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}},
     {"save a DPC picture over an old one", {{"OLD.DPC", Dpc(3, 2, 1)}}, {}, {}, {"key F3", Typed("OLD.DPC"), Enter},
      false, true, 0},
     {"save a DPC picture under a new name", {}, {}, {}, {"key F3", Typed("NEW.DPC"), Enter}, false, true, 0},
