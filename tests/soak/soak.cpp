@@ -1,7 +1,8 @@
 // The soak: one long scripted run of the whole program on seeded random input
 // (pointer moves, clicks, drags, strokes, keys, menus, the file dialog with
-// typed names, prompts answered, saves and loads), with drive C: and the
-// working folder mapped to a scratch folder. The run must end with exit
+// typed names, prompts answered, saves and loads, now and then a file call
+// that fails), with drive C: and the working folder mapped to a scratch
+// folder. The run must end with exit
 // status 0 and nothing on standard error but the script's end (so no
 // sanitizer report), write no file outside the scratch folder, and keep its
 // memory flat from pass 1000 to the last.
@@ -364,12 +365,21 @@ class Generator {
   }
   void Dialog() {
     static const char* const openers[] = {"F2", "F2", "F3", "[", "]"};
+    if (Chance(25)) Fault();  // in the listing, or in the load or save
     KeyPass(openers[Below(5)]);
     Wait(250);
     DialogSession();
   }
 
+  // A file call a little later fails: once, with a DOS error or as on a
+  // full disk. After the start no file call may end the program.
+  void Fault() {
+    static const char* const errors[] = {"2", "3", "4", "5", "5", "100", "101", "short", "short"};
+    Line("fault " + std::to_string(Between(1, 40)) + " " + errors[Below(sizeof errors / sizeof errors[0])]);
+  }
+
   void Action() {
+    if (Chance(4)) Fault();
     const uint32_t roll = Below(100);
     if (roll < 18) Stroke();
     else if (roll < 26) Wander();
