@@ -235,6 +235,55 @@ TEST(HostileFolder, AwkwardNamesEachOpenTheirOwnFile) {
   fs::current_path(dir.path);
 }
 
+// A save onto an entry chosen in the save dialog replaces that host file,
+// under its own name, and no other.
+TEST(HostileFolder, ASaveOntoAChosenAliasReplacesThatFile) {
+  const std::vector<std::string> names = {"my long a.dpc", "my long b.dpc", "caf\xe9.dpc", "a\\b.dpc", "c:d.dpc",
+                                          std::string(251, 'n') + ".dpc"};
+  for (size_t chosen = 0; chosen < names.size(); ++chosen) {
+    TempDir dir;
+    DriveC c(dir.path);
+    for (size_t i = 0; i < names.size(); ++i) WriteFileBytes(names[i], PictureOf(static_cast<int>(i)));
+    // The save dialog lists the files only, in the order of their aliases;
+    // the entry of host file `chosen` is found by the name layer.
+    const PassRun list = RunPasses({"key F3\nwait 300", "state list.txt\nkey Esc\nwait 100"});
+    ASSERT_EQ(list.result.exitCode, 0) << list.result.err;
+    ASSERT_EQ(ReadState("list.txt").at("EntryCount"), std::to_string(names.size()));
+    // Esc saved the picture as NONAME.DPC; the entries are the six files
+    // and it, in DOS order, which the arrows walk from entry 1.
+    fs::remove("NONAME.DPC");
+    std::vector<std::string> aliases;
+    {
+      DosSearch search;
+      DosResetDirs();
+      for (int e = DosFindFirst("C:\\*.DPC", DosAttribute::AnyEntry, search); e == DosError::None;
+           e = DosFindNext(search))
+        aliases.push_back(search.name);
+    }
+    ASSERT_EQ(aliases.size(), names.size());
+    int entry = -1;
+    for (size_t a = 0; a < aliases.size(); ++a)
+      if (HostOf("C:\\" + aliases[a]) == fs::path(dir.path + "/" + names[chosen]).lexically_normal().string())
+        entry = static_cast<int>(a);
+    ASSERT_GE(entry, 0) << names[chosen];
+    const std::string keys = entry == 0 ? "key Up\nwait 50\n" : Keys("Down", entry - 1);
+    const PassRun run = RunPasses({"key F3\nwait 300", keys + "key Enter\nwait 300"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    EXPECT_EQ(run.state.at("Window1.Title"), aliases[static_cast<size_t>(entry)]);
+    for (size_t i = 0; i < names.size(); ++i) {
+      const size_t size = ReadFileBytes(names[i]).size();
+      if (i == chosen) {
+        EXPECT_EQ(size, 4u + 31 * 31 * 2) << names[chosen] << " was not written";
+      } else {
+        EXPECT_EQ(ReadFileBytes(names[i]), PictureOf(static_cast<int>(i))) << names[i] << " written for " << names[chosen];
+      }
+    }
+    size_t count = 0;
+    for (const auto& e : fs::directory_iterator(".")) count += e.path().extension() == ".dpc" || e.path().extension() == ".DPC";
+    EXPECT_EQ(count, names.size()) << "a file was made beside them for " << names[chosen];
+  }
+}
+
 TEST(HostileFolder, LinksThatLoopOrLeaveTheDriveAreNotListedAndNotWritten) {
   TempDir dir;
   fs::create_directories("c");
