@@ -1,11 +1,12 @@
 // The file dialog on folders that fight back, in whole runs with drive C:
-// mapped to a scratch folder: thousands of entries, names of 255 bytes,
-// names that are not UTF-8 or hold "\" or ":", links that loop or lead out
-// of the drive, a folder that cannot be read, and a file that vanishes
-// between the listing and the open. The dialog lists what it can and the
-// program runs on; a chosen entry loads exactly the file its alias names.
-// Each picture file holds pixels of its own, so the picture loaded tells
-// which file was opened.
+// mapped to a scratch folder: thousands of files or folders, names of 255
+// bytes, names that are not UTF-8 or hold "\" or ":" or control characters,
+// links that loop or lead out of the drive, a folder that cannot be read or
+// entered, and an entry that vanishes between the listing and the open.
+// The dialog lists what it can and the program runs on; a chosen entry
+// loads, or a save replaces, exactly the file its alias names. Each picture
+// file holds pixels of its own, so the picture loaded tells which file was
+// opened.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
