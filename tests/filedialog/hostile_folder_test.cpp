@@ -8,7 +8,9 @@
 // file holds pixels of its own, so the picture loaded tells which file was
 // opened.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -45,6 +47,19 @@ int NumberOf(const std::vector<uint8_t>& picture) {
   if (picture.size() != 64000 || At(picture, 2, 0) != 77) return -1;
   return (At(picture, 0, 0) - 1) + 250 * (At(picture, 1, 0) - 1);
 }
+
+// Whether permission bits hold for the program's runs: for root only in a
+// run as the user nobody (RunPasses' unprivileged), which needs a child
+// that can become it.
+bool PermissionsHold() {
+  if (geteuid() != 0) return true;
+  const pid_t child = fork();
+  if (child == 0) _exit(setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 ? 0 : 1);
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+constexpr const char* NoPermissions =
+    "running as root, and no child can become the user nobody: permission bits would not hold";
 
 std::string Keys(const std::string& key, int times) {
   std::string out;
@@ -343,6 +358,7 @@ TEST(HostileFolder, LinksThatLoopOrLeaveTheDriveAreNotListedAndNotWritten) {
 }
 
 TEST(HostileFolder, AFolderWithoutReadPermissionListsNothingAndTheProgramRunsOn) {
+  if (!PermissionsHold()) GTEST_SKIP() << NoPermissions;
   TempDir dir;
   fs::create_directories("c/LOCKED");
   fs::create_directories("out");
@@ -382,6 +398,7 @@ TEST(HostileFolder, AFolderWithoutReadPermissionListsNothingAndTheProgramRunsOn)
 }
 
 TEST(HostileFolder, AFolderThatCannotBeEnteredListsItsDotsAndTakesNoFile) {
+  if (!PermissionsHold()) GTEST_SKIP() << NoPermissions;
   TempDir dir;
   fs::create_directories("c/SHUT");
   fs::create_directories("out");
