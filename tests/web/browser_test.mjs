@@ -101,9 +101,10 @@ async function openPage(context, query = "") {
   return page;
 }
 
-// Decode a PNG in the page: its RGBA bytes, and its size.
-async function decodePng(page, bytes) {
-  return page.evaluate(async (base64) => {
+// Decode a PNG in the page and keep its RGBA bytes there as frame `key`;
+// its width.
+async function loadFrame(page, key, bytes) {
+  return page.evaluate(async ([name, base64]) => {
     const image = new Image();
     image.src = "data:image/png;base64," + base64;
     await image.decode();
@@ -112,42 +113,40 @@ async function decodePng(page, bytes) {
     canvas.height = image.height;
     const context = canvas.getContext("2d");
     context.drawImage(image, 0, 0);
-    return { width: image.width, height: image.height,
-             rgba: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
-  }, Buffer.from(bytes).toString("base64"));
+    window.__frames = window.__frames || {};
+    window.__frames[name] = context.getImageData(0, 0, image.width, image.height).data;
+    return image.width;
+  }, [key, Buffer.from(bytes).toString("base64")]);
 }
 
-// How many of the canvas's 64000 pixels differ from `expected` (RGBA bytes).
-function canvasDifference(page, name) {
-  return page.evaluate((key) => {
-    const want = window.__frames[key];
+// How many of the canvas's 64000 pixels differ from the nearest of the
+// frames named `keys` (RGBA bytes kept in the page).
+function canvasDifference(page, keys) {
+  return page.evaluate((names) => {
     const have = document.getElementById("screen").getContext("2d").getImageData(0, 0, 320, 200).data;
-    let differ = 0;
-    for (let i = 0; i < 64000; i++)
-      if (have[4 * i] !== want[4 * i] || have[4 * i + 1] !== want[4 * i + 1] || have[4 * i + 2] !== want[4 * i + 2])
-        differ++;
-    return differ;
-  }, name);
+    let least = 64000;
+    for (const name of names) {
+      const want = window.__frames[name];
+      let differ = 0;
+      for (let i = 0; i < 64000 && differ < least; i++)
+        if (have[4 * i] !== want[4 * i] || have[4 * i + 1] !== want[4 * i + 1] || have[4 * i + 2] !== want[4 * i + 2])
+          differ++;
+      least = Math.min(least, differ);
+    }
+    return least;
+  }, keys);
 }
 
 // Wait until the canvas shows the native run's screenshot `file` (or one of
 // the screenshots `file` lists), pixel for pixel.
 async function waitForFrame(page, file, what) {
   const files = Array.isArray(file) ? file : [file];
-  for (const name of files) {
-    const frame = await decodePng(page, fs.readFileSync(name));
-    assert.equal(frame.width, 320);
-    await page.evaluate(([key, rgba]) => {
-      window.__frames = window.__frames || {};
-      window.__frames[key] = rgba;
-    }, [name, frame.rgba]);
-  }
+  for (const name of files) assert.equal(await loadFrame(page, name, fs.readFileSync(name)), 320);
   const deadline = Date.now() + 15000;
   let differ = -1;
   while (Date.now() < deadline) {
-    differ = 64000;
-    for (const name of files) differ = Math.min(differ, await canvasDifference(page, name));
-    if (differ === 0) return;
+    differ = await canvasDifference(page, files);
+    if (differ === 0) { if (process.env.WEB_TEST_TIMES) console.log(`${Date.now() - deadline + 15000} ms: ${what}`); return; }
     await page.waitForTimeout(50);
   }
   const shot = path.join(work, `failed-${path.basename(files[0])}`);
@@ -364,16 +363,19 @@ screenshot ${shot("stayed")}
     const scale = box.width / 320;
     assert.ok(Number.isInteger(scale) && scale >= 2 && box.height === 200 * scale,
               `the canvas stands at ${box.width} by ${box.height}, not a whole scale of 320 by 200`);
-    const seen = await decodePng(page, await page.locator("#screen").screenshot());
-    const want = await decodePng(page, fs.readFileSync(shot("stayed")));
-    let differ = 0;
-    for (let y = 0; y < 200; y++)
-      for (let x = 0; x < 320; x++) {
-        const s = 4 * ((y * scale + (scale >> 1)) * seen.width + x * scale + (scale >> 1));
-        const w = 4 * (y * 320 + x);
-        if (seen.rgba[s] !== want.rgba[w] || seen.rgba[s + 1] !== want.rgba[w + 1] || seen.rgba[s + 2] !== want.rgba[w + 2])
-          differ++;
-      }
+    const width = await loadFrame(page, "page", await page.locator("#screen").screenshot());
+    assert.equal(width, 320 * scale);
+    const differ = await page.evaluate(([wantName, step]) => {
+      const seen = window.__frames.page, want = window.__frames[wantName];
+      let count = 0;
+      for (let y = 0; y < 200; y++)
+        for (let x = 0; x < 320; x++) {
+          const s = 4 * ((y * step + (step >> 1)) * 320 * step + x * step + (step >> 1));
+          const w = 4 * (y * 320 + x);
+          if (seen[s] !== want[w] || seen[s + 1] !== want[w + 1] || seen[s + 2] !== want[w + 2]) count++;
+        }
+      return count;
+    }, [shot("stayed"), scale]);
     assert.equal(differ, 0, `${differ} pixels of the page's screenshot differ from the native screenshot`);
     assert.equal(await page.evaluate(() => Pelmora.exitCode), undefined, "the program ended after n");
   } finally {
@@ -467,6 +469,35 @@ screenshot ${shot("loaded")}
     await waitForFrame(page, shot("load-dialog"), "the load dialog");
     await page.keyboard.press("Enter");
     await waitForFrame(page, shot("loaded"), "the picture loaded back");
+  } finally {
+    await context.close();
+  }
+});
+
+test("a script put into C: with the page's button runs from C:", async () => {
+  const script = `wait 1500\nkey Enter\nwait 10\nkey Enter\nwait 10\nkey Enter\nwait 100\nkey F6\nwait 50
+dump screen put-screen.bin\nstate put-state.txt\nkey Ctrl-B\n`;
+  const nativeFolder = path.join(work, "put-native");
+  runNative(script, nativeFolder);
+  // The file's host name is not an 8.3 name: C: shows it under an alias,
+  // and the page's address names the host file.
+  const upload = path.join(work, "upload", "my run.txt");
+  fs.mkdirSync(path.dirname(upload), { recursive: true });
+  fs.writeFileSync(upload, script);
+  const context = await browser.newContext();
+  try {
+    let page = await openPage(context);
+    await page.setInputFiles("#upload", upload);
+    await page.waitForFunction(() => FS.analyzePath("/c/my run.txt").exists && Pelmora.filesStored, null,
+                               { timeout: 15000 });
+    assert.ok((await readPageFile(page, "my run.txt")).equals(Buffer.from(script)));
+    // Nothing of that name is served: the script can only come from C:.
+    await page.goto(`${origin}/index.html?script=${encodeURIComponent("my run.txt")}`);
+    assert.equal(await waitForExit(page), 0);
+    for (const name of ["put-screen.bin", "put-state.txt"]) {
+      const expected = fs.readFileSync(path.join(nativeFolder, name));
+      assert.ok((await readPageFile(page, name)).equals(expected), `${name} differs from the native run's`);
+    }
   } finally {
     await context.close();
   }
