@@ -335,6 +335,7 @@ var Pelmora = (function () {
 
   window.Module = {
     arguments: [],
+    thisProgram: "pelmora",
     print: print,
     printErr: print,
     preRun: [function () {
