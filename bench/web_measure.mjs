@@ -1,7 +1,8 @@
 // The page's figures in headless Chromium: the time from the start of the
 // page's load to its first frame on the canvas (the median of several loads,
 // each in a fresh profile), and with a file name a screenshot of the page
-// with a picture painted in it.
+// with a picture painted in it and the idle program's share of the page's
+// main thread.
 //
 //   node bench/web_measure.mjs ORIGIN CHROMIUM DRIVER_FOLDER [SCREENSHOT]
 import { createRequire } from "node:module";
@@ -82,6 +83,16 @@ if (screenshot) {
   await page.waitForTimeout(300);
   await page.screenshot({ path: screenshot });
   console.log(`screenshot: ${screenshot}`);
+  // The idle program with the marker chosen and the pointer on the canvas:
+  // the time the page's main thread is busy, over 10 s.
+  const session = await context.newCDPSession(page);
+  await session.send("Performance.enable");
+  const busy = async () => (await session.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  const start = await busy();
+  const began = Date.now();
+  await page.waitForTimeout(10000);
+  const share = (await busy()) - start;
+  console.log(`idle: the page's main thread busy ${(100 * share / ((Date.now() - began) / 1000)).toFixed(2)}% of the time`);
   await context.close();
 }
 await browser.close();
