@@ -52,11 +52,12 @@ web_test() {
     echo "web tests skipped: emscripten is not installed (tools/install-deps.sh could not install it)"
     return
   fi
-  if ! JOBS="$jobs" "$root/tools/build-web.sh" "$root/build/web/page"; then
+  if ! JOBS="$jobs" "$root/tools/build-web.sh" "$root/build/web/page" -DPELMORA_WEB_KEY_ECHO=ON; then
     echo "web: the page did not build"
     return
   fi
-  "$root/tests/web/web_test.sh" "$root/build/web/page" "$root/build/test/pelmora" "$root/build/test/data"
+  "$root/tests/web/web_test.sh" "$root/build/web/page" "$root/build/web/wasm/key-echo" \
+    "$root/build/test/pelmora" "$root/build/test/data"
 }
 web_test 2>&1 | tee "$logs/web.log"
 

@@ -8,9 +8,10 @@
 // Every wait is for something on the canvas or in the page's state, polled,
 // never a fixed sleep.
 //
-// Environment: PELMORA_PAGE (the built page's folder), PELMORA_NATIVE (the
-// native program), PELMORA_DATA (its data files), PELMORA_CHROMIUM (the
-// browser), PELMORA_DRIVER (the folder with node_modules/playwright-core),
+// Environment: PELMORA_PAGE (the built page's folder), PELMORA_KEY_ECHO (the
+// same page with the key echo program), PELMORA_NATIVE (the native program),
+// PELMORA_DATA (its data files), PELMORA_CHROMIUM (the browser),
+// PELMORA_DRIVER (the folder with node_modules/playwright-core),
 // PELMORA_WORK (a scratch folder).
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -26,6 +27,7 @@ const env = (name) => {
   return value;
 };
 const pageFolder = env("PELMORA_PAGE");
+const keyEchoFolder = env("PELMORA_KEY_ECHO");
 const native = env("PELMORA_NATIVE");
 const dataFolder = env("PELMORA_DATA");
 const work = env("PELMORA_WORK");
@@ -34,7 +36,8 @@ const { chromium } = require("playwright-core");
 
 // ------------------------------------------------------------ the server
 
-// The page's folder, and the scripts of the test beside it under /scripts/.
+// The page's folder; the key echo's page under /key-echo/, the scripts of
+// the test under /scripts/.
 const scriptsFolder = path.join(work, "scripts");
 fs.mkdirSync(scriptsFolder, { recursive: true });
 const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
@@ -47,7 +50,13 @@ before(async () => {
   server = http.createServer((request, response) => {
     const url = new URL(request.url, "http://127.0.0.1");
     let file = url.pathname === "/" ? "/index.html" : url.pathname;
-    const folder = file.startsWith("/scripts/") ? work : pageFolder;
+    let folder = pageFolder;
+    if (file.startsWith("/scripts/")) {
+      folder = work;
+    } else if (file.startsWith("/key-echo/")) {
+      folder = keyEchoFolder;
+      file = file.slice("/key-echo".length);
+    }
     file = path.join(folder, path.normalize(file));
     if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
@@ -92,10 +101,10 @@ function runNative(script, folder) {
 
 // ------------------------------------------------------------ the page
 
-async function openPage(context, query = "") {
+async function openPage(context, query = "", where = "") {
   const page = await context.newPage();
   page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
-  await page.goto(`${origin}/index.html${query}`);
+  await page.goto(`${origin}${where}/index.html${query}`);
   await page.waitForFunction(() => window.Pelmora && Pelmora.ready, null, { timeout: 30000 });
   await page.focus("#screen");
   return page;
@@ -498,6 +507,80 @@ dump screen put-screen.bin\nstate put-state.txt\nkey Ctrl-B\n`;
       const expected = fs.readFileSync(path.join(nativeFolder, name));
       assert.ok((await readPageFile(page, name)).equals(expected), `${name} differs from the native run's`);
     }
+  } finally {
+    await context.close();
+  }
+});
+
+// The keys as the page's events give them, through the shared key table,
+// into the BIOS's character and scan codes: the key echo shows each key it
+// reads as blocks (white for 1) of a count, the character code and the scan
+// code that follows a 0 (0 for a typed key, whose scan code is not read).
+const keyCases = [
+  ["F1", "0 59"], ["F2", "0 60"], ["F5", "0 63"], ["F10", "0 68"],
+  ["Shift+F1", "0 84"], ["Shift+F10", "0 93"], ["Control+F1", "0 94"], ["Control+F10", "0 103"],
+  ["Alt+F1", "0 104"], ["Alt+F10", "0 113"],
+  ["ArrowUp", "0 72"], ["ArrowDown", "0 80"], ["ArrowLeft", "0 75"], ["ArrowRight", "0 77"],
+  ["Home", "0 71"], ["End", "0 79"], ["PageUp", "0 73"], ["PageDown", "0 81"], ["Insert", "0 82"], ["Delete", "0 83"],
+  // The driver's keyboard has Num Lock off: the keypad moves.
+  ["Numpad7", "0 71"], ["Numpad8", "0 72"], ["Numpad3", "0 81"], ["Numpad0", "0 82"], ["NumpadDecimal", "0 83"],
+  ["NumpadAdd", "43 0"],
+  ["NumpadSubtract", "45 0"], ["NumpadMultiply", "42 0"], ["NumpadDivide", "47 0"], ["NumpadEnter", "13 0"],
+  ["Control+a", "1 0"], ["Control+b", "2 0"], ["Control+z", "26 0"], ["Control+Shift+A", "1 0"],
+  ["Control+BracketLeft", "27 0"], ["Control+Backslash", "28 0"],
+  ["Enter", "13 0"], ["Escape", "27 0"], ["Backspace", "8 0"], ["Tab", "9 0"], ["Shift+Tab", "0 15"], ["Space", "32 0"],
+  ["a", "97 0"], ["Shift+A", "65 0"], ["0", "48 0"], ["+", "43 0"], ["-", "45 0"], ["[", "91 0"], ["]", "93 0"],
+  ["Backslash", "92 0"], ["Shift+Backslash", "124 0"], ["Alt+x", "0 45"],
+];
+// The keypad with Num Lock on types: the key's code with what it types then.
+const keypadTyping = [
+  ["Numpad7", "7", 103, "55 0"], ["Numpad5", "5", 101, "53 0"], ["Numpad0", "0", 96, "48 0"],
+  ["NumpadDecimal", ".", 110, "46 0"],
+];
+
+test("every key of the table reaches the program as the BIOS gives it", async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await openPage(context, "", "/key-echo");
+    const session = await context.newCDPSession(page);
+    // A byte of the echo: eight blocks from (20, top), 12 pixels apart.
+    const echo = () => page.evaluate(() => {
+      const d = document.getElementById("screen").getContext("2d").getImageData(0, 0, 320, 200).data;
+      const byte = (top) => {
+        let value = 0;
+        for (let bit = 0; bit < 8; bit++) if (d[4 * ((top + 5) * 320 + 25 + 12 * bit)] === 255) value |= 128 >> bit;
+        return value;
+      };
+      return d[4 * (25 * 320 + 25)] === 0 ? null : [byte(20), `${byte(40)} ${byte(60)}`];
+    });
+    let count = 0;
+    const waitForCount = async (what) => {
+      const deadline = Date.now() + 10000;
+      while (Date.now() < deadline) {
+        const shown = await echo();
+        if (shown && shown[0] === count) return shown[1];
+        await page.waitForTimeout(20);
+      }
+      assert.fail(`key number ${count} (${what}) did not show within 10 s`);
+    };
+    await waitForCount("the start");
+    for (const [key, want] of keyCases) {
+      count++;
+      await page.keyboard.press(key);
+      assert.equal(await waitForCount(key), want, key);
+    }
+    for (const [code, key, virtual, want] of keypadTyping) {
+      count++;
+      for (const type of ["keyDown", "keyUp"])
+        await session.send("Input.dispatchKeyEvent", { type, code, key, windowsVirtualKeyCode: virtual, location: 3 });
+      assert.equal(await waitForCount(`${code} with Num Lock`), want, code);
+    }
+    // Alt+Enter is the page's full screen, never a key of the program's.
+    await page.keyboard.press("Alt+Enter");
+    await page.keyboard.press("Alt+Enter");
+    count++;
+    await page.keyboard.press("q");
+    assert.equal(await waitForCount("q after Alt+Enter"), "113 0");
   } finally {
     await context.close();
   }

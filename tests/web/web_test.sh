@@ -3,21 +3,24 @@
 # 127.0.0.1, driven by browser_test.mjs through the DevTools protocol and
 # checked against the native program.
 #
-#   tests/web/web_test.sh PAGE_FOLDER NATIVE_PROGRAM DATA_FOLDER
+#   tests/web/web_test.sh PAGE_FOLDER KEY_ECHO_FOLDER NATIVE_PROGRAM DATA_FOLDER
 #
+# KEY_ECHO_FOLDER is the same page with the key echo program (the web build
+# with -DPELMORA_WEB_KEY_ECHO=ON writes it to key-echo/ in its build folder).
 # The browser is PELMORA_CHROMIUM, else chromium on PATH. The driver
 # (playwright-core, pinned by package-lock.json) is installed from the npm
 # registry into a scratch folder at each run. Where there is no browser,
 # node or npm the tests are skipped with a message and exit status 77.
 set -uo pipefail
-if [ $# -ne 3 ]; then
-  echo "usage: $0 PAGE_FOLDER NATIVE_PROGRAM DATA_FOLDER" >&2
+if [ $# -ne 4 ]; then
+  echo "usage: $0 PAGE_FOLDER KEY_ECHO_FOLDER NATIVE_PROGRAM DATA_FOLDER" >&2
   exit 2
 fi
 here="$(cd "$(dirname "$0")" && pwd)"
 page="$(realpath "$1")"
-native="$(realpath "$2")"
-data="$(realpath "$3")"
+key_echo="$(realpath "$2")"
+native="$(realpath "$3")"
+data="$(realpath "$4")"
 
 skip() {
   echo "web tests skipped: $*"
@@ -27,7 +30,9 @@ browser="${PELMORA_CHROMIUM:-$(command -v chromium || command -v chromium-browse
 [ -n "$browser" ] && [ -x "$browser" ] || skip "no chromium (set PELMORA_CHROMIUM, or install Debian's chromium)"
 command -v node >/dev/null || skip "no node"
 command -v npm >/dev/null || skip "no npm"
-[ -f "$page/index.html" ] && [ -f "$page/pelmora.wasm" ] || { echo "no built page in $page" >&2; exit 1; }
+for folder in "$page" "$key_echo"; do
+  [ -f "$folder/index.html" ] && [ -f "$folder/pelmora.wasm" ] || { echo "no built page in $folder" >&2; exit 1; }
+done
 [ -x "$native" ] || { echo "no native program at $native" >&2; exit 1; }
 
 work="$(mktemp -d /tmp/pelmora-web-test.XXXXXX)"
@@ -39,7 +44,7 @@ if ! (cd "$work/driver" && npm ci --no-audit --no-fund --loglevel=error >"$work/
   skip "the driver (playwright-core) could not be installed from the npm registry"
 fi
 
-PELMORA_PAGE="$page" PELMORA_NATIVE="$native" PELMORA_DATA="$data" PELMORA_CHROMIUM="$browser" \
+PELMORA_PAGE="$page" PELMORA_KEY_ECHO="$key_echo" PELMORA_NATIVE="$native" PELMORA_DATA="$data" PELMORA_CHROMIUM="$browser" \
   PELMORA_DRIVER="$work/driver" PELMORA_WORK="$work/run" \
   node --test --test-reporter=spec "$here/browser_test.mjs"
 status=$?
