@@ -26,6 +26,8 @@ var Pelmora = (function () {
     firstFrameMs: undefined, // the first frame on the canvas, since the page began
     filesStored: true,       // C: is in the browser's storage as the program left it
     ready: false,            // the program is running
+    tones: 0,                // tones sounded
+    presented: 0,            // screen pixels put on the canvas
   };
 
   function say(text) {
@@ -46,6 +48,7 @@ var Pelmora = (function () {
       image.pointer = pixels;
     }
     context.putImageData(image, 0, 0, x, y, w, h);
+    self.presented += w * h;
     if (self.firstFrameMs === undefined) {
       self.firstFrameMs = Math.round(performance.now());
       say("First frame after " + self.firstFrameMs + " ms");
@@ -181,6 +184,7 @@ var Pelmora = (function () {
     const start = audio.currentTime;
     oscillator.start(start);
     oscillator.stop(start + ms / 1000);
+    self.tones++;
   };
 
   // ------------------------------------------------------------ drive C:

@@ -386,6 +386,18 @@ screenshot ${shot("stayed")}
       return count;
     }, [shot("stayed"), scale]);
     assert.equal(differ, 0, `${differ} pixels of the page's screenshot differ from the native screenshot`);
+    // Only what changed goes to the canvas: the idle main loop with the
+    // pointer tool changes nothing, and a move of the pointer only what its
+    // cursor covers.
+    const presented = () => page.evaluate(() => Pelmora.presented);
+    const idle = await presented();
+    await page.waitForTimeout(600);
+    assert.equal(await presented(), idle, "the idle program's passes put pixels on the canvas");
+    await page.mouse.move(...(await screenPoint(page, 150, 110)));
+    await page.waitForFunction((before) => Pelmora.presented > before, idle);
+    await page.waitForTimeout(300);
+    const moved = (await presented()) - idle;
+    assert.ok(moved <= 2 * 60 * 60, `a pointer move put ${moved} pixels on the canvas`);
     assert.equal(await page.evaluate(() => Pelmora.exitCode), undefined, "the program ended after n");
   } finally {
     await context.close();
@@ -564,6 +576,9 @@ test("every key of the table reaches the program as the BIOS gives it", async ()
       assert.fail(`key number ${count} (${what}) did not show within 10 s`);
     };
     await waitForCount("the start");
+    // The echo sounds a tone at the first key: the key has let the page
+    // sound.
+    assert.equal(await page.evaluate(() => Pelmora.tones), 0);
     for (const [key, want] of keyCases) {
       count++;
       await page.keyboard.press(key);
@@ -581,6 +596,7 @@ test("every key of the table reaches the program as the BIOS gives it", async ()
     count++;
     await page.keyboard.press("q");
     assert.equal(await waitForCount("q after Alt+Enter"), "113 0");
+    assert.equal(await page.evaluate(() => Pelmora.tones), 1, "the tone of the first key was not sounded");
   } finally {
     await context.close();
   }
