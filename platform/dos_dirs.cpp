@@ -464,6 +464,37 @@ bool Allowed(uint8_t attribute, uint8_t mask) {
   return (attribute & special & ~mask) == 0;
 }
 
+// The next matching entry of a search: the work of DosFindNext.
+int NextEntry(DosSearch& s) {
+  if (s.folder.empty()) return DosError::NoMoreFiles;
+  while (s.dots > 0) {
+    const bool self = s.dots == 2;
+    --s.dots;
+    const std::string name = self ? "." : "..";
+    if (!Matches(s.pattern, name) || !Allowed(DosAttribute::Directory, s.attributes)) continue;
+    const size_t slash = s.folder.find_last_of('/');
+    const std::string where = self ? s.folder : (slash == 0 ? "/" : s.folder.substr(0, slash));
+    if (Describe(where, name, s)) return DosError::None;
+  }
+  if (s.generation != SearchGeneration) {
+    // Another search has used the table since: read this one's folder again
+    // and go on after the last name given.
+    ReadFolder(s.folder, s.root, SearchTable);
+    s.generation = ++SearchGeneration;
+  }
+  auto at = std::upper_bound(SearchTable.begin(), SearchTable.end(), s.last,
+                             [](const std::string& d, const FolderEntry& e) { return d < e.dos; });
+  for (; at != SearchTable.end(); ++at) {
+    s.last = at->dos;
+    if (!Matches(s.pattern, at->dos)) continue;
+    if (!Allowed(at->directory ? DosAttribute::Directory : 0, s.attributes)) continue;
+    if (!Describe(Child(s.folder, at->host), at->dos, s)) continue;  // gone since
+    if (!Allowed(s.attribute, s.attributes)) continue;
+    return DosError::None;
+  }
+  return DosError::NoMoreFiles;
+}
+
 }  // namespace
 
 int DosResolveName(const std::string& name, std::string& hostPath) {
@@ -514,6 +545,8 @@ void DosResetDirs() {
 
 int DosFindFirst(const std::string& mask, uint8_t attributes, DosSearch& s) {
   s = DosSearch{};
+  if (DosFaultArmed)
+    if (const int fault = DosFaultHit("DosFindFirst")) return fault == DosFaultShort ? DosError::DiskWrite : fault;
   if (mask.find('/') != std::string::npos) return DosError::PathNotFound;
   size_t split = mask.find_last_of('\\');
   if (split == std::string::npos && mask.size() >= 2 && mask[1] == ':') split = 1;
@@ -530,35 +563,11 @@ int DosFindFirst(const std::string& mask, uint8_t attributes, DosSearch& s) {
   s.dots = r.atRoot ? 0 : 2;
   ReadFolder(s.folder, s.root, SearchTable);
   s.generation = ++SearchGeneration;
-  return DosFindNext(s);
+  return NextEntry(s);
 }
 
 int DosFindNext(DosSearch& s) {
-  if (s.folder.empty()) return DosError::NoMoreFiles;
-  while (s.dots > 0) {
-    const bool self = s.dots == 2;
-    --s.dots;
-    const std::string name = self ? "." : "..";
-    if (!Matches(s.pattern, name) || !Allowed(DosAttribute::Directory, s.attributes)) continue;
-    const size_t slash = s.folder.find_last_of('/');
-    const std::string where = self ? s.folder : (slash == 0 ? "/" : s.folder.substr(0, slash));
-    if (Describe(where, name, s)) return DosError::None;
-  }
-  if (s.generation != SearchGeneration) {
-    // Another search has used the table since: read this one's folder again
-    // and go on after the last name given.
-    ReadFolder(s.folder, s.root, SearchTable);
-    s.generation = ++SearchGeneration;
-  }
-  auto at = std::upper_bound(SearchTable.begin(), SearchTable.end(), s.last,
-                             [](const std::string& d, const FolderEntry& e) { return d < e.dos; });
-  for (; at != SearchTable.end(); ++at) {
-    s.last = at->dos;
-    if (!Matches(s.pattern, at->dos)) continue;
-    if (!Allowed(at->directory ? DosAttribute::Directory : 0, s.attributes)) continue;
-    if (!Describe(Child(s.folder, at->host), at->dos, s)) continue;  // gone since
-    if (!Allowed(s.attribute, s.attributes)) continue;
-    return DosError::None;
-  }
-  return DosError::NoMoreFiles;
+  if (DosFaultArmed)
+    if (const int fault = DosFaultHit("DosFindNext")) return fault == DosFaultShort ? DosError::DiskWrite : fault;
+  return NextEntry(s);
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -51,6 +52,19 @@ int OpenError(int error, const std::string& hostPath) {
   }
 }
 
+// The error that a call failed on purpose gives (platform.h, failing file
+// calls): a short call gives `shortError`.
+int FaultError(int fault, int shortError = DosError::DiskWrite) {
+  return fault == DosFaultShort ? shortError : fault;
+}
+
+// Close a handle; true when the close failed.
+bool CloseHandle(DosFile& file) {
+  const bool failed = std::fclose(file.handle) != 0;
+  file.handle = nullptr;
+  return failed;
+}
+
 }  // namespace
 
 const char* DosErrorText(int error) {
@@ -78,7 +92,7 @@ namespace {
 
 int OpenWith(DosFile& file, const std::string& name, uint16_t recordSize, const char* mode,
              bool writable) {
-  if (file.handle) DosClose(file);
+  if (file.handle) CloseHandle(file);
   std::string hostPath;
   if (!DosHostPath(name, hostPath)) return DosError::PathNotFound;
   if (IsDirectory(hostPath) || IsPipe(hostPath)) return DosError::AccessDenied;
@@ -93,14 +107,25 @@ int OpenWith(DosFile& file, const std::string& name, uint16_t recordSize, const 
 }  // namespace
 
 int DosOpen(DosFile& file, const std::string& name, uint16_t recordSize) {
+  if (DosFaultArmed)
+    if (const int fault = DosFaultHit("DosOpen", &name)) return FaultError(fault);
   return OpenWith(file, name, recordSize, "rb", false);
 }
 
 int DosCreate(DosFile& file, const std::string& name, uint16_t recordSize) {
+  if (DosFaultArmed)
+    if (const int fault = DosFaultHit("DosCreate", &name)) return FaultError(fault);
   return OpenWith(file, name, recordSize, "w+b", true);
 }
 
 int DosRead(DosFile& file, void* records, uint32_t count) {
+  if (DosFaultArmed)
+    if (const int fault = DosFaultHit("DosRead")) {
+      // Cut short: the first half of what was asked for.
+      if (fault == DosFaultShort && file.handle)
+        (void)std::fread(records, 1, size_t{count} * file.recordSize / 2, file.handle);
+      return FaultError(fault, DosError::DiskRead);
+    }
   if (!file.handle) return DosError::FileNotOpen;
   const size_t want = size_t{count} * file.recordSize;
   if (want == 0) return DosError::None;
@@ -109,6 +134,13 @@ int DosRead(DosFile& file, void* records, uint32_t count) {
 }
 
 int DosWrite(DosFile& file, const void* records, uint32_t count) {
+  if (DosFaultArmed)
+    if (const int fault = DosFaultHit("DosWrite")) {
+      // A full disk: the first half of the bytes go down.
+      if (fault == DosFaultShort && file.handle && file.writable)
+        (void)std::fwrite(records, 1, size_t{count} * file.recordSize / 2, file.handle);
+      return FaultError(fault);
+    }
   if (!file.handle) return DosError::FileNotOpen;
   if (!file.writable) return DosError::AccessDenied;
   const size_t want = size_t{count} * file.recordSize;
@@ -118,12 +150,16 @@ int DosWrite(DosFile& file, const void* records, uint32_t count) {
 }
 
 int DosSeek(DosFile& file, uint32_t record) {
+  if (DosFaultArmed)
+    if (const int fault = DosFaultHit("DosSeek")) return FaultError(fault);
   if (!file.handle) return DosError::FileNotOpen;
   const long offset = static_cast<long>(record) * file.recordSize;
   return std::fseek(file.handle, offset, SEEK_SET) == 0 ? DosError::None : DosError::DiskRead;
 }
 
 int DosFileSize(DosFile& file, uint32_t& records) {
+  if (DosFaultArmed)
+    if (const int fault = DosFaultHit("DosFileSize")) return FaultError(fault);
   if (!file.handle) return DosError::FileNotOpen;
   if (std::fflush(file.handle) != 0) return DosError::DiskWrite;
   struct stat info;
@@ -134,13 +170,25 @@ int DosFileSize(DosFile& file, uint32_t& records) {
 }
 
 int DosClose(DosFile& file) {
+  if (DosFaultArmed)
+    if (const int fault = DosFaultHit("DosClose")) {
+      if (!file.handle) return FaultError(fault);
+      // The handle goes all the same; of a file written through it only the
+      // first half reached the disk.
+      struct stat info;
+      if (file.writable && std::fflush(file.handle) == 0 && fstat(fileno(file.handle), &info) == 0)
+        (void)ftruncate(fileno(file.handle), info.st_size / 2);
+      CloseHandle(file);
+      return FaultError(fault);
+    }
   if (!file.handle) return DosError::FileNotOpen;
-  const bool failed = std::fclose(file.handle) != 0;
-  file.handle = nullptr;
+  const bool failed = CloseHandle(file);
   return failed && file.writable ? DosError::DiskWrite : DosError::None;
 }
 
 int DosErase(const std::string& name) {
+  if (DosFaultArmed)
+    if (const int fault = DosFaultHit("DosErase")) return FaultError(fault);
   std::string hostPath;
   if (!DosHostPath(name, hostPath)) return DosError::PathNotFound;
   if (IsDirectory(hostPath)) return DosError::AccessDenied;
@@ -149,6 +197,8 @@ int DosErase(const std::string& name) {
 }
 
 int DosRename(const std::string& from, const std::string& to) {
+  if (DosFaultArmed)
+    if (const int fault = DosFaultHit("DosRename")) return FaultError(fault);
   std::string fromPath, toPath;
   if (!DosHostPath(from, fromPath) || !DosHostPath(to, toPath)) return DosError::PathNotFound;
   if (!Exists(fromPath)) return OpenError(ENOENT, fromPath);
@@ -159,6 +209,8 @@ int DosRename(const std::string& from, const std::string& to) {
 }
 
 int DosRenameReplacing(const std::string& from, const std::string& to) {
+  if (DosFaultArmed)
+    if (const int fault = DosFaultHit("DosRenameReplacing")) return FaultError(fault);
   std::string fromPath, toPath;
   if (!DosHostPath(from, fromPath) || !DosHostPath(to, toPath)) return DosError::PathNotFound;
   if (!Exists(fromPath)) return OpenError(ENOENT, fromPath);

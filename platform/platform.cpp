@@ -215,6 +215,7 @@ void PlatformReset() {
   mouse = MouseDriver{};
   ProgramInspection = Inspection{};
   DosResetDirs();
+  DosResetFaults();
   InstallNullHost();
 }
 

@@ -135,6 +135,59 @@ int DosRename(const std::string& from, const std::string& to);
 // `to` is not replaced (5).
 int DosRenameReplacing(const std::string& from, const std::string& to);
 
+// ---------------------------------------------------------------- failing file calls, for tests
+//
+// The file layer can be told to fail on purpose, as a failing disk would, so
+// that a test can see what a command does when any one of its file calls goes
+// wrong. Once armed it counts the calls of the file layer: DosOpen,
+// DosCreate, DosRead, DosWrite, DosSeek, DosFileSize, DosClose, DosErase,
+// DosRename, DosRenameReplacing, DosFindFirst and DosFindNext. Call number
+// `call` fails with `error`, and with `persist` so does every call after it.
+// A failed call does nothing and gives the error, except that
+// - a failed DosClose still closes the file (the handle is gone, as after any
+//   close), and a file opened by DosCreate keeps only the first half of its
+//   bytes, as when its last buffers never reached the disk;
+// - with DosFaultShort as the error the call fails as on a disk that is full:
+//   a write puts the first half of its bytes and gives 101, a read reads the
+//   first half and gives 100, any other call gives 101.
+// With a name in `from`, counting starts at the first DosOpen or DosCreate of
+// a file under that name (as the program spells it, without regard to case),
+// which is call 1.
+// Nothing fails unless armed: by DosArmFault, by the script command `fault`,
+// or by the setting PELMORA_FAULT, read at every PlatformReset:
+// "N:ERROR" or "N:short", with ":persist" after either, then "@NAME" for
+// `from`; counting from the first file call of the run when there is no
+// name.
+constexpr int DosFaultShort = -1;
+struct DosFaultPlan {
+  uint32_t call = 0;  // 1 for the first call counted
+  int error = 0;      // a DOS error number 1 to 255, or DosFaultShort
+  bool persist = false;
+  std::string from;   // counting starts at the open or create of this name
+};
+// Count from now, failing as `plan` says. Forgets what was counted before.
+void DosArmFault(const DosFaultPlan& plan);
+// Fail nothing more and count no more; what was counted stays readable.
+void DosDisarmFault();
+// "N:ERROR", "N:short", either with ":persist", then "@NAME" or nothing:
+// false for anything else.
+bool DosParseFault(const std::string& text, DosFaultPlan& plan);
+// Disarm and forget, then arm as PELMORA_FAULT says when it is set.
+void DosResetFaults();
+// Since armed: true once a plan has been armed; the calls counted; the calls
+// failed; the first failed as "N NAME" ("3 DosWrite"), empty when none.
+bool DosFaultUsed();
+uint32_t DosFileCalls();
+uint32_t DosFaultCount();
+std::string DosFirstFault();
+
+// For the file layer: true while a plan is armed (the one test a call makes
+// when nothing is armed). DosFaultHit counts the call named (`name` the file
+// that DosOpen and DosCreate are given) and gives the error it is to fail
+// with, or 0.
+extern bool DosFaultArmed;
+int DosFaultHit(const char* call, const std::string* name = nullptr);
+
 // ---------------------------------------------------------------- DOS names and directories
 //
 // Drives A: to D: stand for host folders. C: is the host's root unless the

@@ -18,13 +18,14 @@
 
 namespace {
 
-enum class Op { Move, Raw, Down, Up, Key, Type, Screenshot, DumpScreen, DumpBuffer, DumpPicture, DumpDac, State, Beeps };
+enum class Op { Move, Raw, Down, Up, Key, Type, Screenshot, DumpScreen, DumpBuffer, DumpPicture, DumpDac, State, Beeps, Fault };
 
 struct Command {
   Op op = Op::Key;
   uint64_t due = 0;  // script time in milliseconds
   int a = 0;
   int b = 0;
+  bool persist = false;  // of `fault`
   std::string text;  // file name, or the keys of `type` as character codes
   int line = 0;      // its line in the script, for reports
 };
@@ -199,6 +200,24 @@ bool ParseLine(const std::string& line, Command& command, long& waitMs, std::str
     command.text = w[2];
     return true;
   }
+  if (op == "fault") {
+    // fault N ERROR [persist]: the Nth file call from now fails (platform.h).
+    if (w.size() != 3 && w.size() != 4) {
+      why = "fault takes 2 or 3 arguments";
+      return false;
+    }
+    DosFaultPlan plan;
+    if (line.find_first_of(":@") != std::string::npos ||
+        !DosParseFault(w[1] + ":" + w[2] + (w.size() == 4 ? ":" + w[3] : std::string()), plan)) {
+      why = "fault needs a call number 1 to 999999999, an error 1 to 255 or short, and persist or nothing";
+      return false;
+    }
+    command.op = Op::Fault;
+    command.a = static_cast<int>(plan.call);
+    command.b = plan.error;
+    command.persist = plan.persist;
+    return true;
+  }
   why = "unknown command: " + op;
   return false;
 }
@@ -281,6 +300,10 @@ void WriteScreenshot(const Command& command) {
 void WriteState(const Command& command) {
   std::string text;
   if (ProgramInspection.writeState) ProgramInspection.writeState(text);
+  // Once the file layer has been told to fail: what it counted and failed.
+  if (DosFaultUsed())
+    text += "FileCalls=" + std::to_string(DosFileCalls()) + "\nFileFaults=" + std::to_string(DosFaultCount()) +
+            "\nFirstFault=" + DosFirstFault() + "\n";
   WriteBytes(command, text.data(), text.size());
 }
 
@@ -320,6 +343,9 @@ void Execute(const Command& command) {
     case Op::DumpDac: WriteBytes(command, DacTable, sizeof DacTable); break;
     case Op::State: WriteState(command); break;
     case Op::Beeps: WriteBeeps(command); break;
+    case Op::Fault:
+      DosArmFault(DosFaultPlan{static_cast<uint32_t>(command.a), command.b, command.persist, ""});
+      break;
   }
 }
 

@@ -27,6 +27,19 @@ constexpr size_t BoxNameLength = 12;
 
 // The picture as it was before a load, to put back when the load fails.
 uint8_t pictureBefore[PlaneSize];
+// The palette as it was before a dialog: what a load that fails, or a PCX
+// picture whose own palette cannot be read back afterwards, leaves.
+uint8_t paletteBefore[PaletteBytes];
+
+// The picture's size before the picture named on the command line was read:
+// what a start without it has.
+uint16_t startWidth;
+uint8_t startHeight;
+
+void KeepPalette() {
+  for (int i = 0; i < PaletteEntries; ++i)
+    GetDacEntry(static_cast<uint8_t>(i), paletteBefore[3 * i], paletteBefore[3 * i + 1], paletteBefore[3 * i + 2]);
+}
 
 // The last part of a name, as the box has room for.
 std::string ShortName(const std::string& name) {
@@ -87,10 +100,14 @@ int WritePicture(const std::string& name) {
 }
 
 // A PCX picture's own palette, which the dialog's fade replaced, read back
-// from its file; the picture's pixels stay as they are.
+// from its file; the picture's pixels stay as they are. When the file cannot
+// be read the palette from before the dialog comes back.
 void RestorePcxPalette() {
   const int result = LoadPcxPalette(PicFileName);
-  if (result != DosError::None) FailureBox("Can't read ", PicFileName, result);
+  if (result != DosError::None) {
+    SetPalette(paletteBefore);
+    FailureBox("Can't read ", PicFileName, result);
+  }
 }
 
 int SavePalReplacing(const std::string& name) { return SaveReplacing(name, WritePalFile); }
@@ -131,16 +148,22 @@ void NewPicture() {
 }
 
 void LoadPicture() {
+  KeepPalette();
   FadeInTo(UiPalette, 20);
   FileDialog(DialogLoadPicture);
   if (DialogFileName != "EXIT") {
     const std::string name = CurrentDir + DialogFileName;
     const char type = PictureType(DialogFileName);
     const int result = Readable(type) ? ReadPicture(type, name, 1) : DosError::None;
+    // A load that fails changes nothing: its box is shown in the
+    // interface's palette, as the dialog was, then the palette from before
+    // the dialog comes back.
     if (!Readable(type)) {
       MessageBox("Can't load " + ShortName(name), "Not a DPC, PCX or KRX.", BoxColour);
+      SetPalette(paletteBefore);
     } else if (result != DosError::None) {
       FailureBox("Can't load ", name, result);
+      SetPalette(paletteBefore);
     } else {
       PrevFileName = PicFileName;
       PicWindows[1].ScrollX = 0;
@@ -157,6 +180,7 @@ void LoadPicture() {
 }
 
 void SavePicture() {
+  KeepPalette();
   FileDialog(DialogSavePicture);
   if (DialogFileName != "EXIT") {
     const std::string name = CurrentDir + DialogFileName;
@@ -185,6 +209,8 @@ void SavePaletteFile() { PaletteCommand(DialogSavePalette, "Can't save ", SavePa
 
 int LoadCommandLinePicture() {
   ClearBuffer(PictureBuffer);
+  startWidth = PicWidth;
+  startHeight = PicHeight;
   const char type = PictureType(PicFileName);
   if (!Readable(type)) return DosError::None;
   return ReadPicture(type, PicFileName, 0);
@@ -192,7 +218,16 @@ int LoadCommandLinePicture() {
 
 int ReloadCommandLinePcx(int failure) {
   if (failure != DosError::None || PictureType(PicFileName) != 'P') return failure;
-  return ReadPicture('P', PicFileName, 1);
+  const int result = ReadPicture('P', PicFileName, 1);
+  if (result != DosError::None) {
+    // Pixels without their palette are no picture: the start is as when the
+    // first read failed.
+    ClearBuffer(PictureBuffer);
+    PicWidth = startWidth;
+    PicHeight = startHeight;
+    DrawPicWindow(1, ScreenBuffer);
+  }
+  return result;
 }
 
 void ReportCommandLinePicture(int failure) {

@@ -21,7 +21,8 @@ void SavePaletteFile();  // "]"
 // pixels only). 0, or what failed, for the box after the start screen.
 int LoadCommandLinePicture();
 // Once the interface palette has faded in: a PCX picture read again with its
-// own palette. Gives what failed, or `failure` as it came.
+// own palette. Gives what failed, or `failure` as it came; when this read
+// fails the picture is empty, as when the first one fails.
 int ReloadCommandLinePcx(int failure);
 // After the start screen: the box that says why the picture named on the
 // command line could not be read, when it could not.

@@ -2,6 +2,7 @@
 #include "shell/undo.h"
 
 #include <cctype>
+#include <cstring>
 
 #include "desktop/picwindow.h"
 #include "display/shared.h"
@@ -55,11 +56,29 @@ Snapshot CheckSnapshot() {
   return result;
 }
 
-// Back to the picture that the scratch file holds, after an exchange that
-// could not be finished.
+// The picture and its size before an exchange or a quarter turn, kept in
+// memory: what they overwrite half-way is put back from here, which needs
+// no file, so a disk that fails throughout cannot lose the picture.
+uint8_t pictureBefore[PlaneSize];
+uint16_t widthBefore;
+uint8_t heightBefore;
+
+void KeepPicture() {
+  std::memcpy(pictureBefore, PictureBuffer, PlaneSize);
+  widthBefore = PicWidth;
+  heightBefore = PicHeight;
+}
+
+void PutPictureBack() {
+  std::memcpy(PictureBuffer, pictureBefore, PlaneSize);
+  PicWidth = widthBefore;
+  PicHeight = heightBefore;
+}
+
+// Back to the picture before an exchange that could not be finished; the
+// scratch file that holds it too goes.
 void RestoreFromScratch() {
-  ClearBuffer(PictureBuffer);
-  LoadDpc(0, 0, PlaceTopLeft, UndoScratchName, PictureBuffer);
+  PutPictureBack();
   DosErase(UndoScratchName);
 }
 
@@ -88,6 +107,7 @@ void SwapUndo() {
     MessageBox("Cannot write UNDO2.DAT", NothingChanged, BoxColour);
     return;
   }
+  KeepPicture();
   ClearBuffer(PictureBuffer);
   if (LoadDpc(0, 0, PlaceTopLeft, UndoFileName, PictureBuffer) != DosError::None) {
     RestoreFromScratch();
@@ -133,8 +153,13 @@ void EditCommand(char key) {
     case 'F': FlipPicture(); DrawPicWindow(1, ScreenBuffer); break;
     case 'D': MirrorPicture(); DrawPicWindow(1, ScreenBuffer); break;
     case 'S':
-      // The snapshot just written is what the turn reads back.
-      if (RotatePicture() != DosError::None) MessageBox("Cannot read UNDO.DAT", NothingChanged, BoxColour);
+      // The snapshot just written is what the turn reads back; a read that
+      // fails half-way leaves the picture part turned, so it is put back.
+      KeepPicture();
+      if (RotatePicture() != DosError::None) {
+        PutPictureBack();
+        MessageBox("Cannot read UNDO.DAT", NothingChanged, BoxColour);
+      }
       RedrawScreen();
       break;
     case 'I': InvertPicture(); DrawAllWindows(ScreenBuffer); break;

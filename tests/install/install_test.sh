@@ -19,6 +19,8 @@ BUILD=$(realpath "$1")
 HAS_CONVERTER=$2
 HAS_WINDOW=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/xvfb.sh
+. "$HERE/../support/xvfb.sh"
 TITLE="Pelmora Studio R2"
 
 WORK=$(mktemp -d /tmp/pelmora-install-test.XXXXXX)
@@ -272,15 +274,7 @@ for tool in Xvfb xdotool import; do
 done
 
 CURRENT_CASE="started as the desktop starts it, the installed program shows its start screen and ends with Ctrl+B"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n1 "$WORK/display")"
+start_xvfb "1280x1024"
 unset SDL_AUDIODRIVER
 
 # The pointer stands where the scripted run has it, screen pixel (160, 100)

@@ -1,6 +1,7 @@
 // The picture named on the command line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "shell/shell_support.h"
@@ -140,6 +141,34 @@ TEST(CommandLine, APcxPictureIsReadWithItsPaletteOnceTheInterfaceHasFadedIn) {
   EXPECT_EQ(dac[300], 25);
   EXPECT_EQ(dac[301], 38);
   EXPECT_EQ(dac[302], 36);
+}
+
+TEST(CommandLine, APcxPictureWhosePaletteCannotBeReadAfterTheFadeStartsEmpty) {
+  // From the picture's open: its first read (1 to 9), the interface palette
+  // (10 to 13), the picture read again with its palette (14 on).
+  struct Case {
+    const char* fault;
+    const char* first;
+  };
+  const Case cases[] = {{"14:5@TINY.PCX", "14 DosOpen"}, {"19:short@TINY.PCX", "19 DosRead"}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFileBytes("TINY.PCX", TinyPcx());
+    RunPelmora(std::string(PastStartBoxes) + "dump dac missing.bin\n", {"GONE.PCX"});
+    setenv("PELMORA_FAULT", c.fault, 1);
+    const RunResult run = RunPelmora(std::string(PastStartBoxes) + "dump dac d.bin\ndump buffer b.bin\n", {"TINY.PCX"});
+    unsetenv("PELMORA_FAULT");
+    EXPECT_EQ(run.exitCode, 0) << c.fault << run.out;
+    const auto state = ReadState("s.txt");
+    EXPECT_EQ(state.at("FirstFault"), c.first) << c.fault;
+    EXPECT_TRUE(ShowsBox(ReadFileBytes("box.bin"))) << c.fault;
+    EXPECT_EQ(state.at("PicWidth"), "31") << c.fault;
+    EXPECT_EQ(state.at("PicHeight"), "31") << c.fault;
+    EXPECT_EQ(ReadFileBytes("p.bin"), std::vector<uint8_t>(64000, 0)) << c.fault;
+    EXPECT_EQ(ReadFileBytes("d.bin"), ReadFileBytes("missing.bin")) << c.fault;
+    // The window shows the empty picture: its pixel (0, 0) lies under (5, 41).
+    EXPECT_EQ(ReadFileBytes("b.bin").at(41 * 320 + 5), 0) << c.fault;
+  }
 }
 
 TEST(CommandLine, APcxPictureOfTheWrongKindIsRefusedOnceWithItsMessage) {

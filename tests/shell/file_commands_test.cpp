@@ -215,6 +215,13 @@ TEST(FileFaults, ALoadThatFailsChangesNothing) {
   Scratch s;
   WriteFileBytes("CUT.DPC", DpcBytes(9, 9, {1, 2, 3}));
   WriteFileText("NOTES.TXT", "not a picture");
+  // A palette loaded first: the load dialog shows the interface's palette,
+  // and a load that fails brings this one back. Entry 1 is (10, 20, 30).
+  std::vector<uint8_t> palette(768, 63);
+  palette[3] = 10;
+  palette[4] = 20;
+  palette[5] = 30;
+  WriteFileBytes("MY.PAL", palette);
   struct Case {
     const char* what;
     std::string choose;
@@ -224,8 +231,9 @@ TEST(FileFaults, ALoadThatFailsChangesNothing) {
       {"a file of no picture type", Typed("*.*") + Enter + "\n" + Keys({"Down"}) + Enter},
   };
   for (const Case& c : cases) {
-    const PassRun run = RunPasses({"key 3\nmove 10 50", "down left", "up left", "key F2\nwait 300", c.choose,
-                                   "dump screen box.bin\nkey Enter", "wait 100"});
+    const PassRun run = RunPasses({"key [", Typed("MY.PAL") + Enter, "key 3\nmove 10 50", "down left", "up left",
+                                   "key F2\nwait 300", c.choose, "dump screen box.bin\nkey Enter",
+                                   "wait 100\ndump dac after.dac"});
     std::vector<uint8_t> expected = StartPicture();
     Put(expected, 3, 5, 150);
     EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << c.what;
@@ -234,6 +242,8 @@ TEST(FileFaults, ALoadThatFailsChangesNothing) {
     EXPECT_EQ(run.state.at("Window1.Title"), "NONAME.DPC") << c.what;
     EXPECT_EQ(run.state.at("PicWidth"), "31") << c.what;
     EXPECT_EQ(run.result.exitCode, 0) << c.what;
+    const std::vector<uint8_t> dac = ReadFileBytes("after.dac");
+    EXPECT_EQ(dac, palette) << c.what;
   }
 }
 
@@ -288,6 +298,26 @@ TEST(FileFaults, CancellingTheLoadOfAPcxPictureKeepsItsPixelsAndGivesBackItsPale
   const std::vector<uint8_t> dac = ReadFileBytes("after.bin");
   ASSERT_EQ(dac.size(), 768u);
   EXPECT_EQ(dac[300], 25);
+}
+
+TEST(FileFaults, APcxPaletteThatCannotBeReadBackAfterACancelledLoadKeepsThePalette) {
+  // The palette's read back: open, size, header, seek, marker, palette.
+  struct Case {
+    const char* fault;
+    const char* first;
+  };
+  const Case cases[] = {{"1 5", "1 DosOpen"}, {"6 short", "6 DosRead"}};
+  for (const Case& c : cases) {
+    Scratch s;
+    WriteFileBytes("TINY.PCX", TinyPcx());
+    const PassRun run = RunPasses({"dump dac before.bin\nkey F2\nwait 300", std::string("fault ") + c.fault + "\nkey Esc",
+                                   "dump screen box.bin\nkey Enter", "wait 100\ndump dac after.bin"},
+                                  {"TINY.PCX"});
+    EXPECT_EQ(run.state.at("FirstFault"), c.first) << c.fault;
+    EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << c.fault;
+    EXPECT_EQ(ReadFileBytes("after.bin"), ReadFileBytes("before.bin")) << c.fault;
+    EXPECT_EQ(At(run.picture, 1, 0), 6) << c.fault;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "shell/shell_support.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -45,4 +49,56 @@ std::vector<uint8_t> TinyPcx(uint8_t version) {
     bytes.push_back(static_cast<uint8_t>(4 * i));
   }
   return bytes;
+}
+
+namespace {
+
+pid_t StartInFolder(const FolderRun& run) {
+  const std::string in = run.folder + "/../script.in";
+  const std::string out = run.folder + "/../stdout.out";
+  const std::string err = run.folder + "/../stderr.out";
+  WriteFileText(in, run.script);
+  const pid_t child = fork();
+  if (child != 0) return child;
+  std::vector<std::string> all = {PELMORA_BINARY, "--script", "-"};
+  all.insert(all.end(), run.args.begin(), run.args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  if (chdir(run.folder.c_str()) != 0 || !freopen(in.c_str(), "rb", stdin) || !freopen(out.c_str(), "wb", stdout) ||
+      !freopen(err.c_str(), "wb", stderr))
+    _exit(127);
+  setenv("PELMORA_DRIVE_C", run.folder.c_str(), 1);
+  if (run.fault.empty())
+    unsetenv("PELMORA_FAULT");
+  else
+    setenv("PELMORA_FAULT", run.fault.c_str(), 1);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+void Finish(FolderRun& run, int status) {
+  run.result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.result.out = ReadFileText(run.folder + "/../stdout.out");
+  run.result.err = ReadFileText(run.folder + "/../stderr.out");
+}
+
+}  // namespace
+
+void RunInFolders(std::vector<FolderRun>& runs) {
+  const unsigned cores = std::thread::hardware_concurrency();
+  const size_t width = cores < 2 ? 2 : cores > 8 ? 8 : cores;
+  std::vector<std::pair<pid_t, size_t>> running;
+  size_t next = 0;
+  while (next < runs.size() || !running.empty()) {
+    while (next < runs.size() && running.size() < width) {
+      running.emplace_back(StartInFolder(runs[next]), next);
+      ++next;
+    }
+    int status = 0;
+    const pid_t done = waitpid(running.front().first, &status, 0);
+    if (done <= 0) std::abort();
+    Finish(runs[running.front().second], status);
+    running.erase(running.begin());
+  }
 }

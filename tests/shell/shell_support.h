@@ -27,3 +27,17 @@ struct DataCopy {
   ~DataCopy();
   std::string path;
 };
+
+// Runs of the built program side by side, each in a folder of its own that is
+// its working folder and drive C:. The script is given on standard input;
+// its outputs are best named "../NAME", beside the folder, so that the
+// folder holds only what the program wrote there. `fault` is the setting
+// PELMORA_FAULT for the run, none when empty.
+struct FolderRun {
+  std::string folder;
+  std::string script;
+  std::vector<std::string> args;
+  std::string fault;
+  RunResult result;
+};
+void RunInFolders(std::vector<FolderRun>& runs);

@@ -247,6 +247,56 @@ TEST(DamagedUndo, AnExchangeThatCannotBeWrittenChangesNothing) {
   EXPECT_EQ(ReadFileBytes("UNDO.DAT"), undo);
 }
 
+// ---------------------------------------------------------------- a disk that fails during the exchange
+
+// The calls of "Z" with a 2 by 2 snapshot: the snapshot checked (1 to 4),
+// the picture written to UNDO2.DAT (5 to 8), the snapshot read (9 to 13),
+// UNDO2.DAT renamed over it (14).
+TEST(FailingUndo, ZWithEveryFileCallFailingHalfWayKeepsThePicture) {
+  struct Case {
+    const char* fault;
+    const char* first;
+  };
+  const Case cases[] = {
+      {"9 5 persist", "9 DosOpen"},
+      {"12 5 persist", "12 DosRead"},
+      {"14 5 persist", "14 DosRenameReplacing"},
+      {"14 5", "14 DosRenameReplacing"},
+  };
+  std::vector<uint8_t> other(64000, 0);
+  Put(other, 0, 0, 9);
+  const std::vector<uint8_t> undo = DpcOf(other, 2, 2);
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFileBytes("UNDO.DAT", undo);
+    const PassRun run = RunPasses({std::string("fault ") + c.fault + "\nkey z", "dump screen box.bin\nkey Enter"});
+    EXPECT_EQ(run.state.at("FirstFault"), c.first) << c.fault;
+    EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << c.fault;
+    EXPECT_EQ(run.state.at("PicWidth"), "31") << c.fault;
+    EXPECT_EQ(run.state.at("PicHeight"), "31") << c.fault;
+    EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << c.fault;
+    EXPECT_EQ(ReadFileBytes("UNDO.DAT"), undo) << c.fault;
+  }
+}
+
+// The calls of "S": the snapshot written (1 to 5), then read back turned:
+// open, size, header (6 to 8), a row a read (9 to 39), close (40).
+TEST(FailingUndo, AQuarterTurnWhoseReadFailsLeavesThePictureUnturned) {
+  struct Case {
+    const char* fault;
+    const char* first;
+  };
+  const Case cases[] = {{"20 5", "20 DosRead"}, {"30 short", "30 DosRead"}, {"40 5", "40 DosClose"}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    const PassRun run = RunPasses({std::string("fault ") + c.fault + "\nkey s", "dump screen box.bin\nkey Enter"});
+    EXPECT_EQ(run.state.at("FirstFault"), c.first) << c.fault;
+    EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << c.fault;
+    EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << c.fault;
+    EXPECT_EQ(run.state.at("PicWidth"), "31") << c.fault;
+  }
+}
+
 // ---------------------------------------------------------------- boxes and their keys
 
 TEST(ExitQuestion, AnExtendedKeyAnswerLeavesNoLetterBehind) {

@@ -20,6 +20,8 @@ if [ $# -ne 1 ]; then
 fi
 BINARY=$(realpath "$1")
 HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/xvfb.sh
+. "$HERE/../support/xvfb.sh"
 TITLE="Pelmora Studio R2"
 
 WORK=$(mktemp -d /tmp/pelmora-record-test.XXXXXX)
@@ -53,16 +55,7 @@ for tool in Xvfb xdotool import convert; do
 done
 [ -x "$BINARY" ] || fail "no program at $BINARY"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || fail "Xvfb gave no display number"
-DISPLAY=":$(head -n1 "$WORK/display")"
-export DISPLAY
+start_xvfb "1024x768"
 unset SDL_AUDIODRIVER
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$HERE/../lsan.supp:print_suppressions=0}"
 

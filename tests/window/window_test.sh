@@ -18,6 +18,8 @@ fi
 BINARY=$(realpath "$1")
 ECHO_BINARY=$(realpath "$2")
 HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/xvfb.sh
+. "$HERE/../support/xvfb.sh"
 TITLE="Pelmora Studio R2"
 SCREEN_W=1920
 SCREEN_H=1200
@@ -60,17 +62,8 @@ done
 
 # ---------------------------------------------------------------- the X server
 
-# Xvfb picks a free display itself and writes its number to the descriptor.
-Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || fail "Xvfb gave no display number"
-DISPLAY=":$(head -n1 "$WORK/display")"
-export DISPLAY
+# Xvfb picks a free display itself.
+start_xvfb "${SCREEN_W}x${SCREEN_H}"
 # No sound card here: the program must say nothing about it. In a sanitizer
 # build leaks are looked for, but for those of the system's libraries.
 unset SDL_AUDIODRIVER

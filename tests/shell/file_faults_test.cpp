@@ -1,0 +1,413 @@
+// Every file command with each of its file calls failed in turn. A run
+// without failures counts the calls the command makes (C), its dialog's
+// listing included where the command goes on without it; then call N fails,
+// for N = 1 to C, once with error 5, once as on a full disk (a write stops
+// short), and once with every call from N on failing. After each the program
+// must run on, and the picture, its size, its name, the window title and the
+// palette must be what they were before the command (with a box saying what
+// failed) or what the run without failures left (with no box); each file on
+// disk must be the file it was or the one the run without failures wrote, the
+// window must show the picture, and no scratch file may be left (but when
+// every call fails, its erase too). Each case prints its figures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <set>
+
+#include "shell/tools_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A w by h DPC picture whose pixel (x, y) is `base` + x + 3 y.
+Bytes Dpc(int w, int h, int base) {
+  std::vector<uint16_t> words;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) words.push_back(static_cast<uint16_t>((base + x + 3 * y) & 0xFF));
+  return DpcBytes(static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1), words);
+}
+
+Bytes Then(Bytes bytes, const Bytes& more) {
+  bytes.insert(bytes.end(), more.begin(), more.end());
+  return bytes;
+}
+
+Bytes Krx(int w, int h, int base) {
+  Bytes bytes = {static_cast<uint8_t>(w), 0, static_cast<uint8_t>(h)};
+  for (int i = 0; i < w * h; ++i) bytes.push_back(static_cast<uint8_t>(base + i));
+  return bytes;
+}
+
+Bytes Pal(int step) {
+  Bytes bytes;
+  for (int i = 0; i < 768; ++i) bytes.push_back(static_cast<uint8_t>((i * step) % 64));
+  return bytes;
+}
+
+// Each key of `keys` in its own dialog pass.
+std::string Keys(const std::vector<std::string>& keys) {
+  std::string out;
+  for (const std::string& k : keys) out += "key " + k + "\nwait 50\n";
+  return out;
+}
+// Empty the name field and type `name`, a key a pass.
+std::string Typed(const std::string& name) {
+  std::string out = Keys({"Backspace", "Backspace", "Backspace", "Backspace", "Backspace"});
+  for (char c : name) out += std::string("key ") + c + "\nwait 50\n";
+  return out;
+}
+
+struct FaultCommand {
+  const char* what;
+  std::vector<std::pair<std::string, Bytes>> files;  // the folder's files at the start
+  std::vector<std::string> args;
+  std::vector<std::string> setup;    // passes before the command
+  std::vector<std::string> command;  // the command's passes; the last starts its file work
+  // The picture named on the command line: counted from its open, through
+  // PELMORA_FAULT; what comes before the command is the run of a picture
+  // that is not there.
+  bool atStartUp = false;
+  // The files change with the outcome: a failed command leaves every file
+  // as it was, one that succeeds leaves each as the run without failures did.
+  bool filesFollowOutcome = true;
+  // The pass of `command` from which the calls are counted, the last when
+  // negative. A dialog's listing comes before a typed name is confirmed.
+  int armAt = -1;
+  // A stroke is painted whether or not its undo snapshot could be written:
+  // the picture is always as without failures, the files tell the outcome.
+  bool paintedAnyway = false;
+};
+
+// gtest names a failed case by this.
+void PrintTo(const FaultCommand& c, std::ostream* out) { *out << c.what; }
+
+enum class Mode { Once, Short, Persist };
+const char* ModeName(Mode mode) {
+  return mode == Mode::Once ? "error 5" : mode == Mode::Short ? "short" : "error 5 from then on";
+}
+std::string FaultWords(uint32_t call, Mode mode, char separator) {
+  const std::string s(1, separator);
+  return std::to_string(call) + s + (mode == Mode::Short ? "short" : "5") + (mode == Mode::Persist ? s + "persist" : "");
+}
+// The setting of a run: for the command line, counted from the picture's open.
+std::string FaultSetting(const FaultCommand& c, const std::string& words) {
+  return c.atStartUp ? words + "@" + c.args[0] : words;
+}
+
+
+const char* const StartBoxes = "wait 1100\nkey Enter\nwait 10\nkey Enter\nwait 10\nkey Enter\nwait 10\n";
+// After the command: a look at the screen, a key for the box that may be up
+// (Q, which the main loop ignores: Enter would be a click), then F8 (the
+// right colour up by one) to show that the program runs on.
+const char* const Afterwards =
+    "dump screen ../box.bin\nkey q\nwait 50\nkey F8\nwait 50\n"
+    "state ../after.txt\ndump picture ../after.bin\ndump dac ../after.dac\ndump buffer ../after.buf\n";
+const char* const BeforeDumps = "state ../before.txt\ndump picture ../before.bin\ndump dac ../before.dac\n";
+
+std::string Script(const FaultCommand& c, const std::string& fault) {
+  if (c.atStartUp) return std::string(StartBoxes) + BeforeDumps + Afterwards;
+  std::string script = PastStartScreen;
+  for (const std::string& group : c.setup) script += group + "\nwait 50\n";
+  for (size_t i = 0; i < c.command.size(); ++i) {
+    if (i == 0) script += BeforeDumps;
+    const size_t arm = c.armAt < 0 ? c.command.size() - 1 : static_cast<size_t>(c.armAt);
+    if (i == arm) script += "fault " + fault + "\n";
+    script += c.command[i] + "\nwait 50\n";
+  }
+  return script + Afterwards;
+}
+
+// What a run shows of the program and its folder once it is over.
+struct Seen {
+  RunResult result;
+  std::map<std::string, std::string> before, after;
+  Bytes beforePicture, beforeDac, picture, dac, screen, buffer;
+  std::map<std::string, Bytes> files;  // the folder's files, host names
+};
+
+struct Prepared {
+  FolderRun run;
+  std::string root;
+};
+
+Prepared Prepare(const FaultCommand& c, const std::string& root, const std::string& fault, bool withFile = true) {
+  fs::create_directories(root + "/disk");
+  for (const auto& [name, bytes] : c.files)
+    if (withFile) WriteFileBytes(root + "/disk/" + name, bytes);
+  Prepared p;
+  p.root = root;
+  p.run.folder = root + "/disk";
+  p.run.args = c.args;
+  if (c.atStartUp) {
+    p.run.fault = fault;
+    p.run.script = Script(c, "");
+  } else {
+    p.run.script = Script(c, fault);
+  }
+  return p;
+}
+
+Seen Look(const Prepared& p) {
+  Seen s;
+  s.result = p.run.result;
+  const std::string out = p.root + "/";
+  if (FileExists(out + "before.txt")) s.before = ReadState(out + "before.txt");
+  if (FileExists(out + "after.txt")) s.after = ReadState(out + "after.txt");
+  s.beforePicture = ReadFileBytes(out + "before.bin");
+  s.beforeDac = ReadFileBytes(out + "before.dac");
+  s.picture = ReadFileBytes(out + "after.bin");
+  s.dac = ReadFileBytes(out + "after.dac");
+  s.screen = ReadFileBytes(out + "box.bin");
+  s.buffer = ReadFileBytes(out + "after.buf");
+  for (const auto& entry : fs::directory_iterator(p.run.folder))
+    s.files[entry.path().filename().string()] = entry.is_regular_file() ? ReadFileBytes(entry.path().string()) : Bytes{};
+  return s;
+}
+
+// The part of the program that a failed command must leave as it was.
+struct Kept {
+  std::map<std::string, std::string> names;
+  Bytes picture, dac;
+  bool operator==(const Kept& o) const { return names == o.names && picture == o.picture && dac == o.dac; }
+};
+Kept KeptOf(const std::map<std::string, std::string>& state, const Bytes& picture, const Bytes& dac) {
+  Kept k;
+  for (const char* name :
+       {"PicWidth", "PicHeight", "PicFileName", "PrevFileName", "Window1.Title", "Window1.Right", "Window1.Bottom"}) {
+    auto at = state.find(name);
+    k.names[name] = at == state.end() ? "(none)" : at->second;
+  }
+  k.picture = picture;
+  k.dac = dac;
+  return k;
+}
+std::string Describe(const Kept& k) {
+  std::string out;
+  for (const auto& [name, value] : k.names) out += name + "=" + value + " ";
+  return out + "picture " + std::to_string(k.picture.size()) + " bytes, dac " + std::to_string(k.dac.size()) + " bytes";
+}
+std::string Compare(const Kept& now, const Kept& as, const char* what) {
+  return std::string(" (") + what + ": names " + (now.names == as.names ? "same" : "differ") + ", picture " +
+         (now.picture == as.picture ? "same" : "differs") + ", dac " + (now.dac == as.dac ? "same" : "differs") + ")";
+}
+
+// Empty when the window, at zoom 1 and not scrolled, shows the picture's
+// top-left 8 by 8 pixels (or all of a smaller one) at its view's corner,
+// three pixels in from its left edge and fourteen down from its top.
+std::string WindowDifference(const std::map<std::string, std::string>& state, const Bytes& picture,
+                             const Bytes& buffer) {
+  if (state.at("Window1.Zoom") != "1" || state.at("Window1.ScrollX") != "0" || state.at("Window1.ScrollY") != "0")
+    return "";
+  const int left = std::stoi(state.at("Window1.Left")) + 3;
+  const int top = std::stoi(state.at("Window1.Top")) + 14;
+  const int w = std::min(8, std::stoi(state.at("PicWidth")));
+  const int h = std::min(8, std::stoi(state.at("PicHeight")));
+  if (picture.size() != 64000 || buffer.size() != 64000) return "no dump";
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (At(buffer, left + x, top + y) != At(picture, x, y))
+        return "the window shows " + std::to_string(At(buffer, left + x, top + y)) + " for the pixel (" +
+               std::to_string(x) + ", " + std::to_string(y) + ") " + std::to_string(At(picture, x, y));
+  return "";
+}
+
+const std::set<std::string> ScratchNames = {"PELMSAVE.TMP", "PELMSAV2.TMP", "UNDO2.DAT"};
+
+class FileFaultLoop : public testing::TestWithParam<FaultCommand> {};
+
+TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
+  const FaultCommand& c = GetParam();
+  TempDir dir;
+  std::map<std::string, Bytes> old;
+  for (const auto& [name, bytes] : c.files) old[name] = bytes;
+
+  // The run without failures, and for the picture of the command line the
+  // run without its file, which is what a failed start-up must look like.
+  std::vector<FolderRun> references;
+  std::vector<Prepared> refs = {Prepare(c, dir.path + "/clean", FaultSetting(c, c.atStartUp ? "999999999:5" : "999999999 5"))};
+  if (c.atStartUp) refs.push_back(Prepare(c, dir.path + "/missing", "", false));
+  for (Prepared& p : refs) references.push_back(p.run);
+  RunInFolders(references);
+  for (size_t i = 0; i < refs.size(); ++i) refs[i].run = references[i];
+  const Seen clean = Look(refs[0]);
+  ASSERT_EQ(clean.result.exitCode, 0) << clean.result.out << clean.result.err;
+  ASSERT_EQ(clean.after.at("FileFaults"), "0");
+  const uint32_t calls = static_cast<uint32_t>(std::stoul(clean.after.at("FileCalls")));
+  ASSERT_GT(calls, 0u);
+  const Kept after = KeptOf(clean.after, clean.picture, clean.dac);
+  Kept before = KeptOf(clean.before, clean.beforePicture, clean.beforeDac);
+  if (c.atStartUp) {
+    const Seen missing = Look(refs[1]);
+    before = KeptOf(missing.after, missing.picture, missing.dac);
+  }
+  for (const auto& [name, bytes] : clean.files) EXPECT_EQ(ScratchNames.count(name), 0u) << name;
+
+  const Mode modes[] = {Mode::Once, Mode::Short, Mode::Persist};
+  std::vector<Prepared> runs;
+  std::vector<FolderRun> folderRuns;
+  for (Mode mode : modes)
+    for (uint32_t n = 1; n <= calls; ++n) {
+      runs.push_back(Prepare(c, dir.path + "/" + std::to_string(static_cast<int>(mode)) + "-" + std::to_string(n),
+                             FaultSetting(c, FaultWords(n, mode, c.atStartUp ? ':' : ' '))));
+      folderRuns.push_back(runs.back().run);
+    }
+  RunInFolders(folderRuns);
+
+  std::map<Mode, int> survived, told;
+  std::map<Mode, int> endedAtDataFile;
+  size_t index = 0;
+  for (Mode mode : modes)
+    for (uint32_t n = 1; n <= calls; ++n, ++index) {
+      runs[index].run = folderRuns[index];
+      const Seen s = Look(runs[index]);
+      const std::string at = std::string(c.what) + ", call " + std::to_string(n) + " of " + std::to_string(calls) +
+                             " failed (" + ModeName(mode) + ")" +
+                             (s.after.count("FirstFault") ? ": " + s.after.at("FirstFault") : std::string());
+      // A data file read at start-up after the picture (the interface
+      // palette): the program cannot work without it and ends with the
+      // run-time error report, having written nothing.
+      if (c.atStartUp && s.result.exitCode != 0 && s.result.out.rfind("Runtime error ", 0) == 0 &&
+          s.result.out.find(c.args[0]) == std::string::npos) {
+        std::map<std::string, Bytes> left = s.files;
+        EXPECT_EQ(left, old) << at << ": the folder changed";
+        ++endedAtDataFile[mode];
+        continue;
+      }
+      bool ok = true;
+      // The first few faults of a command are told in full, the rest counted.
+      auto check = [&](bool good, const std::string& why) {
+        if (good) return;
+        if (ok && ++told[mode] <= 3) ADD_FAILURE() << at << ": " << why;
+        ok = false;
+      };
+      check(s.result.exitCode == 0 && s.result.err.find("script ended") != std::string::npos,
+            "the program did not run on: exit " + std::to_string(s.result.exitCode) + " " + s.result.out + s.result.err);
+      if (!ok) continue;
+      check(s.after.count("FileFaults") && s.after.at("FileFaults") != "0", "no call failed");
+      check(std::stoi(s.after.at("RightColour")) == (std::stoi(s.before.at("RightColour")) + 1) % 256,
+            "the key after the command was not taken by the main loop");
+      const Kept now = KeptOf(s.after, s.picture, s.dac);
+      const std::string window = WindowDifference(s.after, s.picture, s.buffer);
+      check(window.empty(), window);
+      const bool asBefore = now == before;
+      const bool asAfter = now == after;
+      check(asBefore || asAfter, "neither as before nor as without failures: " + Describe(now) +
+                                     Compare(now, before, "as before") + Compare(now, after, "as without") + "; " +
+                                     PlaneDifference(s.picture, before.picture) + " / " +
+                                     PlaneDifference(s.picture, after.picture));
+      // Each file is the old one or the new one, whole.
+      std::set<std::string> names;
+      for (const auto& [name, bytes] : old) names.insert(name);
+      for (const auto& [name, bytes] : clean.files) names.insert(name);
+      bool allOld = true, allNew = true;
+      for (const std::string& name : names) {
+        auto was = old.find(name);
+        auto made = clean.files.find(name);
+        auto is = s.files.find(name);
+        const bool isOld = was == old.end() ? is == s.files.end() : is != s.files.end() && is->second == was->second;
+        const bool isNew =
+            made == clean.files.end() ? is == s.files.end() : is != s.files.end() && is->second == made->second;
+        check(isOld || isNew, name + " is neither the old file nor the new one");
+        allOld = allOld && isOld;
+        allNew = allNew && isNew;
+      }
+      // Failed or carried out: told by what the program shows, or where
+      // that is the same either way by the files.
+      const bool byFiles = before == after || c.paintedAnyway;
+      const bool failed = byFiles ? allOld && !allNew : asBefore && !asAfter;
+      const bool done = byFiles ? allNew && !allOld : asAfter && !asBefore;
+      check(!c.paintedAnyway || asAfter, "the stroke was not painted");
+      check(!failed || ShowsYesNoBox(s.screen), "failed without a box");
+      check(!done || !ShowsYesNoBox(s.screen), "a box, but the command was carried out");
+      if (c.filesFollowOutcome) {
+        check(!failed || allOld, "a file changed, but the command failed");
+        check(!done || allNew, "the command was carried out, but the files are not what it writes");
+      }
+      for (const auto& [name, bytes] : s.files) {
+        if (names.count(name)) continue;
+        // When every call fails from N on, the erase of a scratch file fails too.
+        const bool scratchLeftByFailedErase = mode == Mode::Persist && ScratchNames.count(name);
+        check(scratchLeftByFailedErase, name + " is left in the folder");
+      }
+      if (ok) ++survived[mode];
+    }
+  for (Mode mode : modes)
+    EXPECT_EQ(survived[mode] + endedAtDataFile[mode], static_cast<int>(calls))
+        << c.what << ": failures not survived with " << ModeName(mode);
+  std::cout << "[ figures  ] " << c.what << ": " << calls << " file calls; failures survived:";
+  for (Mode mode : modes) {
+    std::cout << " " << survived[mode] << " of " << calls << " with " << ModeName(mode);
+    if (c.atStartUp) std::cout << " (and " << endedAtDataFile[mode] << " ended at a data file)";
+    std::cout << (mode == Mode::Persist ? "" : ",");
+  }
+  std::cout << std::endl;
+}
+
+const std::string Enter = "key Enter\nwait 50";
+
+// The dialogs' listings are counted too, from the key that opens the dialog,
+// except for the picture loads: their file is picked from the list, so a
+// listing that failed leaves nothing to pick. Their listing is counted in
+// "open the load dialog and leave it".
+const FaultCommand Commands[] = {
+    {"open the load dialog and leave it (Esc)",
+     {{"A.DPC", Dpc(4, 3, 1)}, {"K.KRX", Krx(2, 2, 1)}, {"TINY.PCX", TinyPcx()}, {"MY.PAL", Pal(3)}},
+     {},
+     {},
+     {"key F2\nwait 300", "key Esc"},
+     false,
+     true,
+     0},
+    {"load a DPC picture", {{"A.DPC", Dpc(40, 30, 10)}}, {}, {}, {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter}},
+    {"load a PCX picture", {{"TINY.PCX", TinyPcx()}}, {}, {}, {"key F2\nwait 300", Typed("TINY.PCX") + Enter, Enter}},
+    {"load a KRX picture", {{"K.KRX", Krx(20, 10, 3)}}, {}, {}, {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}},
+    // The load dialog is shown in the interface's palette; a load that fails
+    // brings back the palette from before it.
+    {"load a DPC picture while a PCX picture is open", {{"TINY.PCX", TinyPcx()}, {"A.DPC", Dpc(6, 5, 10)}},
+     {"TINY.PCX"}, {}, {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter}},
+    {"load a KRX picture after a palette was loaded", {{"MY.PAL", Pal(5)}, {"K.KRX", Krx(20, 10, 3)}}, {},
+     {"key [", Typed("MY.PAL"), "key Enter"}, {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}},
+    {"save a DPC picture over an old one", {{"OLD.DPC", Dpc(3, 2, 1)}}, {}, {}, {"key F3", Typed("OLD.DPC"), Enter},
+     false, true, 0},
+    {"save a DPC picture under a new name", {}, {}, {}, {"key F3", Typed("NEW.DPC"), Enter}, false, true, 0},
+    {"save a KRX picture over an old one", {{"OLD.KRX", Krx(2, 1, 1)}}, {}, {}, {"key F3", Typed("OLD.KRX"), Enter},
+     false, true, 0},
+    {"save a KRX picture under a new name", {}, {}, {}, {"key F3", Typed("NEW.KRX"), Enter}, false, true, 0},
+    // Bytes after the pixels are not written back: the save makes a new file.
+    {"save a picture under its own name (Esc)", {{"A.DPC", Then(Dpc(4, 4, 1), {9, 9})}}, {"A.DPC"}, {},
+     {"key F3", "key Esc"}, false, true, 0},
+    // A PCX picture is not written; its palette is read back from its file.
+    {"save a PCX picture under its own name (Esc)", {{"TINY.PCX", TinyPcx()}}, {"TINY.PCX"}, {},
+     {"key F3", "key Esc"}, false, true, 0},
+    {"cancel the load of a picture while a PCX is open", {{"TINY.PCX", TinyPcx()}}, {"TINY.PCX"}, {},
+     {"key F2\nwait 300", "key Esc"}, false, true, 0},
+    {"load a palette", {{"MY.PAL", Pal(5)}}, {}, {}, {"key [", Typed("MY.PAL"), Enter}, false, true, 0},
+    {"save a palette over an old one", {{"OLD.PAL", Pal(7)}}, {}, {}, {"key ]", Typed("OLD.PAL"), Enter}, false,
+     true, 0},
+    {"save a palette under a new name", {}, {}, {}, {"key ]", Typed("NEW.KRN"), Enter}, false, true, 0},
+    {"the undo snapshot of an edit (F flips)", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {}, {"key f"}},
+    {"the undo snapshot of a stroke (the marker)", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {"key 3", "move 10 50"},
+     {"down left", "up left"}, false, true, 0, true},
+    {"the undo snapshot of a quarter turn (S), read back", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {}, {"key s"}, false,
+     false},
+    {"undo (Z, SwapUndo)", {{"UNDO.DAT", Dpc(5, 3, 100)}}, {}, {}, {"key z"}},
+    {"the command-line picture, DPC", {{"PIC.DPC", Dpc(12, 8, 20)}}, {"PIC.DPC"}, {}, {}, true},
+    {"the command-line picture, PCX", {{"TINY.PCX", TinyPcx()}}, {"TINY.PCX"}, {}, {}, true},
+    {"the command-line picture, KRX", {{"K.KRX", Krx(9, 4, 30)}}, {"K.KRX"}, {}, {}, true},
+};
+
+std::string CaseName(const testing::TestParamInfo<FaultCommand>& info) {
+  std::string name;
+  for (const char* p = info.param.what; *p; ++p)
+    if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FileCommands, FileFaultLoop, testing::ValuesIn(Commands), CaseName);
+
+}  // namespace
