@@ -342,6 +342,9 @@ var Pelmora = (function () {
     thisProgram: "pelmora",
     print: print,
     printErr: print,
+    onAbort: function (what) {
+      say("The program stopped: " + what + ". Reload the page to start it again.");
+    },
     preRun: [function () {
       FS.mkdir(driveC);
       FS.mount(FS.filesystems.IDBFS, {}, driveC);
