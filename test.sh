@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds from nothing and runs every test twice: in a plain build, and built
-# with AddressSanitizer and UBSan; then fuzzes the readers and the whole
-# program from fresh corpora beside the committed seeds. Installs what is
+# with AddressSanitizer and UBSan; builds the web page and runs it in
+# headless Chromium against the plain build; then fuzzes the readers and the
+# whole program from fresh corpora beside the committed seeds. Installs what is
 # missing first. The last line adds up what the stages reported.
 set -uo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
@@ -9,7 +10,7 @@ root="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
 logs="$root/build/logs"
 # Nothing is kept from an earlier run: build folders, fuzz corpora, logs.
-rm -rf "$root/build/test" "$root/build/sanitize" "$root/build/fuzz" "$logs"
+rm -rf "$root/build/test" "$root/build/sanitize" "$root/build/fuzz" "$root/build/web" "$logs"
 mkdir -p "$logs"
 status=0
 
@@ -43,6 +44,23 @@ ctest_counts() {
 echo "== plain build"
 build_and_test "$root/build/test" "$logs/plain.log" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+echo "== the web page in headless Chromium"
+# Built with emscripten and checked against the plain build's program; where
+# emscripten or the browser cannot be had the stage says it is skipped.
+web_test() {
+  if ! command -v emcc >/dev/null; then
+    echo "web tests skipped: emscripten is not installed (tools/install-deps.sh could not install it)"
+    return
+  fi
+  if ! JOBS="$jobs" "$root/tools/build-web.sh" "$root/build/web/page" -DPELMORA_WEB_KEY_ECHO=ON; then
+    echo "web: the page did not build"
+    return
+  fi
+  "$root/tests/web/web_test.sh" "$root/build/web/page" "$root/build/web/wasm/key-echo" \
+    "$root/build/test/pelmora" "$root/build/test/data"
+}
+web_test 2>&1 | tee "$logs/web.log"
+
 echo "== AddressSanitizer and UBSan build"
 export ASAN_OPTIONS="abort_on_error=0:halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
@@ -59,9 +77,22 @@ read -r sanitize_passed sanitize_failed <<<"$(ctest_counts "$logs/sanitize.log")
 fuzz_passed=$(grep -c '^fuzz [a-z]*: ok' "$logs/fuzz.log")
 fuzz_failed=$(grep -c '^fuzz [a-z]*: FAILED' "$logs/fuzz.log")
 if [ "$fuzz_passed" -eq 0 ] && [ "$fuzz_failed" -eq 0 ]; then fuzz_failed=1; fi
-passed=$((plain_passed + sanitize_passed + fuzz_passed))
-failed=$((plain_failed + sanitize_failed + fuzz_failed))
+# The browser tests' counts from node's test runner; a page that did not
+# build, or a run without a count, is one failure; a skip counts nothing.
+web_passed=$(sed -nE 's/^ℹ pass ([0-9]+)$/\1/p' "$logs/web.log" | tail -n1)
+web_failed=$(sed -nE 's/^ℹ fail ([0-9]+)$/\1/p' "$logs/web.log" | tail -n1)
+web_note="web $web_passed/$web_failed"
+if grep -q '^web tests skipped: ' "$logs/web.log"; then
+  web_passed=0 web_failed=0
+  web_note="web skipped: $(sed -n 's/^web tests skipped: //p' "$logs/web.log" | head -n1)"
+elif [ -z "$web_passed" ] || [ -z "$web_failed" ]; then
+  web_passed=${web_passed:-0} web_failed=$(( ${web_failed:-0} > 0 ? web_failed : 1 ))
+  web_note="web $web_passed/$web_failed"
+fi
+[ "$web_failed" -eq 0 ] || status=1
+passed=$((plain_passed + sanitize_passed + fuzz_passed + web_passed))
+failed=$((plain_failed + sanitize_failed + fuzz_failed + web_failed))
 echo "tests: $passed passed, $failed failed (plain $plain_passed/$plain_failed," \
-  "sanitizers $sanitize_passed/$sanitize_failed, fuzz harnesses $fuzz_passed/$fuzz_failed)"
+  "sanitizers $sanitize_passed/$sanitize_failed, fuzz harnesses $fuzz_passed/$fuzz_failed, $web_note)"
 [ "$failed" -eq 0 ] && exit "$status"
 exit 1

@@ -73,6 +73,11 @@ struct WindowOptions {
 bool InstallWindowHost(const WindowOptions& options, std::string& error);
 void CloseWindowHost();
 
+// ---- the web host (web/web_host.cpp), the web build's window
+
+// The run has ended with `exitCode`: the page says so.
+void WebProgramEnded(int exitCode);
+
 // Name and version for --help and --version.
 constexpr const char* ProgramTitle = "Pelmora Studio R2";
 constexpr const char* ProgramVersion = "4.01";

@@ -3,8 +3,6 @@
 // a timeline: each `wait` moves the time at which the following commands fall
 // due, and the program's platform calls carry them out when the clock reaches
 // them.
-#include <png.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +14,7 @@
 #include "platform/frame.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "platform/screen_png.h"
 
 namespace {
 
@@ -291,37 +290,10 @@ void WritePlane(const Command& command, const uint8_t* plane) {
   WriteBytes(command, plane ? plane : empty, PlaneSize);
 }
 
-// libpng reports a failed write through its error callback; the errno of the
-// write is kept for the report.
-void PngWriteFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-
 void WriteScreenshot(const Command& command) {
   Output out(command);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngWriteFailed, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info) {
-    png_destroy_write_struct(&png, &info);
-    out.Fail(ENOMEM);
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    const int error = errno;
-    png_destroy_write_struct(&png, &info);
-    out.Fail(error);
-  }
-  png_init_io(png, out.file());
-  png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  static uint8_t row[ScreenWidth * 3];
-  for (int y = 0; y < ScreenHeight; ++y) {
-    for (int x = 0; x < ScreenWidth; ++x) {
-      const uint8_t* entry = DacTable[VideoMemory[y * ScreenWidth + x]];
-      for (int c = 0; c < 3; ++c) row[3 * x + c] = Widen6To8(entry[c]);
-    }
-    png_write_row(png, row);
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
+  int error = 0;
+  if (!WriteScreenPng(out.file(), error)) out.Fail(error);
   out.Close();
 }
 

@@ -4,7 +4,7 @@
 //
 // This file is the only place that touches SDL. The screen goes through one
 // conversion point (Present), the keys through one translation table
-// (KeyTable); everything above the platform sees a VGA, a BIOS keyboard and
+// (the shared KeyTable of keys.cpp); everything above the platform sees a VGA, a BIOS keyboard and
 // a mouse driver.
 #include <SDL.h>
 
@@ -17,6 +17,7 @@
 
 #include "platform/frame.h"
 #include "platform/host.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/record.h"
 
@@ -283,133 +284,13 @@ uint16_t ButtonBit(uint8_t sdlButton) {
 
 // ---------------------------------------------------------------- keyboard
 
-enum class KeyKind : uint8_t {
-  Typed,     // gives the character it types (SDL_TEXTINPUT), with its scan code
-  Control,   // gives a fixed character code: Enter, Esc, Backspace, Tab
-  Extended,  // gives 0, then its scan code
-  Function,  // F1 to F10: extended, with other scan codes under Shift, Ctrl, Alt
-  Keypad,    // typed when the window system types with it (Num Lock on), else extended
-};
+// SDL's scan codes are the USB HID usages that the shared key table is
+// keyed by.
+static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_ESCAPE == 41 && SDL_SCANCODE_F1 == 58 &&
+                  SDL_SCANCODE_KP_PERIOD == 99 && SDL_SCANCODE_NONUSBACKSLASH == 100,
+              "SDL scan codes are USB HID usages");
 
-struct KeyEntry {
-  SDL_Scancode key;
-  uint8_t scan;  // the PC scan code
-  KeyKind kind;
-  uint8_t ascii;  // Control keys only
-};
-
-// The PC keyboard as the BIOS reports it, by key position.
-constexpr KeyEntry KeyTable[] = {
-    {SDL_SCANCODE_ESCAPE, 1, KeyKind::Control, 27},
-    {SDL_SCANCODE_1, 2, KeyKind::Typed, 0},
-    {SDL_SCANCODE_2, 3, KeyKind::Typed, 0},
-    {SDL_SCANCODE_3, 4, KeyKind::Typed, 0},
-    {SDL_SCANCODE_4, 5, KeyKind::Typed, 0},
-    {SDL_SCANCODE_5, 6, KeyKind::Typed, 0},
-    {SDL_SCANCODE_6, 7, KeyKind::Typed, 0},
-    {SDL_SCANCODE_7, 8, KeyKind::Typed, 0},
-    {SDL_SCANCODE_8, 9, KeyKind::Typed, 0},
-    {SDL_SCANCODE_9, 10, KeyKind::Typed, 0},
-    {SDL_SCANCODE_0, 11, KeyKind::Typed, 0},
-    {SDL_SCANCODE_MINUS, 12, KeyKind::Typed, 0},
-    {SDL_SCANCODE_EQUALS, 13, KeyKind::Typed, 0},
-    {SDL_SCANCODE_BACKSPACE, 14, KeyKind::Control, 8},
-    {SDL_SCANCODE_TAB, 15, KeyKind::Control, 9},
-    {SDL_SCANCODE_Q, 16, KeyKind::Typed, 0},
-    {SDL_SCANCODE_W, 17, KeyKind::Typed, 0},
-    {SDL_SCANCODE_E, 18, KeyKind::Typed, 0},
-    {SDL_SCANCODE_R, 19, KeyKind::Typed, 0},
-    {SDL_SCANCODE_T, 20, KeyKind::Typed, 0},
-    {SDL_SCANCODE_Y, 21, KeyKind::Typed, 0},
-    {SDL_SCANCODE_U, 22, KeyKind::Typed, 0},
-    {SDL_SCANCODE_I, 23, KeyKind::Typed, 0},
-    {SDL_SCANCODE_O, 24, KeyKind::Typed, 0},
-    {SDL_SCANCODE_P, 25, KeyKind::Typed, 0},
-    {SDL_SCANCODE_LEFTBRACKET, 26, KeyKind::Typed, 0},
-    {SDL_SCANCODE_RIGHTBRACKET, 27, KeyKind::Typed, 0},
-    {SDL_SCANCODE_RETURN, 28, KeyKind::Control, 13},
-    {SDL_SCANCODE_KP_ENTER, 28, KeyKind::Control, 13},
-    {SDL_SCANCODE_A, 30, KeyKind::Typed, 0},
-    {SDL_SCANCODE_S, 31, KeyKind::Typed, 0},
-    {SDL_SCANCODE_D, 32, KeyKind::Typed, 0},
-    {SDL_SCANCODE_F, 33, KeyKind::Typed, 0},
-    {SDL_SCANCODE_G, 34, KeyKind::Typed, 0},
-    {SDL_SCANCODE_H, 35, KeyKind::Typed, 0},
-    {SDL_SCANCODE_J, 36, KeyKind::Typed, 0},
-    {SDL_SCANCODE_K, 37, KeyKind::Typed, 0},
-    {SDL_SCANCODE_L, 38, KeyKind::Typed, 0},
-    {SDL_SCANCODE_SEMICOLON, 39, KeyKind::Typed, 0},
-    {SDL_SCANCODE_APOSTROPHE, 40, KeyKind::Typed, 0},
-    {SDL_SCANCODE_GRAVE, 41, KeyKind::Typed, 0},
-    {SDL_SCANCODE_BACKSLASH, 43, KeyKind::Typed, 0},
-    {SDL_SCANCODE_NONUSHASH, 43, KeyKind::Typed, 0},
-    {SDL_SCANCODE_Z, 44, KeyKind::Typed, 0},
-    {SDL_SCANCODE_X, 45, KeyKind::Typed, 0},
-    {SDL_SCANCODE_C, 46, KeyKind::Typed, 0},
-    {SDL_SCANCODE_V, 47, KeyKind::Typed, 0},
-    {SDL_SCANCODE_B, 48, KeyKind::Typed, 0},
-    {SDL_SCANCODE_N, 49, KeyKind::Typed, 0},
-    {SDL_SCANCODE_M, 50, KeyKind::Typed, 0},
-    {SDL_SCANCODE_COMMA, 51, KeyKind::Typed, 0},
-    {SDL_SCANCODE_PERIOD, 52, KeyKind::Typed, 0},
-    {SDL_SCANCODE_SLASH, 53, KeyKind::Typed, 0},
-    {SDL_SCANCODE_KP_DIVIDE, 53, KeyKind::Typed, 0},
-    {SDL_SCANCODE_KP_MULTIPLY, 55, KeyKind::Typed, 0},
-    {SDL_SCANCODE_SPACE, 57, KeyKind::Typed, 0},
-    {SDL_SCANCODE_F1, 59, KeyKind::Function, 0},
-    {SDL_SCANCODE_F2, 60, KeyKind::Function, 0},
-    {SDL_SCANCODE_F3, 61, KeyKind::Function, 0},
-    {SDL_SCANCODE_F4, 62, KeyKind::Function, 0},
-    {SDL_SCANCODE_F5, 63, KeyKind::Function, 0},
-    {SDL_SCANCODE_F6, 64, KeyKind::Function, 0},
-    {SDL_SCANCODE_F7, 65, KeyKind::Function, 0},
-    {SDL_SCANCODE_F8, 66, KeyKind::Function, 0},
-    {SDL_SCANCODE_F9, 67, KeyKind::Function, 0},
-    {SDL_SCANCODE_F10, 68, KeyKind::Function, 0},
-    {SDL_SCANCODE_HOME, 71, KeyKind::Extended, 0},
-    {SDL_SCANCODE_UP, 72, KeyKind::Extended, 0},
-    {SDL_SCANCODE_PAGEUP, 73, KeyKind::Extended, 0},
-    {SDL_SCANCODE_LEFT, 75, KeyKind::Extended, 0},
-    {SDL_SCANCODE_RIGHT, 77, KeyKind::Extended, 0},
-    {SDL_SCANCODE_END, 79, KeyKind::Extended, 0},
-    {SDL_SCANCODE_DOWN, 80, KeyKind::Extended, 0},
-    {SDL_SCANCODE_PAGEDOWN, 81, KeyKind::Extended, 0},
-    {SDL_SCANCODE_INSERT, 82, KeyKind::Extended, 0},
-    {SDL_SCANCODE_DELETE, 83, KeyKind::Extended, 0},
-    {SDL_SCANCODE_KP_7, 71, KeyKind::Keypad, 0},
-    {SDL_SCANCODE_KP_8, 72, KeyKind::Keypad, 0},
-    {SDL_SCANCODE_KP_9, 73, KeyKind::Keypad, 0},
-    {SDL_SCANCODE_KP_MINUS, 74, KeyKind::Typed, 0},
-    {SDL_SCANCODE_KP_4, 75, KeyKind::Keypad, 0},
-    {SDL_SCANCODE_KP_5, 76, KeyKind::Typed, 0},
-    {SDL_SCANCODE_KP_6, 77, KeyKind::Keypad, 0},
-    {SDL_SCANCODE_KP_PLUS, 78, KeyKind::Typed, 0},
-    {SDL_SCANCODE_KP_1, 79, KeyKind::Keypad, 0},
-    {SDL_SCANCODE_KP_2, 80, KeyKind::Keypad, 0},
-    {SDL_SCANCODE_KP_3, 81, KeyKind::Keypad, 0},
-    {SDL_SCANCODE_KP_0, 82, KeyKind::Keypad, 0},
-    {SDL_SCANCODE_KP_PERIOD, 83, KeyKind::Keypad, 0},
-    {SDL_SCANCODE_NONUSBACKSLASH, 86, KeyKind::Typed, 0},
-};
-
-const KeyEntry* FindKey(SDL_Scancode key) {
-  for (const KeyEntry& entry : KeyTable)
-    if (entry.key == key) return &entry;
-  return nullptr;
-}
-
-// The character a typed key gives with Ctrl held, 0 for none.
-uint8_t ControlCharacter(SDL_Keycode symbol) {
-  if (symbol >= SDLK_a && symbol <= SDLK_z) return static_cast<uint8_t>(symbol - SDLK_a + 1);
-  switch (symbol) {
-    case SDLK_LEFTBRACKET: return 27;
-    case SDLK_BACKSLASH: return 28;
-    case SDLK_RIGHTBRACKET: return 29;
-    case SDLK_MINUS: return 31;
-    case SDLK_SPACE: return 32;
-    default: return 0;
-  }
-}
+const KeyEntry* FindKey(SDL_Scancode key) { return FindKeyByUsage(static_cast<uint16_t>(key)); }
 
 // Typematic: the last key pressed repeats while it is held, after a delay,
 // on the host's clock. SDL's own repeats (the desktop's settings) are ignored.
@@ -485,14 +366,14 @@ void KeyDown(const SDL_KeyboardEvent& event) {
   const bool alt = (mods & KMOD_LALT) != 0;  // right Alt may be AltGr, which types
   switch (entry->kind) {
     case KeyKind::Control:
-      if (entry->key == SDL_SCANCODE_TAB && (mods & KMOD_SHIFT))
+      if (entry->usage == SDL_SCANCODE_TAB && (mods & KMOD_SHIFT))
         PutKey(0, entry->scan);
       else
         PutKey(entry->ascii, entry->scan);
       break;
     case KeyKind::Function:
       // Shift, Ctrl and Alt move F1 to F10 to scan codes 84, 94 and 104 on.
-      PutKey(0, static_cast<uint8_t>(entry->scan + (alt ? 45 : ctrl ? 35 : (mods & KMOD_SHIFT) ? 25 : 0)));
+      PutKey(0, FunctionKeyScan(entry->scan, (mods & KMOD_SHIFT) != 0, ctrl, alt));
       break;
     case KeyKind::Extended:
       PutKey(0, entry->scan);
@@ -511,7 +392,7 @@ void KeyDown(const SDL_KeyboardEvent& event) {
         // Alt with a letter gives 0 and the letter's scan code.
         if (event.keysym.sym >= SDLK_a && event.keysym.sym <= SDLK_z) PutKey(0, entry->scan);
       } else if (ctrl) {
-        if (const uint8_t code = ControlCharacter(event.keysym.sym)) PutKey(code, entry->scan);
+        if (const uint8_t code = ControlCharacter(static_cast<int>(event.keysym.sym))) PutKey(code, entry->scan);
       } else {
         textWanted = true;
         textScan = entry->scan;

@@ -1,0 +1,12 @@
+// The screen as a picture file: what the screen shows now, VideoMemory
+// through the DAC (6-bit components widened to 8 bits), as a 320 by 200 RGB
+// PNG. The native build writes it with libpng (screen_png.cpp); the web
+// build, which has no libpng, with stored deflate blocks
+// (web/screen_png_stored.cpp). Decoded, both give the same pixels.
+#pragma once
+
+#include <cstdio>
+
+// Write the PNG to `file`; false with the errno of the failed write in
+// `error` (0 when the library gave none).
+bool WriteScreenPng(std::FILE* file, int& error);

@@ -1,0 +1,351 @@
+// The web host: the program's screen on a canvas of a web page, the page's
+// mouse and keyboard turned into the mouse driver's and the BIOS's values,
+// and the speaker through the page's audio. Built with emscripten; the
+// program's waits are real waits that give the browser its turn (Asyncify
+// unwinds the program's stack at each one and winds it back after), so the
+// program's own loop stays as it is.
+//
+// This file is the web build's window: it supplies InstallWindowHost, and
+// HostMain takes the command line that the page makes from its address. The
+// page's side (platform/web/page.js) keeps the canvas, queues the input
+// events and sounds the tones; it is reached only through the EM_JS
+// functions below.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/frame.h"
+#include "platform/host.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "platform/record.h"
+
+// ---------------------------------------------------------------- the page
+
+// Put the 320 by 200 RGBA pixels' rectangle on the canvas.
+EM_JS(void, PagePresent, (const uint32_t* pixels, int x, int y, int w, int h),
+      { Pelmora.present(HEAPU8, pixels, x, y, w, h); });
+// Text mode: the canvas black.
+EM_JS(void, PageClear, (), { Pelmora.clear(); });
+// The canvas's size on the page, in the page's device pixels.
+EM_JS(void, PagePlace, (int width, int height), { Pelmora.place(width, height); });
+// The next input event of the queue into `fields` and `code`: its kind, or
+// 0 when the queue is empty.
+EM_JS(int, PageNextEvent, (int32_t* fields, char* code, int codeSize), {
+  var e = Pelmora.takeEvent();
+  if (!e) return 0;
+  for (var i = 0; i < 5; i++) HEAP32[(fields >> 2) + i] = e.fields[i] | 0;
+  stringToUTF8(e.code || "", code, codeSize);
+  return e.kind;
+});
+// Give the browser its turn for `ms` milliseconds, or until an input event
+// comes.
+EM_ASYNC_JS(void, PageSleep, (int ms), { await Pelmora.sleep(ms); });
+EM_JS(void, PageTone, (int hz, int ms), { Pelmora.tone(hz, ms); });
+EM_JS(void, PageProgramEnded, (int exitCode), { Pelmora.programEnded(exitCode); });
+
+namespace {
+
+// The kinds of PageNextEvent, and what its fields hold.
+enum EventKind {
+  NoEvent = 0,
+  KeyDownEvent = 1,  // character typed (0 for none), Shift, Ctrl, Alt, repeat; the position's code
+  KeyUpEvent = 2,    // the position's code
+  PointerEvent = 3,  // x, y in device pixels from the canvas's corner, buttons (1 left, 2 right)
+  BlurEvent = 4,     // the canvas lost the keyboard
+  AreaEvent = 5,     // the area for the canvas, width and height in device pixels
+};
+
+// Milliseconds of the page's clock.
+double Now() { return emscripten_get_now(); }
+
+// ---------------------------------------------------------------- video
+
+bool aspectPixels = false;
+int scaleLimit = 0;  // 0: the largest whole scale that fits
+
+enum class Shown { Nothing, Text, Graphics };
+Shown shown = Shown::Nothing;
+uint8_t shownPlane[PlaneSize];
+uint8_t shownDac[256][3];
+// The DAC entries as the canvas's bytes have them: red, green, blue, alpha
+// in memory order.
+uint32_t colours[256];
+ScreenChanges changes;
+// The canvas at scale 1, as the program last drew it; the page scales it.
+uint32_t canvasPixels[PlaneSize];
+bool repaintNeeded = true;
+// The canvas on the page, from its own corner: for the pointer.
+Placement placement;
+
+void MapColours() {
+  for (int i = 0; i < 256; ++i)
+    colours[i] = 0xFF000000u | (uint32_t{Widen6To8(shownDac[i][2])} << 16) |
+                 (uint32_t{Widen6To8(shownDac[i][1])} << 8) | Widen6To8(shownDac[i][0]);
+}
+
+// Show what the program changed in the plane or the DAC since the last
+// presentation: only the changed rectangles go to the canvas.
+void Present() {
+  if (BiosVideoMode() == VideoModeText) {
+    if (repaintNeeded || shown != Shown::Text) PageClear();
+    shown = Shown::Text;
+    repaintNeeded = false;
+    return;
+  }
+  const bool whole = repaintNeeded || shown != Shown::Graphics;
+  if (whole) {
+    changes.count = 1;
+    changes.rects[0] = WholeScreen;
+  } else {
+    FindChanges(shownPlane, shownDac, VideoMemory, DacTable, changes);
+  }
+  shown = Shown::Graphics;
+  repaintNeeded = false;
+  if (changes.count == 0) return;
+  const bool recoloured = whole || std::memcmp(shownDac, DacTable, sizeof shownDac) != 0;
+  std::memcpy(shownPlane, VideoMemory, sizeof shownPlane);
+  std::memcpy(shownDac, DacTable, sizeof shownDac);
+  if (recoloured) MapColours();
+  const Placement flat;
+  for (int i = 0; i < changes.count; ++i) {
+    const ScreenRect& c = changes.rects[i];
+    DrawScaled(shownPlane, colours, c, flat, canvasPixels, ScreenWidth);
+    PagePresent(canvasPixels, c.left, c.top, c.right - c.left, c.bottom - c.top);
+  }
+}
+
+// The area for the canvas changed: the largest whole scale that fits (at
+// most the one asked for), 4:3 when asked.
+void Place(int width, int height) {
+  placement = PlaceScreen(width, height, aspectPixels);
+  if (scaleLimit > 0 && placement.scale > scaleLimit) {
+    placement.scale = scaleLimit;
+    placement.width = ScreenWidth * scaleLimit;
+    placement.height = (aspectPixels ? 240 : ScreenHeight) * scaleLimit;
+  }
+  // The pointer's place comes from the canvas's own corner.
+  placement.x = 0;
+  placement.y = 0;
+  PagePlace(placement.width, placement.height);
+}
+
+// ---------------------------------------------------------------- mouse
+
+uint16_t mouseButtons = 0;
+uint16_t mouseRawX = 0;
+uint16_t mouseRawY = 0;
+
+void SetMouseDriver() {
+  MouseDriverSet(mouseRawX, mouseRawY, mouseButtons);
+  if (RunRecorder.active()) {
+    uint16_t x = 0, y = 0, buttons = 0;
+    MouseDriverGet(x, y, buttons);
+    RunRecorder.Mouse(x, y, buttons);
+  }
+}
+
+void PointerMoved(int x, int y, int buttons) {
+  int screenX = 0, screenY = 0;
+  ScreenPixelAt(placement, x, y, screenX, screenY);
+  mouseRawX = static_cast<uint16_t>(2 * screenX);
+  mouseRawY = static_cast<uint16_t>(screenY);
+  mouseButtons = static_cast<uint16_t>(buttons & (MouseLeftButton | MouseRightButton));
+  SetMouseDriver();
+}
+
+// ---------------------------------------------------------------- keyboard
+
+// Typematic: the last key pressed repeats while it is held, after a delay,
+// on the page's clock; the browser's own repeats are ignored, as the window
+// host ignores the desktop's.
+constexpr double RepeatDelay = 500;  // milliseconds
+constexpr double RepeatPeriod = 100;
+
+struct HeldKey {
+  const KeyEntry* entry = nullptr;
+  uint8_t ascii = 0;
+  uint8_t scan = 0;
+  double nextRepeat = 0;
+};
+HeldKey heldKey;
+
+void DeliverKey(uint8_t ascii, uint8_t scan) {
+  RunRecorder.Key(ascii, scan);
+  KeyboardPut(ascii, scan);
+}
+
+void PutKey(const KeyEntry* entry, uint8_t ascii, uint8_t scan) {
+  DeliverKey(ascii, scan);
+  heldKey = HeldKey{entry, ascii, scan, Now() + RepeatDelay};
+}
+
+// A key went down: `typed` is the character the page says it types (0 for
+// none, as for a keypad key with Num Lock off).
+void KeyDown(const char* code, int typed, bool shift, bool ctrl, bool alt) {
+  heldKey = HeldKey{};
+  const KeyEntry* entry = FindKeyByCode(code);
+  if (!entry) return;
+  const bool printable = typed >= 32 && typed < 127;
+  switch (entry->kind) {
+    case KeyKind::Control:
+      if (entry->scan == 15 && shift)
+        PutKey(entry, 0, entry->scan);
+      else
+        PutKey(entry, entry->ascii, entry->scan);
+      break;
+    case KeyKind::Function:
+      PutKey(entry, 0, FunctionKeyScan(entry->scan, shift, ctrl, alt));
+      break;
+    case KeyKind::Extended:
+      PutKey(entry, 0, entry->scan);
+      break;
+    case KeyKind::Keypad:
+      if (ctrl || alt || !printable)
+        PutKey(entry, 0, entry->scan);
+      else
+        PutKey(entry, static_cast<uint8_t>(typed), entry->scan);
+      break;
+    case KeyKind::Typed:
+      if (alt) {
+        // Alt with a letter gives 0 and the letter's scan code.
+        if ((typed >= 'a' && typed <= 'z') || (typed >= 'A' && typed <= 'Z')) PutKey(entry, 0, entry->scan);
+      } else if (ctrl) {
+        const int lower = typed >= 'A' && typed <= 'Z' ? typed - 'A' + 'a' : typed;
+        if (const uint8_t c = ControlCharacter(lower)) PutKey(entry, c, entry->scan);
+      } else if (printable) {
+        PutKey(entry, static_cast<uint8_t>(typed), entry->scan);
+      }
+      break;
+  }
+}
+
+void KeyUp(const char* code) {
+  if (heldKey.entry && heldKey.entry == FindKeyByCode(code)) heldKey = HeldKey{};
+}
+
+void RepeatHeldKey() {
+  if (!heldKey.entry) return;
+  const double now = Now();
+  if (now < heldKey.nextRepeat) return;
+  DeliverKey(heldKey.ascii, heldKey.scan);
+  // A program that stalled gets one repeat, not a burst.
+  heldKey.nextRepeat += RepeatPeriod;
+  if (heldKey.nextRepeat < now) heldKey.nextRepeat = now + RepeatPeriod;
+}
+
+// Milliseconds until the held key repeats next, at most `limit`.
+int RepeatTimeout(int limit) {
+  if (!heldKey.entry) return limit;
+  const double left = heldKey.nextRepeat - Now();
+  if (left <= 0) return 0;
+  return left < limit ? static_cast<int>(left) + 1 : limit;
+}
+
+// ---------------------------------------------------------------- events
+
+// Input reaches the platform only here, in the program's waits and blocking
+// key reads, as in the window host: a recording replays each input at the
+// same point of the program.
+void PumpEvents() {
+  int32_t fields[5];
+  char code[32];
+  for (;;) {
+    const int kind = PageNextEvent(fields, code, sizeof code);
+    if (kind == NoEvent) break;
+    switch (kind) {
+      case KeyDownEvent:
+        if (!fields[4]) KeyDown(code, fields[0], fields[1] != 0, fields[2] != 0, fields[3] != 0);
+        break;
+      case KeyUpEvent:
+        KeyUp(code);
+        break;
+      case PointerEvent:
+        PointerMoved(fields[0], fields[1], fields[2]);
+        break;
+      case BlurEvent:
+        // Releases that happen elsewhere never reach us.
+        heldKey = HeldKey{};
+        mouseButtons = 0;
+        SetMouseDriver();
+        break;
+      case AreaEvent:
+        Place(fields[0], fields[1]);
+        repaintNeeded = true;
+        break;
+      default:
+        break;
+    }
+  }
+  RepeatHeldKey();
+}
+
+void WaitForEvents(int ms) {
+  PageSleep(RepeatTimeout(ms));
+  PumpEvents();
+}
+
+// ---------------------------------------------------------------- the host
+
+// A key test, key read or mouse read shows what changed but takes no input.
+void WebSync(PlatformCall) { Present(); }
+
+void WebWait(uint32_t ms) {
+  const double end = Now() + ms;
+  Present();
+  // A wait of no time takes no input: the replay would have carried it out
+  // before the last wait ended.
+  if (ms == 0) return;
+  RunRecorder.WaitBegins(ms);
+  PumpEvents();
+  for (;;) {
+    const double now = Now();
+    if (now >= end) break;
+    WaitForEvents(static_cast<int>(end - now) + 1);
+    Present();
+  }
+  RunRecorder.WaitEnds();
+}
+
+void WebWaitForKey() {
+  RunRecorder.KeyBlockBegins();
+  for (;;) {
+    PumpEvents();
+    Present();
+    if (!KeyboardEmpty()) break;
+    WaitForEvents(100);
+  }
+  RunRecorder.KeyBlockEnds();
+}
+
+// The page sounds the square wave; until the first key or click it cannot,
+// as browsers allow sound only after one.
+void WebTone(uint16_t hz, uint16_t ms) {
+  if (hz != 0) PageTone(hz, ms);
+}
+
+}  // namespace
+
+bool InstallWindowHost(const WindowOptions& options, std::string&) {
+  aspectPixels = options.aspect;
+  scaleLimit = options.scale;
+  shown = Shown::Nothing;
+  repaintNeeded = true;
+  // The driver keeps its place until the pointer first moves over the canvas.
+  MouseDriverGet(mouseRawX, mouseRawY, mouseButtons);
+  mouseButtons = 0;
+  heldKey = HeldKey{};
+  ActiveHost = Host{WebSync, WebWait, WebWaitForKey, WebTone};
+  PumpEvents();
+  Present();
+  return true;
+}
+
+void CloseWindowHost() {
+  Present();
+  InstallNullHost();
+}
+
+void WebProgramEnded(int exitCode) { PageProgramEnded(exitCode); }

@@ -1,0 +1,87 @@
+// The key table that the window host and the web host share: a key found by
+// its USB HID usage (SDL's scan codes) and by its web page's position name
+// gives the same PC scan code, and the BIOS's codes under Ctrl and the
+// function keys' under Shift, Ctrl and Alt.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/keys.h"
+
+namespace {
+
+struct KeyCase {
+  uint16_t usage;
+  const char* code;
+  uint8_t scan;
+  KeyKind kind;
+  uint8_t ascii;
+};
+
+TEST(KeyTable, EachPositionHasItsScanCodeByUsageAndByCode) {
+  const KeyCase cases[] = {
+      {41, "Escape", 1, KeyKind::Control, 27},      {30, "Digit1", 2, KeyKind::Typed, 0},
+      {39, "Digit0", 11, KeyKind::Typed, 0},        {45, "Minus", 12, KeyKind::Typed, 0},
+      {42, "Backspace", 14, KeyKind::Control, 8},   {43, "Tab", 15, KeyKind::Control, 9},
+      {20, "KeyQ", 16, KeyKind::Typed, 0},          {47, "BracketLeft", 26, KeyKind::Typed, 0},
+      {40, "Enter", 28, KeyKind::Control, 13},      {88, "NumpadEnter", 28, KeyKind::Control, 13},
+      {4, "KeyA", 30, KeyKind::Typed, 0},           {53, "Backquote", 41, KeyKind::Typed, 0},
+      {49, "Backslash", 43, KeyKind::Typed, 0},     {29, "KeyZ", 44, KeyKind::Typed, 0},
+      {56, "Slash", 53, KeyKind::Typed, 0},         {85, "NumpadMultiply", 55, KeyKind::Typed, 0},
+      {44, "Space", 57, KeyKind::Typed, 0},         {58, "F1", 59, KeyKind::Function, 0},
+      {67, "F10", 68, KeyKind::Function, 0},        {74, "Home", 71, KeyKind::Extended, 0},
+      {82, "ArrowUp", 72, KeyKind::Extended, 0},    {75, "PageUp", 73, KeyKind::Extended, 0},
+      {80, "ArrowLeft", 75, KeyKind::Extended, 0},  {79, "ArrowRight", 77, KeyKind::Extended, 0},
+      {77, "End", 79, KeyKind::Extended, 0},        {81, "ArrowDown", 80, KeyKind::Extended, 0},
+      {78, "PageDown", 81, KeyKind::Extended, 0},   {73, "Insert", 82, KeyKind::Extended, 0},
+      {76, "Delete", 83, KeyKind::Extended, 0},     {95, "Numpad7", 71, KeyKind::Keypad, 0},
+      {86, "NumpadSubtract", 74, KeyKind::Typed, 0}, {93, "Numpad5", 76, KeyKind::Typed, 0},
+      {87, "NumpadAdd", 78, KeyKind::Typed, 0},     {98, "Numpad0", 82, KeyKind::Keypad, 0},
+      {99, "NumpadDecimal", 83, KeyKind::Keypad, 0}, {100, "IntlBackslash", 86, KeyKind::Typed, 0},
+  };
+  for (const KeyCase& c : cases) {
+    const KeyEntry* byUsage = FindKeyByUsage(c.usage);
+    const KeyEntry* byCode = FindKeyByCode(c.code);
+    ASSERT_NE(byUsage, nullptr) << c.code;
+    ASSERT_NE(byCode, nullptr) << c.code;
+    EXPECT_EQ(byUsage->scan, c.scan) << c.code;
+    EXPECT_EQ(byCode->scan, c.scan) << c.code;
+    EXPECT_EQ(byCode->kind, c.kind) << c.code;
+    EXPECT_EQ(byCode->ascii, c.ascii) << c.code;
+  }
+  // The UK keyboard's key beside Enter has no web name of its own: the page
+  // calls it Backslash.
+  ASSERT_NE(FindKeyByUsage(50), nullptr);
+  EXPECT_EQ(FindKeyByUsage(50)->scan, 43);
+}
+
+TEST(KeyTable, KeysThePcKeyboardLacksAreNotFound) {
+  EXPECT_EQ(FindKeyByUsage(68), nullptr);  // F11
+  EXPECT_EQ(FindKeyByUsage(57), nullptr);  // Caps Lock
+  EXPECT_EQ(FindKeyByCode("F11"), nullptr);
+  EXPECT_EQ(FindKeyByCode("MetaLeft"), nullptr);
+  EXPECT_EQ(FindKeyByCode(""), nullptr);
+}
+
+TEST(KeyTable, CtrlGivesTheBiosControlCodes) {
+  const struct {
+    int character;
+    uint8_t code;
+  } cases[] = {{'a', 1}, {'b', 2}, {'z', 26}, {'[', 27}, {'\\', 28}, {']', 29}, {'-', 31}, {' ', 32},
+               {'1', 0}, {'=', 0}, {'A', 0}};
+  for (const auto& c : cases) EXPECT_EQ(ControlCharacter(c.character), c.code) << c.character;
+}
+
+TEST(KeyTable, FunctionKeysMoveUnderShiftCtrlAndAlt) {
+  const struct {
+    uint8_t scan;
+    bool shift, ctrl, alt;
+    uint8_t moved;
+  } cases[] = {{59, false, false, false, 59}, {59, true, false, false, 84}, {68, true, false, false, 93},
+               {59, false, true, false, 94},  {68, false, true, false, 103}, {59, false, false, true, 104},
+               {68, true, true, true, 113}};
+  for (const auto& c : cases)
+    EXPECT_EQ(FunctionKeyScan(c.scan, c.shift, c.ctrl, c.alt), c.moved) << int{c.scan};
+}
+
+}  // namespace

@@ -1,0 +1,603 @@
+// The web page in headless Chromium, driven through the DevTools protocol
+// (playwright-core), checked against the native program's scripted runs:
+// the same script gives the same dumps and state byte for byte; real key and
+// mouse events on the canvas give the frames that the native script host
+// shows at the same moments; a picture saved to C: is still there after a
+// reload and loads back the same.
+//
+// Every wait is for something on the canvas or in the page's state, polled,
+// never a fixed sleep.
+//
+// Environment: PELMORA_PAGE (the built page's folder), PELMORA_KEY_ECHO (the
+// same page with the key echo program), PELMORA_NATIVE (the native program),
+// PELMORA_DATA (its data files), PELMORA_CHROMIUM (the browser),
+// PELMORA_DRIVER (the folder with node_modules/playwright-core),
+// PELMORA_WORK (a scratch folder).
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+
+const env = (name) => {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set`);
+  return value;
+};
+const pageFolder = env("PELMORA_PAGE");
+const keyEchoFolder = env("PELMORA_KEY_ECHO");
+const native = env("PELMORA_NATIVE");
+const dataFolder = env("PELMORA_DATA");
+const work = env("PELMORA_WORK");
+const require = createRequire(path.join(env("PELMORA_DRIVER"), "package.json"));
+const { chromium } = require("playwright-core");
+
+// ------------------------------------------------------------ the server
+
+// The page's folder; the key echo's page under /key-echo/, the scripts of
+// the test under /scripts/.
+const scriptsFolder = path.join(work, "scripts");
+fs.mkdirSync(scriptsFolder, { recursive: true });
+const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
+                ".data": "application/octet-stream", ".txt": "text/plain" };
+let server;
+let origin;
+let browser;
+
+before(async () => {
+  server = http.createServer((request, response) => {
+    const url = new URL(request.url, "http://127.0.0.1");
+    let file = url.pathname === "/" ? "/index.html" : url.pathname;
+    let folder = pageFolder;
+    if (file.startsWith("/scripts/")) {
+      folder = work;
+    } else if (file.startsWith("/key-echo/")) {
+      folder = keyEchoFolder;
+      file = file.slice("/key-echo".length);
+    }
+    file = path.join(folder, path.normalize(file));
+    if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+                              "Cache-Control": "no-store" });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  origin = `http://127.0.0.1:${server.address().port}`;
+  const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  browser = await chromium.launch({ executablePath: env("PELMORA_CHROMIUM"), args, timeout: 60000 });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+// ------------------------------------------------------------ the native runs
+
+// Run the native program on `script` in `folder` (drive C: and the working
+// folder); outputs named with a "/" go where they say. Returns its exit
+// status and output.
+function runNative(script, folder) {
+  fs.mkdirSync(folder, { recursive: true });
+  const scriptFile = path.join(work, `native-${path.basename(folder)}.txt`);
+  fs.writeFileSync(scriptFile, script);
+  const run = spawnSync(native, ["--script", scriptFile], {
+    cwd: folder,
+    env: { ...process.env, PELMORA_DRIVE_C: folder, PELMORA_DATA: dataFolder },
+    encoding: "utf8",
+    timeout: 60000,
+  });
+  assert.equal(run.status, 0, `the native run failed: ${run.stderr}`);
+  return run;
+}
+
+// ------------------------------------------------------------ the page
+
+async function openPage(context, query = "", where = "") {
+  const page = await context.newPage();
+  page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
+  await page.goto(`${origin}${where}/index.html${query}`);
+  await page.waitForFunction(() => window.Pelmora && Pelmora.ready, null, { timeout: 30000 });
+  await page.focus("#screen");
+  return page;
+}
+
+// Decode a PNG in the page and keep its RGBA bytes there as frame `key`;
+// its width.
+async function loadFrame(page, key, bytes) {
+  return page.evaluate(async ([name, base64]) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + base64;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    window.__frames = window.__frames || {};
+    window.__frames[name] = context.getImageData(0, 0, image.width, image.height).data;
+    return image.width;
+  }, [key, Buffer.from(bytes).toString("base64")]);
+}
+
+// How many of the canvas's 64000 pixels differ from the nearest of the
+// frames named `keys` (RGBA bytes kept in the page).
+function canvasDifference(page, keys) {
+  return page.evaluate((names) => {
+    const have = document.getElementById("screen").getContext("2d").getImageData(0, 0, 320, 200).data;
+    let least = 64000;
+    for (const name of names) {
+      const want = window.__frames[name];
+      let differ = 0;
+      for (let i = 0; i < 64000 && differ < least; i++)
+        if (have[4 * i] !== want[4 * i] || have[4 * i + 1] !== want[4 * i + 1] || have[4 * i + 2] !== want[4 * i + 2])
+          differ++;
+      least = Math.min(least, differ);
+    }
+    return least;
+  }, keys);
+}
+
+// Wait until the canvas shows the native run's screenshot `file` (or one of
+// the screenshots `file` lists), pixel for pixel.
+async function waitForFrame(page, file, what) {
+  const files = Array.isArray(file) ? file : [file];
+  for (const name of files) assert.equal(await loadFrame(page, name, fs.readFileSync(name)), 320);
+  const deadline = Date.now() + 15000;
+  let differ = -1;
+  while (Date.now() < deadline) {
+    differ = await canvasDifference(page, files);
+    if (differ === 0) { if (process.env.WEB_TEST_TIMES) console.log(`${Date.now() - deadline + 15000} ms: ${what}`); return; }
+    await page.waitForTimeout(50);
+  }
+  const shot = path.join(work, `failed-${path.basename(files[0])}`);
+  await page.locator("#screen").screenshot({ path: shot });
+  assert.fail(`${what}: ${differ} of the 64000 pixels differ from the native run's frame (the page: ${shot})`);
+}
+
+// The cursor of a painting tool at rest takes the next colour of a cycle of
+// 31 at every pass of the main loop: a frame of it is one of 31, depending
+// on how many passes the page has made. The native run's 31 frames, and
+// their files.
+const CyclePasses = 31;
+function cycleScript(shot, name) {
+  let script = "";
+  for (let i = 0; i < CyclePasses; i++) script += `wait 50\nscreenshot ${shot(`${name}-${i}`)}\n`;
+  return script;
+}
+function cycleFrames(shot, name) {
+  return Array.from({ length: CyclePasses }, (_, i) => shot(`${name}-${i}`));
+}
+
+// The centre of screen pixel (x, y) on the page.
+async function screenPoint(page, x, y) {
+  const box = await page.locator("#screen").boundingBox();
+  return [box.x + (x + 0.5) * box.width / 320, box.y + (y + 0.5) * box.height / 200];
+}
+
+async function readPageFile(page, name) {
+  return Buffer.from(await page.evaluate((file) => Pelmora.readFile(file), name));
+}
+
+async function waitForExit(page) {
+  await page.waitForFunction(() => Pelmora.exitCode !== undefined, null, { timeout: 60000 });
+  return page.evaluate(() => Pelmora.exitCode);
+}
+
+// ------------------------------------------------------------ the cases
+
+// The start boxes, a stroke at zoom, a menu, a save and load through the
+// dialog, a palette rotation: every output of the run.
+const parityOutputs = ["start-screen.bin", "start-dac.bin", "start-state.txt", "zoomed-state.txt",
+  "stroke-picture.bin", "stroke-screen.bin", "stroke-buffer.bin", "stroke-state.txt", "menu-screen.bin",
+  "menu-state.txt", "saved-state.txt", "loaded-picture.bin", "loaded-screen.bin", "loaded-state.txt",
+  "rotated-dac.bin", "rotated-screen.bin", "final-state.txt", "beeps.txt", "TEST.DPC", "UNDO.DAT"];
+const keys = (...names) => names.map((k) => `key ${k}\nwait 50\n`).join("");
+const parityScript = `# the start screen's three boxes
+wait 1500
+key Enter
+wait 10
+key Enter
+wait 10
+key Enter
+wait 100
+dump screen start-screen.bin
+dump dac start-dac.bin
+state start-state.txt
+# a stroke at zoom: the zoom tool on the picture, then the marker across it
+key 2
+move 15 45
+wait 50
+down left
+wait 50
+up left
+wait 50
+down left
+wait 50
+up left
+wait 50
+state zoomed-state.txt
+key 3
+move 8 40
+wait 50
+down left
+wait 50
+move 40 62
+wait 50
+move 70 48
+wait 50
+up left
+wait 50
+dump picture stroke-picture.bin
+dump screen stroke-screen.bin
+dump buffer stroke-buffer.bin
+state stroke-state.txt
+# a menu: Tools from the bar, then its Marker
+move 90 20
+down left
+wait 50
+up left
+wait 50
+move 100 55
+wait 50
+dump screen menu-screen.bin
+state menu-state.txt
+down left
+wait 50
+up left
+wait 50
+# a save through the dialog, a change, and the load of what was saved
+key F3
+wait 50
+${keys("Backspace", "Backspace", "Backspace", "Backspace", "Backspace", "T", "E", "S", "T", ".", "D", "P", "C")}key Enter
+wait 200
+state saved-state.txt
+key i
+wait 50
+key F2
+wait 500
+key Enter
+wait 300
+dump picture loaded-picture.bin
+dump screen loaded-screen.bin
+state loaded-state.txt
+# the palette one step round
+key \\
+wait 50
+dump dac rotated-dac.bin
+dump screen rotated-screen.bin
+state final-state.txt
+beeps beeps.txt
+key Esc
+wait 50
+key y
+wait 100
+`;
+
+test("a scripted run in the page gives the native run's dumps and state, byte for byte", async () => {
+  const nativeFolder = path.join(work, "parity-native");
+  const nativeRun = runNative(parityScript, nativeFolder);
+  fs.writeFileSync(path.join(scriptsFolder, "parity.txt"), parityScript);
+  const context = await browser.newContext();
+  try {
+    const page = await openPage(context, "?script=scripts/parity.txt");
+    assert.equal(await waitForExit(page), 0);
+    for (const name of parityOutputs) {
+      const expected = fs.readFileSync(path.join(nativeFolder, name));
+      const actual = await readPageFile(page, name);
+      assert.ok(actual.equals(expected), `${name}: ${actual.length} bytes in the page differ from the native run's ${expected.length}`);
+    }
+    // The banner on the way out, as on standard output.
+    const output = await page.evaluate(() => document.getElementById("output").textContent);
+    assert.equal(output, nativeRun.stdout);
+  } finally {
+    await context.close();
+  }
+});
+
+// The start boxes answered with Enter, a marker stroke, Esc and n, as real
+// events on the canvas; at each step the canvas must show the native
+// script host's frame of the same moment. The native frames are taken a few
+// passes of the main loop after each input, where the screen has settled:
+// the page gets there in its own time.
+function startBoxesScript(shot) {
+  return `wait 1500\nscreenshot ${shot("box1")}\nkey Enter\nwait 10\nscreenshot ${shot("box2")}\nkey Enter
+wait 10\nscreenshot ${shot("box3")}\nkey Enter\nwait 300\n`;
+}
+// Each box answered with Enter once the canvas shows it.
+async function passStartBoxes(page, shot) {
+  for (const [box, what] of [["box1", "first"], ["box2", "second"], ["box3", "third"]]) {
+    await waitForFrame(page, shot(box), `the ${what} start box`);
+    await page.keyboard.press("Enter");
+  }
+}
+
+test("real keys and mouse on the canvas show the native run's frames", async () => {
+  const folder = path.join(work, "input-native");
+  const shots = path.join(work, "input-shots");
+  fs.mkdirSync(shots, { recursive: true });
+  const shot = (name) => path.join(shots, `${name}.png`);
+  runNative(`${startBoxesScript(shot)}screenshot ${shot("main")}
+key 3
+move 20 60
+${cycleScript(shot, "pointer")}down left
+wait 300
+screenshot ${shot("dab")}
+move 60 80
+wait 300
+screenshot ${shot("stroke")}
+up left
+wait 50
+key 1
+wait 300
+screenshot ${shot("pointer-tool")}
+key Esc
+wait 300
+screenshot ${shot("exit-box")}
+key n
+wait 300
+screenshot ${shot("stayed")}
+`, folder);
+  const context = await browser.newContext({ viewport: { width: 1100, height: 800 } });
+  try {
+    const page = await openPage(context);
+    await passStartBoxes(page, shot);
+    await waitForFrame(page, shot("main"), "the main screen after the start boxes");
+    await page.keyboard.press("3");
+    await page.mouse.move(...(await screenPoint(page, 20, 60)));
+    await waitForFrame(page, cycleFrames(shot, "pointer"), "the marker's cursor at the pointer");
+    await page.mouse.down();
+    await waitForFrame(page, shot("dab"), "the first dab of the stroke");
+    await page.mouse.move(...(await screenPoint(page, 60, 80)));
+    await waitForFrame(page, shot("stroke"), "the stroke");
+    await page.mouse.up();
+    // Back to the pointer tool, whose cursor keeps its colours.
+    await page.keyboard.press("1");
+    await waitForFrame(page, shot("pointer-tool"), "the pointer tool again");
+    await page.keyboard.press("Escape");
+    await waitForFrame(page, shot("exit-box"), "the \"Really Exit?\" box");
+    await page.keyboard.press("n");
+    await waitForFrame(page, shot("stayed"), "the screen after n");
+    // What the page shows, as a person sees it: the canvas scaled by whole
+    // steps, each screen pixel a block; its centres are the native frame.
+    const box = await page.locator("#screen").boundingBox();
+    const scale = box.width / 320;
+    assert.ok(Number.isInteger(scale) && scale >= 2 && box.height === 200 * scale,
+              `the canvas stands at ${box.width} by ${box.height}, not a whole scale of 320 by 200`);
+    const width = await loadFrame(page, "page", await page.locator("#screen").screenshot());
+    assert.equal(width, 320 * scale);
+    const differ = await page.evaluate(([wantName, step]) => {
+      const seen = window.__frames.page, want = window.__frames[wantName];
+      let count = 0;
+      for (let y = 0; y < 200; y++)
+        for (let x = 0; x < 320; x++) {
+          const s = 4 * ((y * step + (step >> 1)) * 320 * step + x * step + (step >> 1));
+          const w = 4 * (y * 320 + x);
+          if (seen[s] !== want[w] || seen[s + 1] !== want[w + 1] || seen[s + 2] !== want[w + 2]) count++;
+        }
+      return count;
+    }, [shot("stayed"), scale]);
+    assert.equal(differ, 0, `${differ} pixels of the page's screenshot differ from the native screenshot`);
+    // Only what changed goes to the canvas: the idle main loop with the
+    // pointer tool changes nothing, and a move of the pointer only what its
+    // cursor covers.
+    const presented = () => page.evaluate(() => Pelmora.presented);
+    const idle = await presented();
+    await page.waitForTimeout(600);
+    assert.equal(await presented(), idle, "the idle program's passes put pixels on the canvas");
+    await page.mouse.move(...(await screenPoint(page, 150, 110)));
+    await page.waitForFunction((before) => Pelmora.presented > before, idle);
+    await page.waitForTimeout(300);
+    const moved = (await presented()) - idle;
+    assert.ok(moved <= 2 * 60 * 60, `a pointer move put ${moved} pixels on the canvas`);
+    assert.equal(await page.evaluate(() => Pelmora.exitCode), undefined, "the program ended after n");
+  } finally {
+    await context.close();
+  }
+});
+
+test("a picture saved to C: is there after a reload, loads back the same, and downloads", async () => {
+  const folder = path.join(work, "files-native");
+  const shots = path.join(work, "files-shots");
+  fs.mkdirSync(shots, { recursive: true });
+  const shot = (name) => path.join(shots, `${name}.png`);
+  const typedName = keys("Backspace", "Backspace", "Backspace", "Backspace", "Backspace", "C", "A", "T", ".", "D", "P", "C");
+  // The first run paints and saves; the second, in the same folder, loads.
+  runNative(`${startBoxesScript(shot)}screenshot ${shot("main")}
+key 3
+move 12 44
+${cycleScript(shot, "marker")}down left
+wait 300
+screenshot ${shot("dab")}
+move 25 50
+wait 300
+screenshot ${shot("stroke")}
+up left
+wait 50
+key 1
+wait 300
+screenshot ${shot("pointer-tool")}
+key F3
+wait 300
+screenshot ${shot("save-dialog")}
+${typedName}screenshot ${shot("typed")}
+key Enter
+wait 300
+screenshot ${shot("saved")}
+key Esc
+wait 50
+key y
+wait 100
+`, folder);
+  runNative(`${startBoxesScript((name) => shot(name + "-again"))}screenshot ${shot("main2")}
+key F2
+wait 500
+screenshot ${shot("load-dialog")}
+key Enter
+wait 300
+screenshot ${shot("loaded")}
+`, folder);
+  const context = await browser.newContext({ acceptDownloads: true });
+  try {
+    let page = await openPage(context);
+    await passStartBoxes(page, shot);
+    await waitForFrame(page, shot("main"), "the main screen");
+    await page.keyboard.press("3");
+    await page.mouse.move(...(await screenPoint(page, 12, 44)));
+    await waitForFrame(page, cycleFrames(shot, "marker"), "the marker's cursor at the pointer");
+    await page.mouse.down();
+    await waitForFrame(page, shot("dab"), "the dab");
+    await page.mouse.move(...(await screenPoint(page, 25, 50)));
+    await waitForFrame(page, shot("stroke"), "the stroke");
+    await page.mouse.up();
+    await page.keyboard.press("1");
+    await waitForFrame(page, shot("pointer-tool"), "the pointer tool again");
+    await page.keyboard.press("F3");
+    await waitForFrame(page, shot("save-dialog"), "the save dialog");
+    for (const key of ["Backspace", "Backspace", "Backspace", "Backspace", "Backspace", "C", "A", "T", ".", "D", "P", "C"])
+      await page.keyboard.press(key);
+    await waitForFrame(page, shot("typed"), "the typed name");
+    await page.keyboard.press("Enter");
+    await waitForFrame(page, shot("saved"), "the picture saved");
+    await page.waitForFunction(() => Pelmora.filesStored && FS.analyzePath("/c/CAT.DPC").exists, null, { timeout: 15000 });
+    const saved = await readPageFile(page, "CAT.DPC");
+    assert.ok(saved.equals(fs.readFileSync(path.join(folder, "CAT.DPC"))), "CAT.DPC differs from the native run's");
+
+    // The download button takes the file to the computer as it is.
+    await page.selectOption("#files", "/c/CAT.DPC");
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
+    assert.equal(download.suggestedFilename(), "CAT.DPC");
+    const downloaded = path.join(work, "downloaded.dpc");
+    await download.saveAs(downloaded);
+    assert.ok(fs.readFileSync(downloaded).equals(saved), "the downloaded file differs from C:\\CAT.DPC");
+
+    // A reload: the program starts afresh, C: is still there.
+    await page.reload();
+    await page.waitForFunction(() => window.Pelmora && Pelmora.ready, null, { timeout: 30000 });
+    await page.focus("#screen");
+    assert.ok((await readPageFile(page, "CAT.DPC")).equals(saved), "CAT.DPC changed over the reload");
+    await passStartBoxes(page, (name) => shot(name + "-again"));
+    await waitForFrame(page, shot("main2"), "the main screen after the reload");
+    await page.keyboard.press("F2");
+    await waitForFrame(page, shot("load-dialog"), "the load dialog");
+    await page.keyboard.press("Enter");
+    await waitForFrame(page, shot("loaded"), "the picture loaded back");
+  } finally {
+    await context.close();
+  }
+});
+
+test("a script put into C: with the page's button runs from C:", async () => {
+  const script = `wait 1500\nkey Enter\nwait 10\nkey Enter\nwait 10\nkey Enter\nwait 100\nkey F6\nwait 50
+dump screen put-screen.bin\nstate put-state.txt\nkey Ctrl-B\n`;
+  const nativeFolder = path.join(work, "put-native");
+  runNative(script, nativeFolder);
+  // The file's host name is not an 8.3 name: C: shows it under an alias,
+  // and the page's address names the host file.
+  const upload = path.join(work, "upload", "my run.txt");
+  fs.mkdirSync(path.dirname(upload), { recursive: true });
+  fs.writeFileSync(upload, script);
+  const context = await browser.newContext();
+  try {
+    let page = await openPage(context);
+    await page.setInputFiles("#upload", upload);
+    await page.waitForFunction(() => FS.analyzePath("/c/my run.txt").exists && Pelmora.filesStored, null,
+                               { timeout: 15000 });
+    assert.ok((await readPageFile(page, "my run.txt")).equals(Buffer.from(script)));
+    // Nothing of that name is served: the script can only come from C:.
+    await page.goto(`${origin}/index.html?script=${encodeURIComponent("my run.txt")}`);
+    assert.equal(await waitForExit(page), 0);
+    for (const name of ["put-screen.bin", "put-state.txt"]) {
+      const expected = fs.readFileSync(path.join(nativeFolder, name));
+      assert.ok((await readPageFile(page, name)).equals(expected), `${name} differs from the native run's`);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+// The keys as the page's events give them, through the shared key table,
+// into the BIOS's character and scan codes: the key echo shows each key it
+// reads as blocks (white for 1) of a count, the character code and the scan
+// code that follows a 0 (0 for a typed key, whose scan code is not read).
+const keyCases = [
+  ["F1", "0 59"], ["F2", "0 60"], ["F5", "0 63"], ["F10", "0 68"],
+  ["Shift+F1", "0 84"], ["Shift+F10", "0 93"], ["Control+F1", "0 94"], ["Control+F10", "0 103"],
+  ["Alt+F1", "0 104"], ["Alt+F10", "0 113"],
+  ["ArrowUp", "0 72"], ["ArrowDown", "0 80"], ["ArrowLeft", "0 75"], ["ArrowRight", "0 77"],
+  ["Home", "0 71"], ["End", "0 79"], ["PageUp", "0 73"], ["PageDown", "0 81"], ["Insert", "0 82"], ["Delete", "0 83"],
+  // The driver's keyboard has Num Lock off: the keypad moves.
+  ["Numpad7", "0 71"], ["Numpad8", "0 72"], ["Numpad3", "0 81"], ["Numpad0", "0 82"], ["NumpadDecimal", "0 83"],
+  ["NumpadAdd", "43 0"],
+  ["NumpadSubtract", "45 0"], ["NumpadMultiply", "42 0"], ["NumpadDivide", "47 0"], ["NumpadEnter", "13 0"],
+  ["Control+a", "1 0"], ["Control+b", "2 0"], ["Control+z", "26 0"], ["Control+Shift+A", "1 0"],
+  ["Control+BracketLeft", "27 0"], ["Control+Backslash", "28 0"],
+  ["Enter", "13 0"], ["Escape", "27 0"], ["Backspace", "8 0"], ["Tab", "9 0"], ["Shift+Tab", "0 15"], ["Space", "32 0"],
+  ["a", "97 0"], ["Shift+A", "65 0"], ["0", "48 0"], ["+", "43 0"], ["-", "45 0"], ["[", "91 0"], ["]", "93 0"],
+  ["Backslash", "92 0"], ["Shift+Backslash", "124 0"], ["Alt+x", "0 45"],
+];
+// The keypad with Num Lock on types: the key's code with what it types then.
+const keypadTyping = [
+  ["Numpad7", "7", 103, "55 0"], ["Numpad5", "5", 101, "53 0"], ["Numpad0", "0", 96, "48 0"],
+  ["NumpadDecimal", ".", 110, "46 0"],
+];
+
+test("every key of the table reaches the program as the BIOS gives it", async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await openPage(context, "", "/key-echo");
+    const session = await context.newCDPSession(page);
+    // A byte of the echo: eight blocks from (20, top), 12 pixels apart.
+    const echo = () => page.evaluate(() => {
+      const d = document.getElementById("screen").getContext("2d").getImageData(0, 0, 320, 200).data;
+      const byte = (top) => {
+        let value = 0;
+        for (let bit = 0; bit < 8; bit++) if (d[4 * ((top + 5) * 320 + 25 + 12 * bit)] === 255) value |= 128 >> bit;
+        return value;
+      };
+      return d[4 * (25 * 320 + 25)] === 0 ? null : [byte(20), `${byte(40)} ${byte(60)}`];
+    });
+    let count = 0;
+    const waitForCount = async (what) => {
+      const deadline = Date.now() + 10000;
+      while (Date.now() < deadline) {
+        const shown = await echo();
+        if (shown && shown[0] === count) return shown[1];
+        await page.waitForTimeout(20);
+      }
+      assert.fail(`key number ${count} (${what}) did not show within 10 s`);
+    };
+    await waitForCount("the start");
+    // The echo sounds a tone at the first key: the key has let the page
+    // sound.
+    assert.equal(await page.evaluate(() => Pelmora.tones), 0);
+    for (const [key, want] of keyCases) {
+      count++;
+      await page.keyboard.press(key);
+      assert.equal(await waitForCount(key), want, key);
+    }
+    for (const [code, key, virtual, want] of keypadTyping) {
+      count++;
+      for (const type of ["keyDown", "keyUp"])
+        await session.send("Input.dispatchKeyEvent", { type, code, key, windowsVirtualKeyCode: virtual, location: 3 });
+      assert.equal(await waitForCount(`${code} with Num Lock`), want, code);
+    }
+    // Alt+Enter is the page's full screen, never a key of the program's.
+    await page.keyboard.press("Alt+Enter");
+    await page.keyboard.press("Alt+Enter");
+    count++;
+    await page.keyboard.press("q");
+    assert.equal(await waitForCount("q after Alt+Enter"), "113 0");
+    assert.equal(await page.evaluate(() => Pelmora.tones), 1, "the tone of the first key was not sounded");
+  } finally {
+    await context.close();
+  }
+});
