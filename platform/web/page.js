@@ -216,6 +216,13 @@ var Pelmora = (function () {
       });
     }, 0);
   }
+  // Leaving the page while C: is still being stored would lose the last
+  // save: the browser asks first.
+  window.addEventListener("beforeunload", function (event) {
+    if (!storing && !storeAgain) return;
+    event.preventDefault();
+    event.returnValue = "";
+  });
   function inDriveC(path) {
     return typeof path === "string" && (path === driveC || path.startsWith(driveC + "/"));
   }

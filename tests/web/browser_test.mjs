@@ -479,6 +479,24 @@ screenshot ${shot("loaded")}
     await download.saveAs(downloaded);
     assert.ok(fs.readFileSync(downloaded).equals(saved), "the downloaded file differs from C:\\CAT.DPC");
 
+    // While C: is still being stored, leaving the page asks first; once it
+    // is stored, it does not. The file is written and the leave is tried in
+    // one turn of the page, before the store can begin.
+    const asksWhileStoring = await page.evaluate(() => {
+      FS.writeFile("/c/SCRATCH.TXT", "x");
+      const leave = new Event("beforeunload", { cancelable: true });
+      window.dispatchEvent(leave);
+      return leave.defaultPrevented;
+    });
+    assert.equal(asksWhileStoring, true, "leaving while C: was being stored did not ask");
+    await page.waitForFunction(() => Pelmora.filesStored, null, { timeout: 15000 });
+    const asksWhenStored = await page.evaluate(() => {
+      const leave = new Event("beforeunload", { cancelable: true });
+      window.dispatchEvent(leave);
+      return leave.defaultPrevented;
+    });
+    assert.equal(asksWhenStored, false, "leaving with C: stored asked all the same");
+
     // A reload: the program starts afresh, C: is still there.
     await page.reload();
     await page.waitForFunction(() => window.Pelmora && Pelmora.ready, null, { timeout: 30000 });
