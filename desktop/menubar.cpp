@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "display/dpcblock.h"
 #include "display/font.h"
 #include "display/shared.h"
 #include "display/video.h"
-#include "formats/dpc.h"
 #include "platform/platform.h"
 
 const char* const MenuTitles = " File  Edit  Tools  Filters  Palette  Options  Help";

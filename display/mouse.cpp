@@ -4,7 +4,7 @@
 #include <string>
 
 #include "display/video.h"
-#include "formats/dpc.h"
+#include "display/dpcblock.h"
 #include "platform/platform.h"
 
 uint16_t MouseX;
