@@ -144,17 +144,21 @@ summary() {
   return 1
 }
 
+# A pool of FUZZ_PARALLEL harnesses: each one that ends makes room for the
+# next, and its line is printed as it ends.
 failed=0
-for ((i = 0; i < ${#harnesses[@]}; i += parallel)); do
-  batch=("${harnesses[@]:i:parallel}")
-  pids=()
-  for h in "${batch[@]}"; do
-    start "$h" &
-    pids+=($!)
+declare -A running=()  # pid -> harness
+next=0
+while [ "$next" -lt "${#harnesses[@]}" ] || [ "${#running[@]}" -gt 0 ]; do
+  while [ "$next" -lt "${#harnesses[@]}" ] && [ "${#running[@]}" -lt "$parallel" ]; do
+    start "${harnesses[$next]}" &
+    running[$!]="${harnesses[$next]}"
+    next=$((next + 1))
   done
-  for k in "${!batch[@]}"; do
-    wait "${pids[$k]}"
-    summary "${batch[$k]}" $? || failed=1
-  done
+  ended=""
+  wait -n -p ended "${!running[@]}"
+  status=$?
+  summary "${running[$ended]}" "$status" || failed=1
+  unset "running[$ended]"
 done
 exit "$failed"
