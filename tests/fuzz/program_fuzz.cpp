@@ -1,7 +1,8 @@
 // The whole program on any sequence of input: keys (plain and extended),
 // pointer moves, buttons and waits, turned into a script for the script host.
 // Whatever the sequence, no byte may be read or written outside a plane or a
-// store, and the picture's size stays within the plane.
+// store, the program never ends with a run-time error, the picture's size
+// stays within the plane, and nothing of the folder is lost or half written.
 //
 // Input: events of three bytes each, the first choosing the kind:
 //   0 key with character code b1      1 extended key with scan code b1
@@ -13,8 +14,6 @@
 // of each kind, a cut-short one, one under a long host name, and a folder.
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -138,42 +137,36 @@ Bytes ReadAll(const std::filesystem::path& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Whether `file` is whole for the kind its extension names; true for kinds
-// the program does not write.
-bool Whole(const std::string& extension, const Bytes& file) {
+// Whether `file` is whole as one of the kinds the program writes: a DPC
+// picture (the undo files too), a KRX picture or a palette. The user may
+// give any of them any name (a palette saved as SUN.PCX, a picture as
+// X.KRN), so the extension does not say which.
+bool Whole(const Bytes& file) {
   const size_t size = file.size();
-  if (extension == ".DPC" || extension == ".DAT") {
-    if (size < 4) return false;
-    const int16_t w = static_cast<int16_t>(file[0] | file[1] << 8);
-    const int16_t h = static_cast<int16_t>(file[2] | file[3] << 8);
-    const size_t columns = w >= 0 ? size_t(w) + 1 : 0;
-    const size_t rows = h >= 0 ? size_t(h) + 1 : 0;
-    return size == 4 + 2 * columns * rows;
-  }
-  if (extension == ".KRX") return size >= 3 && size == 3 + size_t(file[0] + file[1]) * file[2];
-  if (extension == ".PAL" || extension == ".KRN") return size == 768;
-  return true;
+  if (size == 768) return true;
+  if (size >= 3 && size == 3 + size_t(file[0] + file[1]) * file[2]) return true;
+  if (size < 4) return false;
+  const int16_t w = static_cast<int16_t>(file[0] | file[1] << 8);
+  const int16_t h = static_cast<int16_t>(file[2] | file[3] << 8);
+  const size_t columns = w >= 0 ? size_t(w) + 1 : 0;
+  const size_t rows = h >= 0 ? size_t(h) + 1 : 0;
+  return size == 4 + 2 * columns * rows;
 }
 
 }  // namespace
 
 // After a run nothing of the folder is lost or half written: a file the run
-// changed or made is whole for its kind, no PCX is changed (the program never
-// writes one), and no scratch file of a save is left.
+// changed or made (a save's scratch file left behind among them) is whole,
+// and no file is gone.
 void CheckTheFolder() {
   std::error_code ignored;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(FuzzFolder, ignored)) {
     if (!entry.is_regular_file(ignored)) continue;
     const std::string name = std::filesystem::relative(entry.path(), FuzzFolder).string();
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (extension == ".TMP") FuzzFail("a save left its scratch file");
     const Bytes now = ReadAll(entry.path());
     const auto original = Originals.find(name);
     if (original != Originals.end() && original->second == now) continue;
-    if (extension == ".PCX") FuzzFail("a PCX file was changed");
-    if (!Whole(extension, now)) FuzzFail("a file the run wrote is not whole");
+    if (!Whole(now)) FuzzFail("a file the run wrote is not whole");
   }
   for (const auto& original : Originals) {
     // Only a save over it may change a file; none may vanish.
