@@ -15,6 +15,7 @@
 #   FUZZ_CORPUS     the folder of the corpora (BUILD_DIR/corpus), one
 #                   folder per harness, carried on from run to run
 #   FUZZ_HARNESSES  the harnesses to run, separated by blanks (all)
+#   FUZZ_TMPDIR     where the harnesses write their files (BUILD_DIR/tmp)
 #
 # An input that failed is kept as BUILD_DIR/crashes/<harness>-...;
 # BUILD_DIR/fuzz_<harness> INPUT runs it again. Logs are in BUILD_DIR/logs.
@@ -81,8 +82,10 @@ for symbolizer in llvm-symbolizer llvm-symbolizer-14; do
     break
   fi
 done
-# The harnesses make their private folders here, not in /tmp.
-export TMPDIR="$build/tmp"
+# The harnesses make their private folders here, not in /tmp; FUZZ_TMPDIR
+# moves them (to a memory file system, say, for the harnesses that write
+# many files).
+export TMPDIR="${FUZZ_TMPDIR:-$build/tmp}"
 
 options() {
   case "$1" in
