@@ -61,16 +61,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   else
     DrawText(x, y, text, colour, plane);
 
-  // The cells: one a character, at most 255, the pen kept to 16 bits.
+  // The cells: one a character, at most 255, the pen kept to 16 bits; the
+  // shadow's cells start on row y + 1, kept to 16 bits too (so the shadow of
+  // a text at y 65535 lies on row 0).
   std::memset(mayChange, 0, sizeof mayChange);
   const size_t cells = text.size() < 255 ? text.size() : 255;
-  const int rows = FontHeight + (shadow ? 1 : 0);
-  if (!(colour == 300 && !shadow))
+  auto allow = [&](int top) {
     for (size_t c = 0; c < cells; ++c) {
       const int left = static_cast<uint16_t>(x + c * FontWidth);
       for (int col = left; col < left + FontWidth && col < 320; ++col)
-        for (int row = y; row < y + rows && row < 200; ++row) mayChange[row * 320 + col] = true;
+        for (int row = top; row < top + FontHeight && row < 200; ++row) mayChange[row * 320 + col] = true;
     }
+  };
+  if (colour != 300) allow(y);
+  if (shadow) allow(static_cast<uint16_t>(y + 1));
   for (int i = 0; i < PlaneSize; ++i)
     if (plane[i] != planeBefore[i] && !mayChange[i]) FuzzFail("the text changed a pixel outside its cells");
   return 0;
