@@ -10,6 +10,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "display/shared.h"
@@ -23,6 +24,13 @@ constexpr size_t SignatureBytes = 8;
 // The most an ancillary chunk (text, colour profile) may take in memory; a
 // larger one is dropped with a warning. The picture never needs one.
 constexpr png_alloc_size_t ChunkLimit = 1 << 20;
+// The most libpng may take in one allocation while reading. A chunk's
+// length comes from the file, and libpng takes a buffer of that length
+// before it reads the chunk: a file of a few bytes claiming a 2 GB text
+// would otherwise have 2 GB taken. Nothing a picture of at most 320 by 200
+// needs comes near this; a chunk larger than this is dropped or the file
+// refused, as for memory that cannot be had.
+constexpr png_alloc_size_t AllocationLimit = 4 * ChunkLimit;
 
 // The libpng objects of the call in progress.
 png_structp png = nullptr;
@@ -65,6 +73,12 @@ void ReadData(png_structp reading, png_bytep data, size_t length) {
     png_error(reading, std::feof(in) ? "the file ends early" : "the file cannot be read");
 }
 
+png_voidp LimitedMalloc(png_structp, png_alloc_size_t size) {
+  return size > AllocationLimit ? nullptr : std::malloc(size);
+}
+
+void LimitedFree(png_structp, png_voidp memory) { std::free(memory); }
+
 void EndRead() { png_destroy_read_struct(&png, &info, nullptr); }
 
 // Everything of a load between the open and the close: decodes into
@@ -73,7 +87,8 @@ int DecodePng(std::FILE* in) {
   png_byte signature[SignatureBytes];
   if (std::fread(signature, 1, SignatureBytes, in) != SignatureBytes || png_sig_cmp(signature, 0, SignatureBytes) != 0)
     return PngNotPng;
-  png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+  png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning, nullptr, LimitedMalloc,
+                                 LimitedFree);
   if (!png) return DosError::DiskRead;
   info = png_create_info_struct(png);
   if (!info) {

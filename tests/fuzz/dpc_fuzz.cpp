@@ -45,6 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error != DosError::DiskRead) FuzzFail("an existing file failed with an error other than 100");
     if (std::memcmp(before, target, PlaneSize) != 0) FuzzFail("a failed load changed its target");
     if (PicWidth != width || PicHeight != height) FuzzFail("a failed load changed the picture size");
+    return 0;
+  }
+  // Into the picture: the header's W + 1 and H + 1, limited to 0..320 and 0..200.
+  if (target == PictureBuffer) {
+    const int32_t w = static_cast<int16_t>(in.data[0] | in.data[1] << 8) + 1;
+    const int32_t h = static_cast<int16_t>(in.data[2] | in.data[3] << 8) + 1;
+    if (PicWidth != (w < 0 ? 0 : w > 320 ? 320 : w) || PicHeight != (h < 0 ? 0 : h > 200 ? 200 : h))
+      FuzzFail("the picture size is not the header's, limited to the plane");
   }
   return 0;
 }

@@ -3,7 +3,8 @@
 // Input: x, y, colour and the text's length (16-bit little-endian each; the
 // length taken modulo 512, so that texts beyond the 255 drawn characters
 // come up), a byte whose bit 0 chooses the shadowed drawing, the text, then
-// the file.
+// the file. The drawing may change only pixels of the cells it draws (and the
+// row below them for the shadow), and colour 300 without a shadow none.
 #include <cstring>
 
 #include "display/font.h"
@@ -14,7 +15,9 @@
 namespace {
 
 uint8_t* plane = nullptr;
+uint8_t planeBefore[PlaneSize];
 uint8_t tableBefore[sizeof FontTable];
+bool mayChange[PlaneSize];
 
 }  // namespace
 
@@ -51,9 +54,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (FontWidth > FontMaxWidth || FontHeight > FontMaxHeight) FuzzFail("a loaded cell is too large");
 
+  for (int i = 0; i < PlaneSize; ++i) plane[i] = static_cast<uint8_t>(i * 13 + size);
+  std::memcpy(planeBefore, plane, PlaneSize);
   if (shadow)
     DrawShadowText(x, y, text, colour, plane);
   else
     DrawText(x, y, text, colour, plane);
+
+  // The cells: one a character, at most 255, the pen kept to 16 bits; the
+  // shadow's cells start on row y + 1, kept to 16 bits too (so the shadow of
+  // a text at y 65535 lies on row 0).
+  std::memset(mayChange, 0, sizeof mayChange);
+  const size_t cells = text.size() < 255 ? text.size() : 255;
+  auto allow = [&](int top) {
+    for (size_t c = 0; c < cells; ++c) {
+      const int left = static_cast<uint16_t>(x + c * FontWidth);
+      for (int col = left; col < left + FontWidth && col < 320; ++col)
+        for (int row = top; row < top + FontHeight && row < 200; ++row) mayChange[row * 320 + col] = true;
+    }
+  };
+  if (colour != 300) allow(y);
+  if (shadow) allow(static_cast<uint16_t>(y + 1));
+  for (int i = 0; i < PlaneSize; ++i)
+    if (plane[i] != planeBefore[i] && !mayChange[i]) FuzzFail("the text changed a pixel outside its cells");
   return 0;
 }

@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Writes the binary seed inputs of the dpc, pal, pcx, krx, png, font, cursor, names and program harnesses into
-# OUT_DIR/<harness>/, each input laid out as its harness reads it (the call's
-# arguments first, then the file). The script harness's seeds are the text
-# files in seeds/script.
+# Writes the binary seed inputs of the harnesses into OUT_DIR/<harness>/,
+# each input laid out as its harness reads it (the call's arguments first,
+# then the file). The script harness's seeds are the text files in
+# seeds/script. Three kinds of seed:
+#   - files laid out here byte by byte, edge cases among them;
+#   - files of the project's own writers: the data generator's files (from
+#     PELMORA_DATA) and the DPC, KRX, PAL and PNG files that pelmora-convert
+#     (PELMORA_CONVERT, else beside the data folder) writes of the pictures
+#     below, through SaveDpc, SaveKrx, SavePal and SavePng;
+#   - files of other programs, made here at run time: PCX, PNG and palette
+#     files from Pillow, ImageMagick and netpbm.
+# A tool that is missing leaves its seeds out, with a line on standard error.
+#
+#   tests/fuzz/make_seeds.sh OUT_DIR
 set -euo pipefail
 out="$1"
 
@@ -24,7 +34,8 @@ pixels() {
   for ((i = 0; i < $1; ++i)); do word $((($2 + i) & 255)); done
 }
 
-mkdir -p "$out/dpc" "$out/pal" "$out/pcx" "$out/krx" "$out/font" "$out/cursor" "$out/names" "$out/program"
+mkdir -p "$out/dpc" "$out/block" "$out/pal" "$out/fade" "$out/pcx" "$out/krx" "$out/font" "$out/cursor" \
+  "$out/names" "$out/program" "$out/png"
 
 # DPC: x, y, placement and target; then W - 1, H - 1 and the pixel words.
 { word 10; word 20; bytes 0; word 2; word 1; pixels 6 1; } >"$out/dpc/small-top-left"
@@ -35,11 +46,27 @@ mkdir -p "$out/dpc" "$out/pal" "$out/pcx" "$out/krx" "$out/font" "$out/cursor" "
 { word 0; word 0; bytes 2; word 4; word 4; pixels 7 1; } >"$out/dpc/short-pixels"
 { word 0; word 0; bytes 0; bytes 7; } >"$out/dpc/short-header"
 
+# Block: x, y, the area's width and height, the placement; then the file:
+# the logos' and the cursors' reads, and areas at and past the edges.
+{ word 65; word 7; word 320; word 200; bytes 1; word 9; word 5; pixels 60 1; } >"$out/block/logo-centred"
+{ word 0; word 0; word 20; word 20; bytes 0; word 24; word 21; pixels 550 1; } >"$out/block/cursor-cut-to-20"
+{ word 310; word 195; word 320; word 200; bytes 1; word 39; word 19; pixels 800 0; } >"$out/block/across-the-corner"
+{ word -30; word -2; word 321; word 201; bytes 0; word 39; word 3; pixels 160 7; } >"$out/block/off-the-left"
+{ word 5; word 5; word 0; word 0; bytes 0; word 3; word 3; pixels 16 1; } >"$out/block/empty-area"
+{ word 0; word 0; word 20; word 20; bytes 0; word 4; word 4; pixels 7 1; } >"$out/block/short-pixels"
+
 # PAL: a ramp of all 768 bytes, one byte short, and a longer file.
 ramp() { local i; for ((i = 0; i < $1; ++i)); do bytes $((i * 7)); done; }
 ramp 768 >"$out/pal/ramp"
 ramp 767 >"$out/pal/one-short"
 ramp 800 >"$out/pal/longer"
+
+# Fade: the steps (a signed byte), the DAC to start from, then the file.
+{ bytes 20; ramp 768; repeat 768 63; } >"$out/fade/to-white-in-20"
+{ bytes 1; repeat 768 0; ramp 768; } >"$out/fade/one-step"
+{ bytes 0; ramp 768; ramp 800; } >"$out/fade/no-steps-longer-file"
+{ bytes 200; ramp 768; ramp 768; } >"$out/fade/negative-steps"
+{ bytes 64; ramp 768; ramp 700; } >"$out/fade/short-file"
 
 # PCX: the mode byte; then a 128-byte header (maker 10, version, encoding 1,
 # bits per pixel, Xmin 0, Ymin 0, Xmax, Ymax, planes at 65, bytes per line at
@@ -108,6 +135,16 @@ start_screen() { bytes 6 137 0 7 10 0 0 13 0 7 10 0 0 13 0 7 10 0 0 13 0 6 12 0;
 { start_screen; bytes 2 16 20 0 13 0 6 7 0 2 100 50 4 0 0 6 10 0 4 1 0 6 30 0 5 0 0 5 1 0; } >"$out/program/pointer"
 { start_screen; bytes 0 27 0 7 30 0 0 110 0 6 10 0 0 27 0 7 30 0 0 121 0 6 200 0; } >"$out/program/exit"
 { start_screen; bytes 0 2 0 6 10 0; } >"$out/program/ctrl-b"
+# The file dialog on the harness's folder (CAT.DPC, CUT.DPC, SUN.PCX,
+# SMALL.KRX, palettes, a long name and the folder PICS): F2 and the arrows to
+# each entry in turn, F3 under a new name, "[" and "]" for palettes, and the
+# undo after a flip.
+down_enter() { local i; for ((i = 0; i < $1; ++i)); do bytes 1 80 0 6 2 0; done; bytes 0 13 0 6 40 0; }
+for n in 1 2 3 4 5 6; do { start_screen; bytes 1 60 0 6 40 0; down_enter "$n"; bytes 0 102 0 6 10 0 0 122 0 6 10 0; } >"$out/program/load-$n"; done
+{ start_screen; bytes 1 61 0 6 40 0 0 78 0 0 69 0 0 87 0 0 46 0 0 75 0 0 82 0 0 88 0 0 13 0 6 40 0; } >"$out/program/save-krx"
+{ start_screen; bytes 1 61 0 6 40 0 0 13 0 6 40 0 1 60 0 6 40 0; down_enter 1; } >"$out/program/save-over-and-load"
+{ start_screen; bytes 0 91 0 6 40 0; down_enter 2; bytes 0 93 0 6 40 0 0 80 0 0 46 0 0 80 0 0 65 0 0 76 0 0 13 0 6 40 0; } >"$out/program/palettes"
+{ start_screen; bytes 1 60 0 6 40 0 1 80 0 6 2 0 1 80 0 6 2 0 0 13 0 6 40 0 0 13 0 6 40 0; } >"$out/program/into-the-folder"
 
 # Names: host names separated by "/"; a first byte 1 makes a folder.
 printf 'longname.jpeg/longname2.jpeg/LONGNA~1.JPE/cat.dpc/CAT.DPC/Mixed.Pal' >"$out/names/collisions"
@@ -125,12 +162,9 @@ for candidate in /usr/bin/python3 python3; do
   if command -v "$candidate" >/dev/null; then python="$(command -v "$candidate")"; break; fi
 done
 if [ -z "$python" ]; then
-  echo "make_seeds: python3 not found: no PNG seeds" >&2
-  mkdir -p "$out/png"
+  echo "make_seeds: python3 not found: no PNG seeds laid out here, none of Pillow" >&2
   printf '\001\211PNG\r\n\032\n' >"$out/png/signature-only"
-  exit 0
-fi
-mkdir -p "$out/png"
+else
 "$python" - "$out/png" <<'PYTHON'
 import struct, sys, zlib
 out = sys.argv[1]
@@ -196,3 +230,122 @@ seed('cut-in-the-image-data', good[:len(good) - 30])
 seed('no-end-chunk', good[:-12])
 seed('bad-checksum', good[:50] + bytes([good[50] ^ 1]) + good[51:], fix=0)
 PYTHON
+fi
+
+# Wrap FILE as a seed of each harness that reads its kind, under NAME.
+seed_picture() { # NAME FILE: a DPC picture or DPX sprite
+  { word 0; word 0; bytes 0; cat "$2"; } >"$out/dpc/$1"
+  { word 160; word 100; bytes 1; cat "$2"; } >"$out/dpc/$1-centred"
+  { word 65; word 7; word 320; word 200; bytes 1; cat "$2"; } >"$out/block/$1-as-a-logo"
+  { word 0; word 0; word 20; word 20; bytes 0; cat "$2"; } >"$out/block/$1-as-a-cursor"
+  { word 100; word 50; bytes 1 3; cat "$2"; } >"$out/cursor/$1"
+}
+seed_palette() { # NAME FILE
+  cp "$2" "$out/pal/$1"
+  { bytes 16; ramp 768; cat "$2"; } >"$out/fade/$1"
+}
+
+# The data generator's files: the sprites, logos and notice, the palettes
+# and the font.
+data="${PELMORA_DATA:-}"
+if [ -n "$data" ] && [ -f "$data/PELM.PMF" ]; then
+  for f in "$data"/*.DPX; do seed_picture "data-$(basename "$f" .DPX)" "$f"; done
+  for f in "$data"/*.PAL; do seed_palette "data-$(basename "$f" .PAL)" "$f"; done
+  { word 4; word 4; word 15; word 11; bytes 1; printf 'Pelmora R2!'; cat "$data/PELM.PMF"; } >"$out/font/data-pelm"
+  { word 2; word 190; word 400; word 95; bytes 0; printf ' !"#$%%&'"'"'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\177'
+    cat "$data/PELM.PMF"; } >"$out/font/data-pelm-every-glyph"
+else
+  echo "make_seeds: no data files (set PELMORA_DATA): no seeds of the data generator" >&2
+fi
+
+# Pictures and palettes of other programs, in a scratch folder.
+work="$(mktemp -d "${TMPDIR:-/tmp}/pelmora-seeds-XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+if [ -n "$python" ] && "$python" -c 'import PIL' 2>/dev/null; then
+  "$python" - "$work" <<'PYTHON'
+import sys
+from PIL import Image, ImagePalette
+work = sys.argv[1]
+
+def picture(w, h, colours):
+    im = Image.new('P', (w, h))
+    im.putpalette([(i * 37 + c * 91) % 256 for i in range(256) for c in range(3)])
+    im.putdata([(x * 3 + y * 5) % colours for y in range(h) for x in range(w)])
+    return im
+
+p = picture(40, 25, 256)
+p.save(work + '/pil-p8.pcx')
+picture(33, 17, 256).save(work + '/pil-odd-width.pcx')
+picture(320, 200, 256).save(work + '/pil-320x200.pcx')
+p.convert('L').save(work + '/pil-grey.pcx')
+p.convert('RGB').save(work + '/pil-rgb.pcx')
+p.convert('1').save(work + '/pil-1-bit.pcx')
+p.save(work + '/pil-p8.png')
+picture(320, 200, 256).save(work + '/pil-320x200.png')
+for bits, colours in ((1, 2), (2, 4), (4, 16)):
+    picture(19, 11, colours).save(work + '/pil-p%d.png' % bits, bits=bits)
+p.save(work + '/pil-p8-transparent.png', transparency=0)
+for mode in ('L', 'LA', 'RGB', 'RGBA', 'I;16'):
+    p.convert(mode if mode != 'I;16' else 'I').convert(mode).save(work + '/pil-%s.png' % mode.replace(';', '-'))
+p.convert('RGB').save(work + '/pil.ppm')
+picture(9, 7, 5).convert('RGB').save(work + '/pil-few.ppm')
+# Palettes: 768 raw bytes of 8-bit components, and Pillow's own text form.
+open(work + '/pil-raw.pal', 'wb').write(bytes(p.getpalette()[:768]))
+ImagePalette.ImagePalette('RGB', p.getpalette()[:768]).save(work + '/pil-text.pal')
+PYTHON
+else
+  echo "make_seeds: Pillow not found (Debian: python3-pil): no seeds of it" >&2
+fi
+if command -v convert >/dev/null && [ -f "$work/pil.ppm" ]; then
+  convert "$work/pil.ppm" -type Palette "PCX:$work/im-palette.pcx" || true
+  convert "$work/pil.ppm" -colors 16 "PCX:$work/im-16.pcx" || true
+  convert "$work/pil.ppm" -type TrueColor "PCX:$work/im-truecolour.pcx" || true
+  convert "$work/pil.ppm" "PNG8:$work/im-png8.png" || true
+  convert "$work/pil.ppm" -colors 4 "PNG8:$work/im-4-colours.png" || true
+  convert "$work/pil.ppm" -interlace PNG "PNG8:$work/im-interlaced.png" || true
+  convert "$work/pil.ppm" "PNG24:$work/im-rgb.png" || true
+  convert "$work/pil.ppm" -alpha on "PNG32:$work/im-rgba.png" || true
+  convert "$work/pil.ppm" "PNG48:$work/im-rgb16.png" || true
+  convert "$work/pil.ppm" -colorspace Gray -depth 16 "PNG:$work/im-grey16.png" || true
+  convert -size 256x1 gradient:red-blue -depth 8 "RGB:$work/im-gradient.pal" || true
+else
+  echo "make_seeds: ImageMagick's convert not found (Debian: imagemagick): no seeds of it" >&2
+fi
+if command -v ppmtopcx >/dev/null && [ -f "$work/pil.ppm" ]; then
+  ppmtopcx -8bit "$work/pil.ppm" >"$work/nb-8-bit.pcx" 2>/dev/null || true
+  ppmtopcx "$work/pil-few.ppm" >"$work/nb-planes.pcx" 2>/dev/null || true
+  ppmtopcx -24bit "$work/pil.ppm" >"$work/nb-24-bit.pcx" 2>/dev/null || true
+  pnmtopng "$work/pil.ppm" >"$work/nb.png" 2>/dev/null || true
+  pnmtopng -interlace "$work/pil-few.ppm" >"$work/nb-few-interlaced.png" 2>/dev/null || true
+  ppmtopgm "$work/pil.ppm" | pnmtopng >"$work/nb-grey.png" 2>/dev/null || true
+else
+  echo "make_seeds: netpbm not found (Debian: netpbm): no seeds of it" >&2
+fi
+
+# The project's writers: pelmora-convert turns the pictures above into DPC,
+# KRX, PNG and PAL files.
+convert_tool="${PELMORA_CONVERT:-${data:+$(dirname "$data")/pelmora-convert}}"
+if [ -n "$convert_tool" ] && [ -x "$convert_tool" ]; then
+  for f in "$work"/*.pcx "$work"/*.png; do
+    [ -f "$f" ] || continue
+    b="$(basename "$f")"
+    b="${b%.*}-${f##*.}"
+    PELMORA_DATA="$data" "$convert_tool" "$f" "$work/$b.dpc" 2>/dev/null || continue
+    PELMORA_DATA="$data" "$convert_tool" "$f" "$work/$b.krx" 2>/dev/null || true
+    PELMORA_DATA="$data" "$convert_tool" "$work/$b.dpc" "$work/$b-written.png" 2>/dev/null || true
+    PELMORA_DATA="$data" "$convert_tool" "$f" "$work/$b.pal" 2>/dev/null || true
+  done
+else
+  echo "make_seeds: pelmora-convert not found (set PELMORA_CONVERT): no DPC, KRX and PAL files of the writers" >&2
+fi
+
+for f in "$work"/*.pcx; do
+  [ -f "$f" ] || continue
+  { bytes 1; cat "$f"; } >"$out/pcx/$(basename "$f" .pcx)"
+  { bytes 0; cat "$f"; } >"$out/pcx/$(basename "$f" .pcx)-without-palette"
+done
+for f in "$work"/*.png; do [ -f "$f" ] && { bytes 1; cat "$f"; } >"$out/png/$(basename "$f" .png)"; done
+for f in "$work"/*.dpc; do [ -f "$f" ] && seed_picture "$(basename "$f" .dpc)" "$f"; done
+for f in "$work"/*.krx; do [ -f "$f" ] && cp "$f" "$out/krx/$(basename "$f" .krx)"; done
+for f in "$work"/*.pal; do [ -f "$f" ] && seed_palette "$(basename "$f" .pal)" "$f"; done
+exit 0

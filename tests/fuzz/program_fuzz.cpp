@@ -1,20 +1,30 @@
 // The whole program on any sequence of input: keys (plain and extended),
 // pointer moves, buttons and waits, turned into a script for the script host.
 // Whatever the sequence, no byte may be read or written outside a plane or a
-// store, and the picture's size stays within the plane.
+// store, the program never ends with a run-time error, the picture's size
+// stays within the plane, and nothing of the folder is lost or half written.
 //
 // Input: events of three bytes each, the first choosing the kind:
 //   0 key with character code b1      1 extended key with scan code b1
 //   2 move to (b1 * 320 / 256, b2 % 200)   3 raw (b1 * 2 + b2 % 2, b2 % 200)
 //   4 button b1 % 2 down              5 button b1 % 2 up
 //   6 wait b1 * 8 ms                  7 wait b1 ms
-// The data files come from the folder that PELMORA_DATA names.
+// The data files come from the folder that PELMORA_DATA names. Each run
+// starts in a folder holding a few pictures and palettes to open: whole ones
+// of each kind, a cut-short one, one under a long host name, and a folder.
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "display/shared.h"
 #include "display/video.h"
@@ -46,6 +56,69 @@ std::string ScriptOf(FuzzInput in) {
   return script;
 }
 
+using Bytes = std::vector<uint8_t>;
+
+void Append(Bytes& to, std::initializer_list<int> values) {
+  for (int v : values) to.push_back(static_cast<uint8_t>(v));
+}
+
+void AppendWord(Bytes& to, int value) { Append(to, {value & 0xFF, (value >> 8) & 0xFF}); }
+
+// A palette of 768 bytes counting through 0 to 63.
+Bytes Palette(int first) {
+  Bytes p;
+  for (int i = 0; i < 768; ++i) p.push_back(static_cast<uint8_t>((first + i) % 64));
+  return p;
+}
+
+// A DPC picture of width by height pixels in colours counting up from first.
+Bytes Dpc(int width, int height, int first) {
+  Bytes d;
+  AppendWord(d, width - 1);
+  AppendWord(d, height - 1);
+  for (int i = 0; i < width * height; ++i) AppendWord(d, (first + i) % 256);
+  return d;
+}
+
+// A 4 by 2 PCX picture: two runs in the first row, four literal bytes in
+// the second, and its palette trailer.
+Bytes Pcx() {
+  Bytes p;
+  Append(p, {10, 5, 1, 8});
+  AppendWord(p, 0);
+  AppendWord(p, 0);
+  AppendWord(p, 3);
+  AppendWord(p, 1);
+  p.resize(65, 0);
+  Append(p, {1});
+  AppendWord(p, 4);
+  p.resize(128, 0);
+  Append(p, {194, 7, 194, 9, 9, 9, 7, 7, 12});
+  for (int i = 0; i < 768; ++i) p.push_back(static_cast<uint8_t>(255 - i % 256));
+  return p;
+}
+
+// A 5 by 3 KRX picture.
+Bytes Krx() {
+  Bytes k;
+  Append(k, {5, 0, 3});
+  for (int i = 0; i < 15; ++i) k.push_back(static_cast<uint8_t>(40 + i));
+  return k;
+}
+
+// What FillTheFolder wrote, by host path inside the folder.
+std::map<std::string, Bytes> Originals;
+
+void Write(const std::string& name, const Bytes& content) {
+  Originals[name] = content;
+  std::FILE* out = std::fopen((FuzzFolder + "/" + name).c_str(), "wb");
+  if (!out || (!content.empty() && std::fwrite(content.data(), 1, content.size(), out) != content.size()) ||
+      std::fclose(out) != 0) {
+    std::perror(name.c_str());
+    std::abort();
+  }
+}
+
 }  // namespace
 
 // Whatever the input saves, loads or undoes happens in this harness's private
@@ -55,6 +128,51 @@ void EmptyTheFolder() {
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(FuzzFolder, ignored))
     std::filesystem::remove_all(entry.path(), ignored);
+}
+
+namespace {
+
+Bytes ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Whether `file` is whole as one of the kinds the program writes: a DPC
+// picture (the undo files too), a KRX picture or a palette. The user may
+// give any of them any name (a palette saved as SUN.PCX, a picture as
+// X.KRN), so the extension does not say which.
+bool Whole(const Bytes& file) {
+  const size_t size = file.size();
+  if (size == 768) return true;
+  if (size >= 3 && size == 3 + size_t(file[0] + file[1]) * file[2]) return true;
+  if (size < 4) return false;
+  const int16_t w = static_cast<int16_t>(file[0] | file[1] << 8);
+  const int16_t h = static_cast<int16_t>(file[2] | file[3] << 8);
+  const size_t columns = w >= 0 ? size_t(w) + 1 : 0;
+  const size_t rows = h >= 0 ? size_t(h) + 1 : 0;
+  return size == 4 + 2 * columns * rows;
+}
+
+}  // namespace
+
+// After a run nothing of the folder is lost or half written: a file the run
+// changed or made (a save's scratch file left behind among them) is whole,
+// and no file is gone.
+void CheckTheFolder() {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(FuzzFolder, ignored)) {
+    if (!entry.is_regular_file(ignored)) continue;
+    const std::string name = std::filesystem::relative(entry.path(), FuzzFolder).string();
+    const Bytes now = ReadAll(entry.path());
+    const auto original = Originals.find(name);
+    if (original != Originals.end() && original->second == now) continue;
+    if (!Whole(now)) FuzzFail("a file the run wrote is not whole");
+  }
+  for (const auto& original : Originals) {
+    // Only a save over it may change a file; none may vanish.
+    if (!std::filesystem::exists(FuzzFolder + "/" + original.first, ignored))
+      FuzzFail("a file of the folder vanished");
+  }
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -75,18 +193,49 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// The files each run finds in its folder.
+void FillTheFolder() {
+  Originals.clear();
+  Bytes cut = Dpc(20, 10, 3);
+  cut.resize(cut.size() / 2);
+  Write("CAT.DPC", Dpc(12, 9, 1));
+  Write("CUT.DPC", cut);
+  Write("my long picture.dpc", Dpc(3, 2, 200));
+  Write("SUN.PCX", Pcx());
+  Write("SMALL.KRX", Krx());
+  Write("SUNSET.PAL", Palette(5));
+  Write("DUSK.KRN", Palette(40));
+  std::filesystem::create_directory(FuzzFolder + "/PICS");
+  Write("PICS/DOG.DPC", Dpc(7, 30, 90));
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EmptyTheFolder();
+  FillTheFolder();
   PlatformReset();
   std::string error;
   if (!ScriptLoad(ScriptOf(FuzzInput{data, size}), error)) FuzzFail(error.c_str());
   InstallScriptHost();
+  // What the program and the host write (the banner, "script ended") is kept
+  // out of the fuzzer's log, and shown only with a fault; the sanitizers'
+  // reports go to the descriptor as before.
+  std::ostringstream said;
+  std::streambuf* const coutBuffer = std::cout.rdbuf(said.rdbuf());
+  std::streambuf* const cerrBuffer = std::cerr.rdbuf(said.rdbuf());
+  int exitCode = 0;
   try {
     RunProgram();
   } catch (const ProgramEnd& end) {
-    if (end.exitCode != 0) FuzzFail("the program ended with a run-time error");
+    exitCode = end.exitCode;
+  }
+  std::cout.rdbuf(coutBuffer);
+  std::cerr.rdbuf(cerrBuffer);
+  if (exitCode != 0) {
+    std::fprintf(stderr, "%s", said.str().c_str());
+    FuzzFail("the program ended with a run-time error");
   }
   if (PicWidth > 320 || PicHeight > 200) FuzzFail("the picture outgrew the plane");
+  CheckTheFolder();
   // A run ended by its script keeps its planes, as the program does to its
   // last moment; give them back for the next run.
   if (ScreenBuffer) FreePlane(ScreenBuffer);
