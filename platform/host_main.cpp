@@ -24,7 +24,7 @@ constexpr int CannotWrite = 74;
 void PrintUsage(std::ostream& out) {
   out << "Usage: pelmora [options] [PICTURE]\n"
          "A paint program for one 256-colour picture of up to 320 by 200 pixels.\n"
-         "PICTURE is a DPC or PCX picture to open.\n\n"
+         "PICTURE is a DPC, KRX or PCX picture to open.\n\n"
          "Options:\n"
          "  --scale N      window scale (default: the largest that fits the screen)\n"
          "  --aspect       show 4:3 pixels, as a VGA monitor did\n"
