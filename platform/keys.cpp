@@ -126,3 +126,30 @@ uint8_t ControlCharacter(int character) {
 uint8_t FunctionKeyScan(uint8_t scan, bool shift, bool ctrl, bool alt) {
   return static_cast<uint8_t>(scan + (alt ? 45 : ctrl ? 35 : shift ? 25 : 0));
 }
+
+void TypematicPress(Typematic& t, uint64_t now) {
+  t = Typematic{};
+  t.held = true;
+  t.nextRepeat = now + TypematicDelay;
+}
+
+void TypematicLearn(Typematic& t, uint8_t ascii, uint8_t scan) {
+  if (!t.held) return;
+  t.known = true;
+  t.ascii = ascii;
+  t.scan = scan;
+}
+
+bool TypematicDue(Typematic& t, uint64_t now) {
+  if (!t.known || now < t.nextRepeat) return false;
+  t.nextRepeat += TypematicPeriod;
+  if (t.nextRepeat < now) t.nextRepeat = now + TypematicPeriod;
+  return true;
+}
+
+int TypematicTimeout(const Typematic& t, uint64_t now, int limit) {
+  if (!t.known) return limit;
+  if (t.nextRepeat <= now) return 0;
+  const uint64_t ms = (t.nextRepeat - now + 999) / 1000;
+  return ms < static_cast<uint64_t>(limit) ? static_cast<int>(ms) : limit;
+}

@@ -34,3 +34,29 @@ uint8_t ControlCharacter(int character);
 // The scan code of F1 to F10 with Shift, Ctrl or Alt held: they move to 84,
 // 94 and 104 on.
 uint8_t FunctionKeyScan(uint8_t scan, bool shift, bool ctrl, bool alt);
+
+// Typematic repeat, as the keyboard does it: the last key pressed repeats
+// while it is held, 500 ms after the press and then every 100 ms, on a
+// host's clock in microseconds. A host keeps one record, starts it at a key
+// press, tells it the codes the key gives (a typed key learns them from the
+// text that follows), and clears it when the key is released.
+constexpr uint64_t TypematicDelay = 500000;
+constexpr uint64_t TypematicPeriod = 100000;
+struct Typematic {
+  bool held = false;   // a key is held
+  bool known = false;  // and the codes it gives are known
+  uint8_t ascii = 0;
+  uint8_t scan = 0;
+  uint64_t nextRepeat = 0;
+};
+// A key was pressed at `now`.
+void TypematicPress(Typematic& t, uint64_t now);
+// The held key gives these codes.
+void TypematicLearn(Typematic& t, uint8_t ascii, uint8_t scan);
+// True when the held key repeats at `now`; the next repeat is then one
+// period on, or one period from `now` for a host that stalled (one repeat,
+// not a burst).
+bool TypematicDue(Typematic& t, uint64_t now);
+// Milliseconds from `now` until the next repeat, rounded up, at most
+// `limit`; `limit` when nothing repeats.
+int TypematicTimeout(const Typematic& t, uint64_t now, int limit);

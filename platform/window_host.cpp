@@ -292,18 +292,12 @@ static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_ESCAPE == 41 && SDL_SCANCODE_F
 
 const KeyEntry* FindKey(SDL_Scancode key) { return FindKeyByUsage(static_cast<uint16_t>(key)); }
 
-// Typematic: the last key pressed repeats while it is held, after a delay,
-// on the host's clock. SDL's own repeats (the desktop's settings) are ignored.
-constexpr uint64_t RepeatDelay = 500000;  // microseconds
-constexpr uint64_t RepeatPeriod = 100000;
-
+// The last key pressed repeats while it is held, on the host's clock; SDL's
+// own repeats (the desktop's settings) are ignored. A typed key learns what
+// it gives from its text.
 struct HeldKey {
-  bool active = false;
-  bool known = false;  // what it gives is known (a typed key learns it from its text)
   SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
-  uint8_t ascii = 0;
-  uint8_t scan = 0;
-  uint64_t nextRepeat = 0;
+  Typematic repeat;
 };
 HeldKey heldKey;
 
@@ -326,9 +320,7 @@ void DeliverKey(uint8_t ascii, uint8_t scan) {
 
 void PutKey(uint8_t ascii, uint8_t scan) {
   DeliverKey(ascii, scan);
-  heldKey.known = true;
-  heldKey.ascii = ascii;
-  heldKey.scan = scan;
+  TypematicLearn(heldKey.repeat, ascii, scan);
 }
 
 // No text came with the keypad key: it moves.
@@ -337,7 +329,7 @@ void SettleKeypad() {
   const uint8_t scan = keypadScan;
   keypadScan = 0;
   textWanted = false;
-  if (heldKey.active && !heldKey.known) {
+  if (heldKey.repeat.held && !heldKey.repeat.known) {
     PutKey(0, scan);
   } else {
     DeliverKey(0, scan);
@@ -359,9 +351,8 @@ void KeyDown(const SDL_KeyboardEvent& event) {
   }
   const KeyEntry* entry = FindKey(key);
   if (!entry) return;
-  heldKey.active = true;
   heldKey.key = key;
-  heldKey.nextRepeat = Now() + RepeatDelay;
+  TypematicPress(heldKey.repeat, Now());
   const bool ctrl = (mods & KMOD_CTRL) != 0;
   const bool alt = (mods & KMOD_LALT) != 0;  // right Alt may be AltGr, which types
   switch (entry->kind) {
@@ -402,7 +393,7 @@ void KeyDown(const SDL_KeyboardEvent& event) {
 }
 
 void KeyUp(const SDL_KeyboardEvent& event) {
-  if (heldKey.active && event.keysym.scancode == heldKey.key) heldKey = HeldKey{};
+  if (heldKey.repeat.held && event.keysym.scancode == heldKey.key) heldKey = HeldKey{};
 }
 
 void TextInput(const char* text) {
@@ -414,7 +405,7 @@ void TextInput(const char* text) {
   for (const char* c = text; *c; ++c) {
     const uint8_t code = static_cast<uint8_t>(*c);
     if (code >= 32 && code < 127) {
-      if (heldKey.active && !heldKey.known)
+      if (heldKey.repeat.held && !heldKey.repeat.known)
         PutKey(code, textScan);
       else
         DeliverKey(code, textScan);
@@ -423,23 +414,11 @@ void TextInput(const char* text) {
 }
 
 void RepeatHeldKey() {
-  if (!heldKey.active || !heldKey.known) return;
-  const uint64_t now = Now();
-  if (now < heldKey.nextRepeat) return;
-  DeliverKey(heldKey.ascii, heldKey.scan);
-  // A program that stalled gets one repeat, not a burst.
-  heldKey.nextRepeat += RepeatPeriod;
-  if (heldKey.nextRepeat < now) heldKey.nextRepeat = now + RepeatPeriod;
+  if (TypematicDue(heldKey.repeat, Now())) DeliverKey(heldKey.repeat.ascii, heldKey.repeat.scan);
 }
 
 // Milliseconds until the held key repeats next, at most `limit`.
-int RepeatTimeout(int limit) {
-  if (!heldKey.active || !heldKey.known) return limit;
-  const uint64_t now = Now();
-  if (heldKey.nextRepeat <= now) return 0;
-  const uint64_t ms = (heldKey.nextRepeat - now + 999) / 1000;
-  return ms < static_cast<uint64_t>(limit) ? static_cast<int>(ms) : limit;
-}
+int RepeatTimeout(int limit) { return TypematicTimeout(heldKey.repeat, Now(), limit); }
 
 // ---------------------------------------------------------------- speaker
 

@@ -158,19 +158,17 @@ void PointerMoved(int x, int y, int buttons) {
 
 // ---------------------------------------------------------------- keyboard
 
-// Typematic: the last key pressed repeats while it is held, after a delay,
-// on the page's clock; the browser's own repeats are ignored, as the window
-// host ignores the desktop's.
-constexpr double RepeatDelay = 500;  // milliseconds
-constexpr double RepeatPeriod = 100;
-
+// The last key pressed repeats while it is held, on the page's clock; the
+// browser's own repeats are ignored, as the window host ignores the
+// desktop's.
 struct HeldKey {
   const KeyEntry* entry = nullptr;
-  uint8_t ascii = 0;
-  uint8_t scan = 0;
-  double nextRepeat = 0;
+  Typematic repeat;
 };
 HeldKey heldKey;
+
+// The page's clock in microseconds, for the repeat.
+uint64_t NowMicroseconds() { return static_cast<uint64_t>(Now() * 1000.0); }
 
 void DeliverKey(uint8_t ascii, uint8_t scan) {
   RunRecorder.Key(ascii, scan);
@@ -179,7 +177,9 @@ void DeliverKey(uint8_t ascii, uint8_t scan) {
 
 void PutKey(const KeyEntry* entry, uint8_t ascii, uint8_t scan) {
   DeliverKey(ascii, scan);
-  heldKey = HeldKey{entry, ascii, scan, Now() + RepeatDelay};
+  heldKey.entry = entry;
+  TypematicPress(heldKey.repeat, NowMicroseconds());
+  TypematicLearn(heldKey.repeat, ascii, scan);
 }
 
 // A key went down: `typed` is the character the page says it types (0 for
@@ -227,22 +227,11 @@ void KeyUp(const char* code) {
 }
 
 void RepeatHeldKey() {
-  if (!heldKey.entry) return;
-  const double now = Now();
-  if (now < heldKey.nextRepeat) return;
-  DeliverKey(heldKey.ascii, heldKey.scan);
-  // A program that stalled gets one repeat, not a burst.
-  heldKey.nextRepeat += RepeatPeriod;
-  if (heldKey.nextRepeat < now) heldKey.nextRepeat = now + RepeatPeriod;
+  if (TypematicDue(heldKey.repeat, NowMicroseconds())) DeliverKey(heldKey.repeat.ascii, heldKey.repeat.scan);
 }
 
 // Milliseconds until the held key repeats next, at most `limit`.
-int RepeatTimeout(int limit) {
-  if (!heldKey.entry) return limit;
-  const double left = heldKey.nextRepeat - Now();
-  if (left <= 0) return 0;
-  return left < limit ? static_cast<int>(left) + 1 : limit;
-}
+int RepeatTimeout(int limit) { return TypematicTimeout(heldKey.repeat, NowMicroseconds(), limit); }
 
 // ---------------------------------------------------------------- events
 

@@ -84,4 +84,50 @@ TEST(KeyTable, FunctionKeysMoveUnderShiftCtrlAndAlt) {
     EXPECT_EQ(FunctionKeyScan(c.scan, c.shift, c.ctrl, c.alt), c.moved) << int{c.scan};
 }
 
+// A key pressed at 1 s and held: the times (in microseconds) at which a host
+// asks, and whether the key repeats then. The first repeat is due 500 ms
+// after the press, then every 100 ms; a host that asks late gets one repeat
+// and the next 100 ms after it asked.
+TEST(Typematic, RepeatsAfterTheDelayThenEveryPeriodAndOnceAfterAStall) {
+  Typematic t;
+  TypematicPress(t, 1000000);
+  TypematicLearn(t, 'a', 30);
+  const struct {
+    uint64_t now;
+    bool due;
+  } asks[] = {{1000000, false}, {1499999, false}, {1500000, true},  {1500000, false}, {1599999, false},
+              {1600000, true},  {1650000, false}, {2500000, true},  {2550000, false}, {2599999, false},
+              {2600000, true}};
+  for (const auto& a : asks) EXPECT_EQ(TypematicDue(t, a.now), a.due) << a.now;
+  EXPECT_EQ(t.ascii, 'a');
+  EXPECT_EQ(t.scan, 30);
+}
+
+TEST(Typematic, NothingRepeatsUntilTheCodesAreKnownOrOnceReleased) {
+  Typematic t;
+  EXPECT_FALSE(TypematicDue(t, 9000000)) << "no key held";
+  TypematicLearn(t, 'a', 30);
+  EXPECT_FALSE(TypematicDue(t, 9000000)) << "codes learnt with no key held";
+  TypematicPress(t, 1000000);
+  EXPECT_FALSE(TypematicDue(t, 2000000)) << "a typed key before its text came";
+  TypematicLearn(t, 'b', 48);
+  EXPECT_TRUE(TypematicDue(t, 2000000));
+  t = Typematic{};
+  EXPECT_FALSE(TypematicDue(t, 3000000)) << "released";
+}
+
+TEST(Typematic, TheWaitUntilTheNextRepeat) {
+  Typematic t;
+  EXPECT_EQ(TypematicTimeout(t, 0, 50), 50) << "no key held";
+  TypematicPress(t, 1000000);
+  EXPECT_EQ(TypematicTimeout(t, 1000000, 1000), 1000) << "codes not known yet";
+  TypematicLearn(t, 'a', 30);
+  const struct {
+    uint64_t now;
+    int limit, ms;
+  } cases[] = {{1000000, 1000, 500}, {1000000, 100, 100}, {1499001, 1000, 1},
+               {1499000, 1000, 1},   {1498999, 1000, 2},  {1500000, 1000, 0}, {1700000, 1000, 0}};
+  for (const auto& c : cases) EXPECT_EQ(TypematicTimeout(t, c.now, c.limit), c.ms) << c.now << " " << c.limit;
+}
+
 }  // namespace

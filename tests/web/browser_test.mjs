@@ -608,6 +608,26 @@ test("every key of the table reaches the program as the BIOS gives it", async ()
         await session.send("Input.dispatchKeyEvent", { type, code, key, windowsVirtualKeyCode: virtual, location: 3 });
       assert.equal(await waitForCount(`${code} with Num Lock`), want, code);
     }
+    // A key held down repeats as the keyboard repeats it, 500 ms after the
+    // press and every 100 ms after that: the press and two repeats. A repeat
+    // may still come before the release is read; the next key shows after
+    // the last of them.
+    await page.keyboard.down("z");
+    const held = count + 3;
+    const heldUntil = Date.now() + 10000;
+    let shown = await echo();
+    while (Date.now() < heldUntil && !(shown && shown[0] >= held)) {
+      await page.waitForTimeout(20);
+      shown = await echo();
+    }
+    await page.keyboard.up("z");
+    assert.ok(shown && shown[0] >= held, `z held gave ${shown ? shown[0] - count : 0} keys; expected the press and repeats`);
+    assert.equal(shown[1], "122 0", "the repeats of z");
+    await page.keyboard.press("w");
+    const wUntil = Date.now() + 10000;
+    while (Date.now() < wUntil && !((shown = await echo()) && shown[1] === "119 0")) await page.waitForTimeout(20);
+    assert.equal(shown[1], "119 0", "w after the held z");
+    count = shown[0];
     // Alt+Enter is the page's full screen, never a key of the program's.
     await page.keyboard.press("Alt+Enter");
     await page.keyboard.press("Alt+Enter");

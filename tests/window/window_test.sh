@@ -343,6 +343,26 @@ done
 send_keys plus="43 0" minus="45 0" bracketleft="91 0" bracketright="93 0" \
   Return="13 0" Escape="27 0" BackSpace="8 0" Tab="9 0" shift+Tab="0 15" space="32 0" \
   a="97 0" shift+a="65 0" 0="48 0" backslash="92 0" bar="124 0" alt+x="0 45" ctrl+bracketleft="27 0"
+# A key held down repeats as the keyboard repeats it, 500 ms after the
+# press and every 100 ms after that: wait for the press and two repeats.
+xdotool keydown z || fail "xdotool could not press z"
+held=$((COUNT + 3))
+for _ in $(seq 100); do
+  if screenshot && [ "$(read_byte 20)" -ge "$held" ]; then break; fi
+  sleep 0.05
+done
+xdotool keyup z || fail "xdotool could not release z"
+[ "$(read_byte 20)" -ge "$held" ] || fail "z held for 5 s gave $(( $(read_byte 20) - COUNT )) keys; expected the press and repeats"
+[ "$(read_byte 40) $(read_byte 60)" = "122 0" ] || fail "the repeats of z gave ($(read_byte 40) $(read_byte 60)), expected (122 0)"
+# A repeat may still come before the release is read; the next key shows
+# after the last of them.
+key w
+for _ in $(seq 100); do
+  if screenshot && [ "$(read_byte 40) $(read_byte 60)" = "119 0" ]; then break; fi
+  sleep 0.05
+done
+[ "$(read_byte 40) $(read_byte 60)" = "119 0" ] || fail "w after the held z did not show within 5 s"
+COUNT=$(read_byte 20)
 # Alt+Enter toggles full screen there and back and reaches the program never.
 key alt+Return
 key alt+Return
