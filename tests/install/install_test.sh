@@ -289,7 +289,7 @@ WINDOW=""
 for _ in $(seq 200); do
   WINDOW=$(xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -n1)
   [ -n "$WINDOW" ] && break
-  kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before its window appeared: $(cat "$CASE_DIR/err.txt")"
+  kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before its window appeared ($(xvfb_state)): $(cat "$CASE_DIR/err.txt")"
   sleep 0.05
 done
 [ -n "$WINDOW" ] || fail "no window titled \"$TITLE\" appeared within 10 s"

@@ -94,7 +94,7 @@ start_program() {
   for _ in $(seq 200); do
     WINDOW=$(xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -n1)
     [ -n "$WINDOW" ] && break
-    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before its window appeared"
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before its window appeared ($(xvfb_state))"
     sleep 0.05
   done
   [ -n "$WINDOW" ] || fail "no window titled \"$TITLE\" appeared within 10 s"
