@@ -3,9 +3,11 @@
 # defines WORK (a scratch folder) and fail (which reports and exits), and
 # kills XVFB_PID when it ends.
 #
-# -noreset keeps the server as it is while the test's short clients
-# (xdotool, import) come and go, instead of resetting it each time the last
-# of them leaves.
+# -noreset: an X server resets itself each time its last client leaves,
+# and a program that connects in that moment finds no display. A test's
+# clients come and go (xdotool, import, the program itself), so on a loaded
+# machine the next program started could fail (seen: 2 of 105 starts under
+# load without it, none with it).
 start_xvfb() {
   Xvfb -displayfd 3 -noreset -screen 0 "$1x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
