@@ -18,6 +18,31 @@ int16_t WordAt(const uint8_t* bytes) {
 
 }  // namespace
 
+int ReadDpcLayout(DosFile& file, int16_t x, int16_t y, uint8_t placementMode, DpcLayout& layout) {
+  uint32_t fileWords = 0;
+  int error = DosFileSize(file, fileWords);
+  if (error != DosError::None) return error;
+  if (fileWords < HeaderWords) return DosError::DiskRead;
+  uint8_t header[HeaderWords * WordSize];
+  error = DosRead(file, header, HeaderWords);
+  if (error != DosError::None) return error;
+  DpcLayout read;
+  read.w = WordAt(header);
+  read.h = WordAt(header + WordSize);
+  read.columns = read.w >= 0 ? int32_t{read.w} + 1 : 0;
+  read.rows = read.h >= 0 ? int32_t{read.h} + 1 : 0;
+  const uint32_t pixels = static_cast<uint32_t>(read.columns) * static_cast<uint32_t>(read.rows);
+  if (fileWords - HeaderWords < pixels) return DosError::DiskRead;
+  read.left = x;
+  read.top = y;
+  if (placementMode == PlaceCentred) {
+    read.left -= Nearest(read.w / 2.0);
+    read.top -= Nearest(read.h / 2.0);
+  }
+  layout = read;
+  return DosError::None;
+}
+
 namespace {
 
 int32_t Larger(int32_t a, int32_t b) { return a > b ? a : b; }
@@ -26,26 +51,13 @@ int32_t Smaller(int32_t a, int32_t b) { return a < b ? a : b; }
 // Everything of ReadDpcBlock but the open and the close.
 int ReadBlock(DosFile& file, int16_t x, int16_t y, uint8_t placementMode, int32_t areaWidth, int32_t areaHeight,
               uint16_t* words, DpcBlock& out) {
-  uint32_t fileWords = 0;
-  int error = DosFileSize(file, fileWords);
+  DpcLayout layout;
+  int error = ReadDpcLayout(file, x, y, placementMode, layout);
   if (error != DosError::None) return error;
-  if (fileWords < HeaderWords) return DosError::DiskRead;
-  uint8_t header[HeaderWords * WordSize];
-  error = DosRead(file, header, HeaderWords);
-  if (error != DosError::None) return error;
-  const int16_t w = WordAt(header);
-  const int16_t h = WordAt(header + WordSize);
-  const int32_t columns = w >= 0 ? int32_t{w} + 1 : 0;
-  const int32_t rows = h >= 0 ? int32_t{h} + 1 : 0;
-  const uint32_t pixels = static_cast<uint32_t>(columns) * static_cast<uint32_t>(rows);
-  if (fileWords - HeaderWords < pixels) return DosError::DiskRead;
-
-  int32_t x0 = x;
-  int32_t y0 = y;
-  if (placementMode == PlaceCentred) {
-    x0 -= Nearest(w / 2.0);
-    y0 -= Nearest(h / 2.0);
-  }
+  const int32_t columns = layout.columns;
+  const int32_t rows = layout.rows;
+  const int32_t x0 = layout.left;
+  const int32_t y0 = layout.top;
   // The file's columns and rows that fall inside the area.
   const int32_t firstColumn = Larger(0, -x0);
   const int32_t lastColumn = Smaller(columns, areaWidth - x0) - 1;

@@ -9,11 +9,28 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform.h"
+
 // How a picture is placed at (x, y): its top-left pixel there, or centred on
 // it with the left half rounded down (a 20-pixel sprite centred on x covers
 // x - 10 to x + 9).
 constexpr uint8_t PlaceTopLeft = 0;
 constexpr uint8_t PlaceCentred = 1;
+
+// A DPC file's header, read from `file` opened with records of one word and
+// checked against the file's size, and where the picture lands when placed
+// at (x, y): `columns` by `rows` pixels (0 for a negative W or H) from
+// (`left`, `top`). Returns 0 or the DOS error number, 100 for a file too
+// short for its header or its pixels. The file is left at the first pixel.
+struct DpcLayout {
+  int16_t w = 0;  // the header's words: width - 1 and height - 1
+  int16_t h = 0;
+  int32_t columns = 0;
+  int32_t rows = 0;
+  int32_t left = 0;
+  int32_t top = 0;
+};
+int ReadDpcLayout(DosFile& file, int16_t x, int16_t y, uint8_t placementMode, DpcLayout& layout);
 
 // The block of a picture that falls inside an area of areaWidth by
 // areaHeight pixels (at most 320 by 200) when the picture is placed in it at

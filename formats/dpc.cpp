@@ -19,10 +19,6 @@ uint8_t block[BlockWords * WordSize];
 // when the whole file has been read: a load that fails changes nothing.
 uint8_t staging[PlaneSize];
 
-int16_t WordAt(const uint8_t* bytes) {
-  return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | bytes[1] << 8));
-}
-
 void PutWord(uint8_t* bytes, int16_t value) {
   const uint16_t word = static_cast<uint16_t>(value);
   bytes[0] = static_cast<uint8_t>(word & 0xFF);
@@ -36,28 +32,15 @@ uint16_t Limit(int32_t value, int32_t high) {
 // Everything of a load but the open and the close: draws into `staging`.
 int ReadPicture(DosFile& file, int16_t x, int16_t y, uint8_t placementMode, int16_t& w,
                 int16_t& h) {
-  uint32_t words = 0;
-  int error = DosFileSize(file, words);
+  DpcLayout layout;
+  int error = ReadDpcLayout(file, x, y, placementMode, layout);
   if (error != DosError::None) return error;
-  if (words < HeaderWords) return DosError::DiskRead;
-  uint8_t header[HeaderWords * WordSize];
-  error = DosRead(file, header, HeaderWords);
-  if (error != DosError::None) return error;
-  w = WordAt(header);
-  h = WordAt(header + WordSize);
-
-  // A negative W or H gives a picture without pixels.
-  const int32_t columns = w >= 0 ? int32_t{w} + 1 : 0;
-  const int32_t rows = h >= 0 ? int32_t{h} + 1 : 0;
-  const uint32_t pixels = static_cast<uint32_t>(columns) * static_cast<uint32_t>(rows);
-  if (words - HeaderWords < pixels) return DosError::DiskRead;
-
-  int32_t x0 = x;
-  int32_t y0 = y;
-  if (placementMode == PlaceCentred) {
-    x0 -= Nearest(w / 2.0);
-    y0 -= Nearest(h / 2.0);
-  }
+  w = layout.w;
+  h = layout.h;
+  const int32_t columns = layout.columns;
+  const uint32_t pixels = static_cast<uint32_t>(columns) * static_cast<uint32_t>(layout.rows);
+  const int32_t x0 = layout.left;
+  const int32_t y0 = layout.top;
 
   // Every pixel word is read in order; those off the plane are dropped.
   int32_t row = 0;
