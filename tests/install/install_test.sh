@@ -285,14 +285,7 @@ mkdir -p "$CASE_DIR"
 # The desktop's way: the program found on PATH, the picture's full path.
 (cd "$CASE_DIR" && PATH="$PREFIX/bin:$PATH" exec pelmora --scale 2 "$PICTURE" >out.txt 2>err.txt) &
 PROGRAM_PID=$!
-WINDOW=""
-for _ in $(seq 200); do
-  WINDOW=$(xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -n1)
-  [ -n "$WINDOW" ] && break
-  kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before its window appeared ($(xvfb_state)): $(cat "$CASE_DIR/err.txt")"
-  sleep 0.05
-done
-[ -n "$WINDOW" ] || fail "no window titled \"$TITLE\" appeared within 10 s"
+wait_for_window "$CASE_DIR/err.txt"
 xdotool windowfocus --sync "$WINDOW" || fail "cannot give the window the keyboard focus"
 
 # Wait until the window shows the scripted run's frame FRAME.

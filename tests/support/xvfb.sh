@@ -29,3 +29,20 @@ xvfb_state() {
     echo "display $DISPLAY does not answer; Xvfb: $(tail -n 3 "$WORK/xvfb.log" | tr '\n' ' ')"
   fi
 }
+
+# Wait up to 10 s for the window titled TITLE of the program PROGRAM_PID,
+# and set WINDOW to it; fail if the program ends first (with ERR_FILE's text
+# when one is given) or no window comes.
+wait_for_window() {
+  local err_file=${1:-}
+  WINDOW=""
+  for _ in $(seq 200); do
+    WINDOW=$(xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -n1)
+    [ -n "$WINDOW" ] && return 0
+    if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+      fail "the program ended before its window appeared ($(xvfb_state))${err_file:+: $(cat "$err_file")}"
+    fi
+    sleep 0.05
+  done
+  fail "no window titled \"$TITLE\" appeared within 10 s"
+}

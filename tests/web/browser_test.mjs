@@ -584,14 +584,21 @@ test("every key of the table reaches the program as the BIOS gives it", async ()
       return d[4 * (25 * 320 + 25)] === 0 ? null : [byte(20), `${byte(40)} ${byte(60)}`];
     });
     let count = 0;
-    const waitForCount = async (what) => {
+    // Poll the echo until `shows` holds for what it shows, for 10 s at most;
+    // what it last showed.
+    const waitForEcho = async (shows) => {
       const deadline = Date.now() + 10000;
-      while (Date.now() < deadline) {
-        const shown = await echo();
-        if (shown && shown[0] === count) return shown[1];
+      let shown = await echo();
+      while (Date.now() < deadline && !(shown && shows(shown))) {
         await page.waitForTimeout(20);
+        shown = await echo();
       }
-      assert.fail(`key number ${count} (${what}) did not show within 10 s`);
+      return shown;
+    };
+    const waitForCount = async (what) => {
+      const shown = await waitForEcho((s) => s[0] === count);
+      if (!shown || shown[0] !== count) assert.fail(`key number ${count} (${what}) did not show within 10 s`);
+      return shown[1];
     };
     await waitForCount("the start");
     // The echo sounds a tone at the first key: the key has let the page
@@ -614,19 +621,13 @@ test("every key of the table reaches the program as the BIOS gives it", async ()
     // the last of them.
     await page.keyboard.down("z");
     const held = count + 3;
-    const heldUntil = Date.now() + 10000;
-    let shown = await echo();
-    while (Date.now() < heldUntil && !(shown && shown[0] >= held)) {
-      await page.waitForTimeout(20);
-      shown = await echo();
-    }
+    let shown = await waitForEcho((s) => s[0] >= held);
     await page.keyboard.up("z");
     assert.ok(shown && shown[0] >= held, `z held gave ${shown ? shown[0] - count : 0} keys; expected the press and repeats`);
     assert.equal(shown[1], "122 0", "the repeats of z");
     await page.keyboard.press("w");
-    const wUntil = Date.now() + 10000;
-    while (Date.now() < wUntil && !((shown = await echo()) && shown[1] === "119 0")) await page.waitForTimeout(20);
-    assert.equal(shown[1], "119 0", "w after the held z");
+    shown = await waitForEcho((s) => s[1] === "119 0");
+    assert.equal(shown && shown[1], "119 0", "w after the held z");
     count = shown[0];
     // Alt+Enter is the page's full screen, never a key of the program's.
     await page.keyboard.press("Alt+Enter");

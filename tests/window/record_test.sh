@@ -145,14 +145,7 @@ start_recorded_run() {
   (cd "$WORK/$name" && PELMORA_DRIVE_C="$WORK/$name" exec "$BINARY" --scale 2 --record "$WORK/$name.txt" \
     >"$WORK/out.txt" 2>"$WORK/err.txt") &
   PROGRAM_PID=$!
-  WINDOW=""
-  for _ in $(seq 200); do
-    WINDOW=$(xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -n1)
-    [ -n "$WINDOW" ] && break
-    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before its window appeared ($(xvfb_state))"
-    sleep 0.05
-  done
-  [ -n "$WINDOW" ] || fail "no window titled \"$TITLE\" appeared within 10 s"
+  wait_for_window
   xdotool windowfocus --sync "$WINDOW" || fail "cannot give the window the keyboard focus"
 }
 

@@ -90,14 +90,7 @@ start_program() {
   xdotool mousemove ${pointer/,/ } || fail "cannot park the pointer"
   (cd "$CASE_DIR" && exec "$program" "$@" >out.txt 2>err.txt) &
   PROGRAM_PID=$!
-  WINDOW=""
-  for _ in $(seq 200); do
-    WINDOW=$(xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -n1)
-    [ -n "$WINDOW" ] && break
-    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before its window appeared ($(xvfb_state))"
-    sleep 0.05
-  done
-  [ -n "$WINDOW" ] || fail "no window titled \"$TITLE\" appeared within 10 s"
+  wait_for_window
   if [ -n "$WM_PID" ]; then
     xdotool windowactivate --sync "$WINDOW" 2>/dev/null || xdotool windowfocus --sync "$WINDOW"
   else
