@@ -79,8 +79,8 @@ fuzz_failed=$(grep -c '^fuzz [a-z]*: FAILED' "$logs/fuzz.log")
 if [ "$fuzz_passed" -eq 0 ] && [ "$fuzz_failed" -eq 0 ]; then fuzz_failed=1; fi
 # The browser tests' counts from node's test runner; a page that did not
 # build, or a run without a count, is one failure; a skip counts nothing.
-web_passed=$(sed -nE 's/^ℹ pass ([0-9]+)$/\1/p' "$logs/web.log" | tail -n1)
-web_failed=$(sed -nE 's/^ℹ fail ([0-9]+)$/\1/p' "$logs/web.log" | tail -n1)
+web_passed=$(sed -nE 's/^# pass ([0-9]+)$/\1/p' "$logs/web.log" | tail -n1)
+web_failed=$(sed -nE 's/^# fail ([0-9]+)$/\1/p' "$logs/web.log" | tail -n1)
 web_note="web $web_passed/$web_failed"
 if grep -q '^web tests skipped: ' "$logs/web.log"; then
   web_passed=0 web_failed=0

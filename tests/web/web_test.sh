@@ -46,7 +46,7 @@ fi
 
 PELMORA_PAGE="$page" PELMORA_KEY_ECHO="$key_echo" PELMORA_NATIVE="$native" PELMORA_DATA="$data" PELMORA_CHROMIUM="$browser" \
   PELMORA_DRIVER="$work/driver" PELMORA_WORK="$work/run" \
-  node --test --test-reporter=spec "$here/browser_test.mjs"
+  node --test --test-reporter=tap "$here/browser_test.mjs"
 status=$?
 if [ "$status" -ne 0 ] && [ -n "${WEB_TEST_KEEP:-}" ]; then
   mkdir -p "$WEB_TEST_KEEP" && cp -r "$work/run/." "$WEB_TEST_KEEP/"
