@@ -9,29 +9,12 @@
 #include "display/shared.h"
 #include "display/video.h"
 #include "platform/platform.h"
+#include "formats/picture_files_fixture.h"
 #include "support/test_support.h"
 
 namespace {
 
-constexpr uint16_t SentinelWidth = 77;
-constexpr uint8_t SentinelHeight = 55;
-
-class DpcTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    PlatformReset();
-    ResetShared();
-    PictureBuffer = AllocatePlane();
-    ScreenBuffer = AllocatePlane();
-    PicWidth = SentinelWidth;
-    PicHeight = SentinelHeight;
-  }
-  void TearDown() override {
-    FreePlane(PictureBuffer);
-    FreePlane(ScreenBuffer);
-  }
-  TempDir dir;
-};
+class DpcTest : public PictureFilesTest {};
 
 // A distinct non-zero colour for every pixel of a picture, high byte set on
 // some words to show that only the low byte counts.
@@ -54,7 +37,6 @@ void WritePicture(const std::string& name, int width, int height) {
 
 void Fill(uint8_t* plane, uint8_t value) { std::memset(plane, value, PlaneSize); }
 
-uint8_t At(const uint8_t* plane, int x, int y) { return plane[y * ScreenWidth + x]; }
 
 struct PlacementCase {
   const char* what;

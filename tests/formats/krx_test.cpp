@@ -16,33 +16,15 @@
 #include "display/video.h"
 #include "formats/save.h"
 #include "platform/platform.h"
+#include "formats/picture_files_fixture.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint16_t SentinelWidth = 77;
-constexpr uint8_t SentinelHeight = 55;
+class KrxTest : public PictureFilesTest {};
 
-class KrxTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    PlatformReset();
-    ResetShared();
-    PictureBuffer = AllocatePlane();
-    ScreenBuffer = AllocatePlane();
-    PicWidth = SentinelWidth;
-    PicHeight = SentinelHeight;
-  }
-  void TearDown() override {
-    FreePlane(PictureBuffer);
-    FreePlane(ScreenBuffer);
-  }
-  TempDir dir;
-};
-
-uint8_t At(const uint8_t* plane, int x, int y) { return plane[y * ScreenWidth + x]; }
 
 // A different colour at nearly every position of the plane.
 void Pattern(uint8_t* plane, int seed) {
