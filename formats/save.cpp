@@ -17,23 +17,52 @@ bool SameNameIgnoringCase(const std::string& a, const char* b) {
   return i == a.size() && b[i] == '\0';
 }
 
+// A fresh scratch file for `name`, created and closed, its name in
+// `scratch`: 0 or what failed.
+int CreateScratch(const std::string& name, std::string& scratch) {
+  // A name that is taken goes to the next. So does one that cannot be
+  // reached (a link of the user's that leads nowhere), but when no name can,
+  // the folder itself is missing, and that is the answer.
+  int unreachable = DosError::None;
+  for (int attempt = 0; attempt < ScratchAttempts; ++attempt) {
+    scratch = ScratchName(name, attempt);
+    DosFile file;
+    const int created = DosCreateNew(file, scratch, 1);
+    if (created == DosError::FileExists) continue;
+    if (created == DosError::PathNotFound) {
+      unreachable = created;
+      continue;
+    }
+    if (created != DosError::None) return created;
+    const int closed = DosClose(file);
+    if (closed != DosError::None) DosErase(scratch);
+    return closed;
+  }
+  return unreachable != DosError::None ? unreachable : DosError::AccessDenied;
+}
+
 }  // namespace
 
-std::string ScratchName(const std::string& name) {
+std::string ScratchName(const std::string& name, int attempt) {
   const size_t cut = name.find_last_of("\\/:");
   const std::string folder = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
   const std::string file = cut == std::string::npos ? name : name.substr(cut + 1);
+  if (attempt > 0) {
+    const char digits[] = {static_cast<char>('0' + attempt / 100 % 10), static_cast<char>('0' + attempt / 10 % 10),
+                           static_cast<char>('0' + attempt % 10), '\0'};
+    return folder + "PELMS" + digits + ".TMP";
+  }
   // Saving under the scratch file's own name must not write over the old
   // file in place.
   return folder + (SameNameIgnoringCase(file, ScratchFile) ? SpareScratchFile : ScratchFile);
 }
 
 int SaveReplacing(const std::string& name, int (*write)(const std::string& scratch)) {
-  const std::string scratch = ScratchName(name);
+  std::string scratch;
+  const int created = CreateScratch(name, scratch);
+  if (created != DosError::None) return created;
   const int written = write(scratch);
   if (written != DosError::None) {
-    // Whatever the writer left of the scratch goes; a scratch name taken by
-    // a folder is refused by the erase and stays.
     DosErase(scratch);
     return written;
   }

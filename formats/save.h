@@ -5,16 +5,23 @@
 
 #include <string>
 
-// The scratch file's name: the folder part of `name` (everything up to its
-// last "\", "/" or drive colon) followed by "PELMSAVE.TMP", or "PELMSAV2.TMP"
-// when `name` itself is called PELMSAVE.TMP.
-std::string ScratchName(const std::string& name);
+// The scratch file's name for try `attempt`: the folder part of `name`
+// (everything up to its last "\", "/" or drive colon) followed by
+// "PELMSAVE.TMP" (or "PELMSAV2.TMP" when `name` itself is called
+// PELMSAVE.TMP) at try 0, and "PELMS001.TMP" to "PELMS999.TMP" at tries 1 to
+// 999.
+std::string ScratchName(const std::string& name, int attempt = 0);
+constexpr int ScratchAttempts = 1000;
 
-// Calls `write` with the scratch name; when it returns 0 the scratch file
-// replaces `name` (DosRenameReplacing). Returns 0 or the DOS error number of
-// the write or of the rename. On any failure the scratch file is erased and
-// the file called `name`, if there was one, is as it was. A writer returns 0
-// or a DOS error number, and must have closed its file before it returns.
+// Creates the scratch file under the first of its names that no entry of the
+// folder has (DosCreateNew: a file of the user's that happens to bear one is
+// never opened), then calls `write` with that name; when it returns 0 the
+// scratch file replaces `name` (DosRenameReplacing: a link is followed, the
+// file's permissions are kept, a read-only file is refused with 5). Returns 0
+// or the DOS error number of what failed. On any failure the scratch file is
+// erased and the file called `name`, if there was one, is as it was. A writer
+// returns 0 or a DOS error number, and must have closed its file before it
+// returns.
 //
 // Any writer of a whole file can go through this, for example a picture's
 // save: SaveReplacing(name, WriteDpcFile), where WriteDpcFile(scratch) does

@@ -1,6 +1,7 @@
 // DOS files on the host's file system: open, create, records, erase and
 // rename. Names reach the host through DosHostPath (dos_dirs.cpp), the one
 // place where DOS names become host paths.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,37 @@ bool IsPipe(const std::string& path) {
 bool Exists(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0;
+}
+
+// A file that DOS would refuse to write: its read-only bit (no write
+// permission for its owner) is set, or this user may not write it.
+bool ReadOnly(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  return !(info.st_mode & S_IWUSR) || access(path.c_str(), W_OK) != 0;
+}
+
+// The file that `path` leads to: itself, or the end of the chain of links
+// that starts there, also where that end does not exist yet (a new file is
+// then created there). A chain that loops or runs too long ends at the last
+// link reached, which a rename then replaces like a file.
+std::string LinkTarget(const std::string& path) {
+  std::string at = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info;
+    if (lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+    char buffer[4096];
+    const ssize_t length = readlink(at.c_str(), buffer, sizeof buffer - 1);
+    if (length <= 0) return at;
+    const std::string next(buffer, static_cast<size_t>(length));
+    if (next[0] == '/') {
+      at = next;
+    } else {
+      const size_t slash = at.find_last_of('/');
+      at = slash == std::string::npos ? next : at.substr(0, slash + 1) + next;
+    }
+  }
+  return at;
 }
 
 // An errno of a failed open as the DOS error number.
@@ -74,6 +106,7 @@ const char* DosErrorText(int error) {
     case DosError::TooManyOpenFiles: return "too many open files";
     case DosError::AccessDenied: return "access denied";
     case DosError::NoMoreFiles: return "no more files";
+    case DosError::FileExists: return "file exists";
     case DosError::DiskRead: return "disk read error";
     case DosError::DiskWrite: return "disk write error";
     case DosError::FileNotOpen: return "file not open";
@@ -96,6 +129,7 @@ int OpenWith(DosFile& file, const std::string& name, uint16_t recordSize, const 
   std::string hostPath;
   if (!DosHostPath(name, hostPath)) return DosError::PathNotFound;
   if (IsDirectory(hostPath) || IsPipe(hostPath)) return DosError::AccessDenied;
+  if (writable && ReadOnly(hostPath)) return DosError::AccessDenied;
   std::FILE* handle = std::fopen(hostPath.c_str(), mode);
   if (!handle) return OpenError(errno, hostPath);
   file.handle = handle;
@@ -116,6 +150,27 @@ int DosCreate(DosFile& file, const std::string& name, uint16_t recordSize) {
   if (DosFaultArmed)
     if (const int fault = DosFaultHit("DosCreate", &name)) return FaultError(fault);
   return OpenWith(file, name, recordSize, "w+b", true);
+}
+
+int DosCreateNew(DosFile& file, const std::string& name, uint16_t recordSize) {
+  if (DosFaultArmed)
+    if (const int fault = DosFaultHit("DosCreateNew", &name)) return FaultError(fault);
+  if (file.handle) CloseHandle(file);
+  std::string hostPath;
+  if (!DosHostPath(name, hostPath)) return DosError::PathNotFound;
+  // O_EXCL fails on any entry of the name, a dangling link among them.
+  const int fd = open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EEXIST ? DosError::FileExists : OpenError(errno, hostPath);
+  std::FILE* handle = fdopen(fd, "w+b");
+  if (!handle) {
+    close(fd);
+    unlink(hostPath.c_str());
+    return DosError::TooManyOpenFiles;
+  }
+  file.handle = handle;
+  file.recordSize = recordSize ? recordSize : 1;
+  file.writable = true;
+  return DosError::None;
 }
 
 int DosRead(DosFile& file, void* records, uint32_t count) {
@@ -214,7 +269,21 @@ int DosRenameReplacing(const std::string& from, const std::string& to) {
   std::string fromPath, toPath;
   if (!DosHostPath(from, fromPath) || !DosHostPath(to, toPath)) return DosError::PathNotFound;
   if (!Exists(fromPath)) return OpenError(ENOENT, fromPath);
-  if (IsDirectory(fromPath) || IsDirectory(toPath)) return DosError::AccessDenied;
-  if (std::rename(fromPath.c_str(), toPath.c_str()) == 0) return DosError::None;
-  return OpenError(errno, toPath);
+  const std::string target = LinkTarget(toPath);
+  if (IsDirectory(fromPath) || IsDirectory(target) || ReadOnly(target)) return DosError::AccessDenied;
+  struct stat old;
+  if (stat(target.c_str(), &old) == 0) {
+    // The owner first: a change of owner may clear the set-id bits, which
+    // the mode then puts back. An owner the user may not give is left, and
+    // so is a group the user is not in.
+    if (chown(fromPath.c_str(), old.st_uid, old.st_gid) != 0) (void)chown(fromPath.c_str(), static_cast<uid_t>(-1), old.st_gid);
+    if (chmod(fromPath.c_str(), old.st_mode & 07777) != 0) return OpenError(errno, fromPath);
+  }
+  if (std::rename(fromPath.c_str(), target.c_str()) == 0) return DosError::None;
+  return OpenError(errno, target);
+}
+
+bool DosIsFolder(const std::string& name) {
+  std::string hostPath;
+  return DosHostPath(name, hostPath) && IsDirectory(hostPath);
 }

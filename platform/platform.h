@@ -99,6 +99,7 @@ constexpr int PathNotFound = 3;
 constexpr int TooManyOpenFiles = 4;
 constexpr int AccessDenied = 5;
 constexpr int NoMoreFiles = 18;  // a directory search found nothing (more)
+constexpr int FileExists = 80;   // a new file's name is taken
 constexpr int DiskRead = 100;  // read past the end of the file
 constexpr int DiskWrite = 101;
 constexpr int FileNotOpen = 103;
@@ -117,8 +118,14 @@ struct DosFile {
 
 // Open an existing file for reading.
 int DosOpen(DosFile& file, const std::string& name, uint16_t recordSize);
-// Create a file (truncating one that exists) for writing.
+// Create a file (truncating one that exists) for writing. A file whose
+// read-only bit is set (its owner may not write it), or that the user may
+// not write, is refused with 5, as DOS refuses it.
 int DosCreate(DosFile& file, const std::string& name, uint16_t recordSize);
+// Create a new file for writing, only where no entry of that name exists
+// (not even a link): 80 when the name is taken. Nothing that is there is
+// ever opened.
+int DosCreateNew(DosFile& file, const std::string& name, uint16_t recordSize);
 // Read `count` records; a file that ends first gives 100.
 int DosRead(DosFile& file, void* records, uint32_t count);
 // Write `count` records.
@@ -132,16 +139,21 @@ int DosErase(const std::string& name);
 int DosRename(const std::string& from, const std::string& to);
 // Rename `from` to `to` in one step, replacing a file of that name: at every
 // moment `to` is either the old file or the new one, whole. A folder named
-// `to` is not replaced (5).
+// `to` is not replaced (5), nor is a file that DosCreate would refuse (5).
+// When `to` is a link, the file it leads to is replaced and the link stays.
+// The new file takes the replaced one's permissions, and its owner and group
+// as far as the user may give them.
 int DosRenameReplacing(const std::string& from, const std::string& to);
+// True when `name` is a folder.
+bool DosIsFolder(const std::string& name);
 
 // ---------------------------------------------------------------- failing file calls, for tests
 //
 // The file layer can be told to fail on purpose, as a failing disk would, so
 // that a test can see what a command does when any one of its file calls goes
 // wrong. Once armed it counts the calls of the file layer: DosOpen,
-// DosCreate, DosRead, DosWrite, DosSeek, DosFileSize, DosClose, DosErase,
-// DosRename, DosRenameReplacing, DosFindFirst and DosFindNext. Call number
+// DosCreate, DosCreateNew, DosRead, DosWrite, DosSeek, DosFileSize, DosClose,
+// DosErase, DosRename, DosRenameReplacing, DosFindFirst and DosFindNext. Call number
 // `call` fails with `error`, and with `persist` so does every call after it.
 // A failed call does nothing and gives the error, except that
 // - a failed DosClose still closes the file (the handle is gone, as after any
@@ -150,9 +162,9 @@ int DosRenameReplacing(const std::string& from, const std::string& to);
 // - with DosFaultShort as the error the call fails as on a disk that is full:
 //   a write puts the first half of its bytes and gives 101, a read reads the
 //   first half and gives 100, any other call gives 101.
-// With a name in `from`, counting starts at the first DosOpen or DosCreate of
-// a file under that name (as the program spells it, without regard to case),
-// which is call 1.
+// With a name in `from`, counting starts at the first DosOpen, DosCreate or
+// DosCreateNew of a file under that name (as the program spells it, without
+// regard to case), which is call 1.
 // Nothing fails unless armed: by DosArmFault, by the script command `fault`,
 // or by the setting PELMORA_FAULT, read at every PlatformReset:
 // "N:ERROR" or "N:short", with ":persist" after either, then "@NAME" for

@@ -43,7 +43,7 @@ std::vector<uint8_t> KrxBytes(uint8_t wa, uint8_t wb, uint8_t h, size_t pixels) 
 bool NoScratchIn(const std::string& folder) {
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string file = entry.path().filename().string();
-    if (file == "PELMSAVE.TMP" || file == "PELMSAV2.TMP") return false;
+    if (file.rfind("PELMS", 0) == 0 && file.size() == 12 && file.substr(8) == ".TMP") return false;
   }
   return true;
 }
@@ -238,26 +238,12 @@ TEST_F(KrxTest, MissingFileOrAFolderFailsAndChangesNothing) {
   EXPECT_EQ(PicHeight, SentinelHeight);
 }
 
-// Runs `save` as the unprivileged user when the tests run as root, so that
-// permission bits hold; gives its result.
-int AsUnprivileged(int (*save)()) {
-  if (geteuid() != 0) return save();
-  const pid_t child = fork();
-  if (child == 0) {
-    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(250);
-    _exit(save());
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
-}
-
 struct FailedSaveCase {
   const char* what;
   const char* name;  // saved under this name
   const char* folder;  // where the old file and the scratch would be
   const char* targetFolder;  // a folder of the saved name's, or nullptr
-  bool scratchIsFolder;
+  mode_t oldMode;  // the old file's permissions, 0 to leave them as written
   bool readOnlyFolder;
   int error;
 };
@@ -272,7 +258,7 @@ TEST_P(KrxFailedSave, LeavesTheOldFileAndNoScratch) {
   const std::vector<uint8_t> oldBytes = KrxBytes(4, 0, 2, 8);
   WriteFileBytes(old, oldBytes);
   if (c.targetFolder) fs::create_directory(c.targetFolder);
-  if (c.scratchIsFolder) fs::create_directory(std::string(c.folder) + "/PELMSAVE.TMP");
+  if (c.oldMode) chmod(old.c_str(), c.oldMode);
   if (c.readOnlyFolder) {
     // The unprivileged user must reach the folder, but not write in it.
     chmod(dir.path.c_str(), 0755);
@@ -289,8 +275,12 @@ TEST_P(KrxFailedSave, LeavesTheOldFileAndNoScratch) {
 
   EXPECT_EQ(result, c.error);
   EXPECT_EQ(ReadFileBytes(old), oldBytes);
-  EXPECT_EQ(fs::is_directory(std::string(c.folder) + "/PELMSAVE.TMP"), c.scratchIsFolder);
-  EXPECT_FALSE(FileExists(std::string(c.folder) + "/PELMSAV2.TMP"));
+  EXPECT_TRUE(NoScratchIn(c.folder));
+  if (c.oldMode) {
+    struct stat info;
+    ASSERT_EQ(stat(old.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.oldMode);
+  }
   if (c.targetFolder) {
     EXPECT_TRUE(fs::is_directory(c.targetFolder)) << "the folder saved over";
   }
@@ -298,11 +288,13 @@ TEST_P(KrxFailedSave, LeavesTheOldFileAndNoScratch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KrxFailedSave,
-    ::testing::Values(FailedSaveCase{"the name is a folder", "PICS\\SUB", "PICS", "PICS/SUB", false, false,
+    ::testing::Values(FailedSaveCase{"the name is a folder", "PICS\\SUB", "PICS", "PICS/SUB", 0, false,
                                      DosError::AccessDenied},
-                      FailedSaveCase{"the scratch name is taken by a folder", "PICS\\OLD.KRX", "PICS", nullptr,
-                                     true, false, DosError::AccessDenied},
-                      FailedSaveCase{"a read-only folder", "PICS\\OLD.KRX", "PICS", nullptr, false,
+                      // The old file's read-only bit is set: refused as DOS
+                      // refuses it, also for root.
+                      FailedSaveCase{"a read-only old file", "PICS\\OLD.KRX", "PICS", nullptr, 0444, false,
+                                     DosError::AccessDenied},
+                      FailedSaveCase{"a read-only folder", "PICS\\OLD.KRX", "PICS", nullptr, 0,
                                      true,
                                      DosError::AccessDenied}));
 
@@ -388,6 +380,10 @@ TEST_F(KrxTest, ScratchNameLiesInTheFolderOfTheName) {
                         {"/tmp/x/a.krx", "/tmp/x/PELMSAVE.TMP"},
                         {"PICS\\pelmsave.tmp", "PICS\\PELMSAV2.TMP"}};
   for (const Case& c : cases) EXPECT_EQ(ScratchName(c.name), c.scratch) << c.name;
+  // The later tries, when the first name is taken.
+  EXPECT_EQ(ScratchName("C:\\PICS\\A.KRX", 1), "C:\\PICS\\PELMS001.TMP");
+  EXPECT_EQ(ScratchName("A.KRX", 42), "PELMS042.TMP");
+  EXPECT_EQ(ScratchName("/tmp/x/a.krx", 999), "/tmp/x/PELMS999.TMP");
 }
 
 }  // namespace

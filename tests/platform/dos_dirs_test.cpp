@@ -73,20 +73,6 @@ std::string ReadThrough(const std::string& name) {
   return text;
 }
 
-// Run `check` in a child process as the user nobody when the tests run as
-// root (root reads folders whatever their mode); the child's exit code, 0
-// when every check held.
-int AsUnprivileged(int (*check)()) {
-  pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
-    _exit(check());
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 TEST(DosFind, MasksAndAttributeMasks) {
   ScratchDrive drive;
   fs::create_directories("ART/PICS");

@@ -81,18 +81,20 @@ std::vector<int> EveryKindOfCall() {
   results.push_back(DosFindFirst("*.*", 0, s));    // 11
   results.push_back(DosFindNext(s));               // 12
   results.push_back(DosErase("C.DAT"));            // 13
+  results.push_back(DosCreateNew(f, "E.DAT", 1));  // 14
+  results.push_back(DosClose(f));                  // 15
   if (f.handle) DosClose(f);
   return results;
 }
 
 TEST(DosFaults, OnlyTheCallOfTheNumberFailsAndNothingIsCountedUnarmed) {
   Disarmed disarm;
-  for (uint32_t n = 1; n <= 13; ++n) {
+  for (uint32_t n = 1; n <= 15; ++n) {
     TempDir dir;
     DosArmFault(Plan(n, 4));
     const std::vector<int> results = EveryKindOfCall();
-    ASSERT_EQ(results.size(), 13u);
-    for (uint32_t i = 1; i <= 13; ++i) {
+    ASSERT_EQ(results.size(), 15u);
+    for (uint32_t i = 1; i <= 15; ++i) {
       // Calls that follow a failed one may fail by its consequence (a file
       // that was not made); the failed one gives the chosen error.
       if (i <= n) {
@@ -103,8 +105,9 @@ TEST(DosFaults, OnlyTheCallOfTheNumberFailsAndNothingIsCountedUnarmed) {
     EXPECT_GE(DosFileCalls(), n);
   }
   const char* names[] = {"DosCreate", "DosWrite", "DosSeek", "DosFileSize", "DosClose", "DosOpen", "DosRead",
-                         "DosClose", "DosRename", "DosRenameReplacing", "DosFindFirst", "DosFindNext", "DosErase"};
-  for (uint32_t n = 1; n <= 13; ++n) {
+                         "DosClose", "DosRename", "DosRenameReplacing", "DosFindFirst", "DosFindNext", "DosErase",
+                         "DosCreateNew", "DosClose"};
+  for (uint32_t n = 1; n <= 15; ++n) {
     TempDir dir;
     DosArmFault(Plan(n, 4));
     EveryKindOfCall();
@@ -112,7 +115,7 @@ TEST(DosFaults, OnlyTheCallOfTheNumberFailsAndNothingIsCountedUnarmed) {
   }
   TempDir dir;
   DosResetFaults();
-  EXPECT_EQ(EveryKindOfCall(), std::vector<int>(13, 0));
+  EXPECT_EQ(EveryKindOfCall(), std::vector<int>(15, 0));
   EXPECT_FALSE(DosFaultUsed());
   EXPECT_EQ(DosFileCalls(), 0u);
 }
@@ -131,6 +134,7 @@ TEST(DosFaults, AFailedCallLeavesTheFilesAsTheyWere) {
   const Case cases[] = {
       {"create", [&] { return DosCreate(f, "MADE.DAT", 1); }, {}, {"MADE.DAT"}},
       {"create over a file", [&] { return DosCreate(f, "OLD.DAT", 1); }, {"OLD.DAT"}, {}},
+      {"create a new file", [&] { return DosCreateNew(f, "MADE.DAT", 1); }, {}, {"MADE.DAT"}},
       {"erase", [] { return DosErase("OLD.DAT"); }, {"OLD.DAT"}, {}},
       {"rename", [] { return DosRename("OLD.DAT", "OTHER.DAT"); }, {"OLD.DAT"}, {"OTHER.DAT"}},
       {"rename replacing", [] { return DosRenameReplacing("NEW.DAT", "OLD.DAT"); }, {"OLD.DAT", "NEW.DAT"}, {}},

@@ -117,6 +117,57 @@ TEST(DosFiles, FailuresGiveTheirDosErrorNumbers) {
   EXPECT_EQ(DosCreate(f, "FOLDER", 1), DosError::AccessDenied);
 }
 
+// A new file is made only where no entry of its name is: a file, a folder
+// or a link, even one that leads nowhere, is never opened.
+TEST(DosFiles, CreateNewTakesOnlyAFreeName) {
+  TempDir dir;
+  WriteFileText("TAKEN.DAT", "mine");
+  std::filesystem::create_directory("FOLDER.DAT");
+  std::filesystem::create_symlink("NOWHERE.DAT", "LINK.DAT");
+  DosFile f;
+  for (const char* name : {"TAKEN.DAT", "taken.dat", "FOLDER.DAT", "LINK.DAT"}) {
+    EXPECT_EQ(DosCreateNew(f, name, 1), DosError::FileExists) << name;
+    EXPECT_EQ(f.handle, nullptr) << name;
+  }
+  EXPECT_EQ(ReadFileText("TAKEN.DAT"), "mine");
+  EXPECT_FALSE(std::filesystem::exists("NOWHERE.DAT"));
+  EXPECT_EQ(DosCreateNew(f, "NODIR\\NEW.DAT", 1), DosError::PathNotFound);
+  ASSERT_EQ(DosCreateNew(f, "NEW.DAT", 2), 0);
+  const uint16_t word = 0x0102;
+  ASSERT_EQ(DosWrite(f, &word, 1), 0);
+  ASSERT_EQ(DosClose(f), 0);
+  EXPECT_EQ(ReadFileBytes("NEW.DAT"), (std::vector<uint8_t>{2, 1}));
+}
+
+// A file whose read-only bit is set (no write permission for its owner) is
+// refused for writing with 5, as DOS refuses it, also where the user could
+// write it all the same (root); its bytes stay.
+TEST(DosFiles, AReadOnlyFileIsNotCreatedOverNorReplaced) {
+  TempDir dir;
+  WriteFileText("RO.DAT", "old");
+  chmod("RO.DAT", 0444);
+  WriteFileText("NEW.DAT", "new");
+  DosFile f;
+  EXPECT_EQ(DosCreate(f, "RO.DAT", 1), DosError::AccessDenied);
+  EXPECT_EQ(f.handle, nullptr);
+  EXPECT_EQ(DosRenameReplacing("NEW.DAT", "RO.DAT"), DosError::AccessDenied);
+  EXPECT_EQ(ReadFileText("RO.DAT"), "old");
+  EXPECT_EQ(ReadFileText("NEW.DAT"), "new");
+  // Reading it is as before.
+  ASSERT_EQ(DosOpen(f, "RO.DAT", 1), 0);
+  DosClose(f);
+}
+
+TEST(DosFiles, FoldersAreToldApart) {
+  TempDir dir;
+  std::filesystem::create_directory("PICS");
+  WriteFileText("A.DPC", "x");
+  EXPECT_TRUE(DosIsFolder("PICS"));
+  EXPECT_TRUE(DosIsFolder("pics"));
+  EXPECT_FALSE(DosIsFolder("A.DPC"));
+  EXPECT_FALSE(DosIsFolder("MISSING"));
+}
+
 TEST(DosFiles, EraseAndRename) {
   TempDir dir;
   WriteFileText("OLD.DAT", "x");

@@ -122,3 +122,14 @@ void CopyDataFilesHere() {
       fs::copy_file(entry.path(), fs::current_path() / entry.path().filename(),
                     fs::copy_options::overwrite_existing);
 }
+
+int AsUnprivileged(int (*call)()) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+    _exit(call());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}

@@ -46,6 +46,13 @@ RunResult RunPelmora(const std::string& script, const std::vector<std::string>& 
 
 // The build's folder of generated data files.
 std::string DataDir();
+
+// Runs `call` in a child process, as the user nobody when the tests run as
+// root (root writes and reads whatever the permission bits say), so that
+// permission bits hold; gives the child's exit code: `call`'s result (kept
+// to 0 to 255), 126 when the user could not be changed, 128 + N for a child
+// ended by signal N.
+int AsUnprivileged(int (*call)());
 // Copy the data files into the working directory (for tests that break one).
 void CopyDataFilesHere();
 
