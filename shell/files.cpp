@@ -19,11 +19,19 @@
 #include "ui/prompt.h"
 
 uint8_t UiPalette[768];
+uint8_t PicFileHolds;
 
 namespace {
 
 constexpr uint16_t BoxColour = 40;
 constexpr size_t BoxNameLength = 12;
+
+// A name of no picture type the command can act on, for the boxes.
+constexpr int NotAPictureType = 1100;
+// A save under a name of no type that can be written: nothing was written.
+constexpr int NotASaveType = 1101;
+// The picture named on the command line is a folder.
+constexpr int IsAFolder = 1102;
 
 // The picture as it was before a load, to put back when the load fails.
 uint8_t pictureBefore[PlaneSize];
@@ -60,6 +68,9 @@ std::string Reason(int result) {
     case PcxNot256Colours: return "Not a 256 color PCX.";
     case PcxNoPalette: return "Error reading palette.";
     case KrxNotAPicture: return "Not a KRX picture.";
+    case NotAPictureType: return "Not a DPC, PCX or KRX.";
+    case NotASaveType: return "Choose a DPC/KRX name.";
+    case IsAFolder: return "It is a folder.";
     default: return "File error " + NumberToText(result) + ".";
   }
 }
@@ -89,25 +100,54 @@ int ReadPicture(char type, const std::string& name, uint8_t pcxMode) {
 
 bool Readable(char type) { return type == 'D' || type == 'P' || type == 'K'; }
 
-// The picture written under `name` by its type; a name of another type
-// writes nothing. 0 or what failed.
+// The picture written under `name` by its type. A name of another type (a
+// PCX picture among them, which is read only) writes nothing and says so.
+// 0 or what failed.
 int WritePicture(const std::string& name) {
   switch (PictureType(name)) {
     case 'D': return SaveReplacing(name, WriteDpcFile);
     case 'K': return SaveKrx(name);
-    default: return DosError::None;
+    default: return NotASaveType;
   }
+}
+
+// Whether a file of this name is there (or something that cannot be told
+// apart from one: a name that cannot be opened for another reason counts as
+// taken, so that the question is asked rather than a file lost).
+bool NameTaken(const std::string& name) {
+  DosFile file;
+  const int opened = DosOpen(file, name, 1);
+  if (opened == DosError::None) DosClose(file);
+  return opened != DosError::FileNotFound && opened != DosError::PathNotFound;
+}
+
+// The save under the picture's own name, when the save dialog is left with
+// Esc or its cross. It goes ahead at once when that file holds this picture
+// (it was loaded from it or last saved to it) or does not exist yet;
+// otherwise, after a new picture or a start whose picture could not be read,
+// a box asks first, and only yes replaces the file. A key of no answer is a
+// no here. 0, what failed, or NotASaveType.
+int SaveUnderOwnName() {
+  const bool writable = PictureType(PicFileName) == 'D' || PictureType(PicFileName) == 'K';
+  if (writable && PicFileHolds == 0 && NameTaken(PicFileName)) {
+    PromptAnswer = 0;
+    if (!YesNoBox("Replace " + ShortName(PicFileName) + "?", BoxColour)) return DosError::None;
+  }
+  const int result = WritePicture(PicFileName);
+  if (result == DosError::None) PicFileHolds = 1;
+  return result;
 }
 
 // A PCX picture's own palette, which the dialog's fade replaced, read back
 // from its file; the picture's pixels stay as they are. When the file cannot
-// be read the palette from before the dialog comes back.
-void RestorePcxPalette() {
+// be read the palette from before the dialog comes back, and a box says so:
+// false then.
+bool RestorePcxPalette() {
   const int result = LoadPcxPalette(PicFileName);
-  if (result != DosError::None) {
-    SetPalette(paletteBefore);
-    FailureBox("Can't read ", PicFileName, result);
-  }
+  if (result == DosError::None) return true;
+  SetPalette(paletteBefore);
+  FailureBox("Can't read ", PicFileName, result);
+  return false;
 }
 
 int SavePalReplacing(const std::string& name) { return SaveReplacing(name, WritePalFile); }
@@ -140,6 +180,8 @@ void NewPicture() {
       PicWidth = static_cast<uint16_t>(width);
       PicHeight = static_cast<uint8_t>(height);
       PicWindows[1].Title = "UNSAVED";
+      // The name stays, but its file no longer holds this picture.
+      PicFileHolds = 0;
       ClearBuffer(PictureBuffer);
       std::memset(PictureBuffer, RightColour, PlaneSize);
     }
@@ -153,7 +195,7 @@ void LoadPicture() {
   FileDialog(DialogLoadPicture);
   if (DialogFileName != "EXIT") {
     const std::string name = CurrentDir + DialogFileName;
-    const char type = PictureType(DialogFileName);
+    const char type = PictureType(name);
     const int result = Readable(type) ? ReadPicture(type, name, 1) : DosError::None;
     // A load that fails changes nothing: its box is shown in the
     // interface's palette, as the dialog was, then the palette from before
@@ -169,6 +211,7 @@ void LoadPicture() {
       PicWindows[1].ScrollX = 0;
       PicWindows[1].ScrollY = 0;
       PicFileName = name;
+      PicFileHolds = 1;
       PicWindows[1].Title = DialogFileName;
     }
   } else {
@@ -190,14 +233,17 @@ void SavePicture() {
     } else {
       PrevFileName = PicFileName;
       PicFileName = name;
+      PicFileHolds = 1;
       PicWindows[1].Title = DialogFileName;
     }
   } else {
     // Left with Esc: the picture is saved under its own name.
     DialogFileName = "*.*";
-    const int result = WritePicture(PicFileName);
+    int result = SaveUnderOwnName();
+    // A PCX picture is not saved; its palette is read back first, and when
+    // that fails its own box is the one shown.
+    if (PictureType(PicFileName) == 'P' && !RestorePcxPalette()) result = DosError::None;
     if (result != DosError::None) FailureBox("Can't save ", PicFileName, result);
-    if (PictureType(PicFileName) == 'P') RestorePcxPalette();
     ClickState = 1;
   }
   RedrawScreen();
@@ -211,9 +257,13 @@ int LoadCommandLinePicture() {
   ClearBuffer(PictureBuffer);
   startWidth = PicWidth;
   startHeight = PicHeight;
+  PicFileHolds = 0;
   const char type = PictureType(PicFileName);
-  if (!Readable(type)) return DosError::None;
-  return ReadPicture(type, PicFileName, 0);
+  if (DosIsFolder(PicFileName)) return IsAFolder;
+  if (!Readable(type)) return NotAPictureType;
+  const int result = ReadPicture(type, PicFileName, 0);
+  if (result == DosError::None) PicFileHolds = 1;
+  return result;
 }
 
 int ReloadCommandLinePcx(int failure) {
@@ -225,11 +275,16 @@ int ReloadCommandLinePcx(int failure) {
     ClearBuffer(PictureBuffer);
     PicWidth = startWidth;
     PicHeight = startHeight;
+    PicFileHolds = 0;
     DrawPicWindow(1, ScreenBuffer);
   }
   return result;
 }
 
 void ReportCommandLinePicture(int failure) {
-  if (failure != DosError::None) FailureBox("Can't load ", PicFileName, failure);
+  // A name that is not there yet is the new picture's: the start says so.
+  if (failure == DosError::FileNotFound)
+    MessageBox("Starting " + ShortName(PicFileName), "as a new picture.", BoxColour);
+  else if (failure != DosError::None)
+    FailureBox("Can't load ", PicFileName, failure);
 }

@@ -10,6 +10,11 @@
 
 // The interface palette, read at start-up, for the fade before a dialog.
 extern uint8_t UiPalette[768];
+// 1 while the file PicFileName names holds the picture in memory: it was
+// read from it or last saved to it. 0 after a new picture (F1) and after a
+// start whose picture could not be read, when a save under the same name
+// asks before it replaces the file.
+extern uint8_t PicFileHolds;
 
 void NewPicture();       // F1
 void LoadPicture();      // F2

@@ -115,7 +115,11 @@ void ExtendedKeyCommands() {
 }  // namespace
 
 char PictureType(const std::string& name) {
-  if (name.size() < 3) return 0;
+  // The file's own name decides, never the folders before it: "Q" in a
+  // folder C:\WORK\ has no type.
+  const size_t cut = name.find_last_of("\\/:");
+  const size_t start = cut == std::string::npos ? 0 : cut + 1;
+  if (name.size() - start < 3) return 0;
   return static_cast<char>(std::toupper(static_cast<unsigned char>(name[name.size() - 3])));
 }
 
@@ -315,6 +319,7 @@ void RunProgram() {
   DragOffsetY = 0;
   UndoOffShown = 0;
   commandLineFailure = 0;
+  PicFileHolds = 0;
   MenuItem = 0;
   for (PicWindow& w : PicWindows) w = PicWindow{};
   for (ScreenButton& b : ButtonTable) b = ScreenButton{};

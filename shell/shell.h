@@ -19,8 +19,10 @@ void RedrawScreen();
 // Fade out, text mode, the banner, exit code 0.
 [[noreturn]] void ShutDown();
 
-// The picture type of a file name, told by its third-last character: 'D' DPC,
-// 'P' PCX, 'K' KRX (upper case); 0 for a name shorter than three characters.
+// The picture type of a file name, told by the third-last character of its
+// last component (the file's own name, after the last "\", "/" or drive
+// colon): 'D' DPC, 'P' PCX, 'K' KRX (upper case); 0 when that name is
+// shorter than three characters.
 char PictureType(const std::string& name);
 
 // The tool names, indexed by ToolId 0 to 9.

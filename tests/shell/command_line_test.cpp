@@ -96,16 +96,36 @@ bool ShowsBox(const std::vector<uint8_t>& screen) {
   return screen.size() == 64000 && screen[84 * 320 + 89] == 148 && screen[86 * 320 + 160] == 143;
 }
 
+// The box after the start screen says what became of the picture named: a
+// name that is not there yet starts a new picture of that name, anything
+// else that cannot be read says why, in words that fit the case.
 TEST(CommandLine, APictureThatCannotBeReadStartsTheProgramUnderItsName) {
   TempDir dir;
   WriteFileBytes("SHORT.DPC", DpcBytes(9, 9, {1, 2, 3}));
   std::filesystem::create_directory("FOLDER.DPC");
+  std::filesystem::create_directory("PICS");
   WriteFileBytes("BAD.KRX", {5, 0, 5, 1, 2});
-  for (const char* name : {"MISSING.DPC", "NOFOLDER\\MISSING.DPC", "SHORT.DPC", "FOLDER.DPC", "BAD.KRX"}) {
+  WriteFileText("foo.txt", "notes");
+  struct Case {
+    const char* name;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"MISSING.DPC", "Starting MISSING.DPC / as a new picture."},
+      {"NOFOLDER\\MISSING.DPC", "Can't load MISSING.DPC / Path not found."},
+      {"SHORT.DPC", "Can't load SHORT.DPC / File is cut short."},
+      {"FOLDER.DPC", "Can't load FOLDER.DPC / It is a folder."},
+      {"PICS", "Can't load PICS / It is a folder."},
+      {"BAD.KRX", "Can't load BAD.KRX / Not a KRX picture."},
+      {"foo.txt", "Can't load foo.txt / Not a DPC, PCX or KRX."},
+  };
+  for (const Case& c : cases) {
+    const char* name = c.name;
     const RunResult run = RunPelmora(PastStartBoxes, {name});
     EXPECT_EQ(run.exitCode, 0) << name << run.out;
     EXPECT_EQ(run.out.find("Runtime error"), std::string::npos) << name << run.out;
     EXPECT_TRUE(ShowsBox(ReadFileBytes("box.bin"))) << name;
+    EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), c.box);
     const auto state = ReadState("s.txt");
     EXPECT_EQ(state.at("PicFileName"), name);
     EXPECT_EQ(state.at("Window1.Title"), name);

@@ -5,8 +5,10 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "shell/tools_support.h"
 
@@ -37,6 +39,19 @@ std::string Typed(const std::string& name) {
   return out;
 }
 const std::string Enter = "key Enter\nwait 50";
+
+// The names in `folder` other than the runs' outputs (run-*, box.bin) and
+// `known`, in name order.
+std::vector<std::string> OtherFiles(const std::string& folder, const std::set<std::string>& known) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("run-", 0) == 0 || name == "box.bin" || known.count(name)) continue;
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::vector<uint8_t> DpcOfStart() {
   std::vector<uint16_t> words;
@@ -78,12 +93,115 @@ TEST(SaveCommand, EscSavesUnderTheCurrentName) {
   EXPECT_EQ(ReadFileBytes("NONAME.DPC"), DpcOfStart());
 }
 
-TEST(SaveCommand, APcxNameWritesNothingButRenames) {
+// A name of no type that can be written saves nothing, and a box says so
+// and why; the picture keeps its name, since no file of the new one holds
+// it. The type is the file's own name's: "Q" typed in C:\WORK\ is no KRX
+// name, though its folder ends in K.
+TEST(SaveCommand, ANameOfNoWritableTypeSavesNothingAndSaysSo) {
+  struct Case {
+    const char* typed;
+    const char* folder;  // where the dialog is when the name is typed
+    const char* box;
+  };
+  const Case cases[] = {
+      {"X.PCX", "", "Can't save X.PCX / Choose a DPC/KRX name."},
+      {"MYPIC", "", "Can't save MYPIC / Choose a DPC/KRX name."},
+      {"Q", "WORK", "Can't save Q / Choose a DPC/KRX name."},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    std::string into;
+    if (*c.folder) {
+      fs::create_directory(c.folder);
+      into = Typed(std::string("<") + c.folder + ">") + Enter + "\n";
+    }
+    const PassRun run = RunPasses({"key F3", into + Typed(c.typed) + Enter, "dump screen box.bin\nkey q", "wait 100"});
+    EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), c.box) << c.typed;
+    EXPECT_EQ(OtherFiles(".", {"WORK"}), std::vector<std::string>{}) << c.typed;
+    if (*c.folder) {
+      EXPECT_EQ(OtherFiles(c.folder, {}), std::vector<std::string>{}) << c.typed;
+    }
+    EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC") << c.typed;
+    EXPECT_EQ(run.state.at("Window1.Title"), "NONAME.DPC") << c.typed;
+    EXPECT_EQ(run.state.at("PrevFileName"), "NONAME.DPC") << c.typed;
+  }
+}
+
+TEST(SaveCommand, EscOnAPcxPictureSavesNothingAndSaysSo) {
   Scratch s;
-  const PassRun run = RunPasses({"key F3", Typed("X.PCX") + Enter, "wait 200"});
-  EXPECT_FALSE(FileExists("X.PCX"));
-  EXPECT_EQ(run.state.at("PicFileName"), "C:\\X.PCX");
-  EXPECT_EQ(run.state.at("Window1.Title"), "X.PCX");
+  WriteFileBytes("TINY.PCX", TinyPcx());
+  const PassRun run = RunPasses({"key F3", "key Esc", "dump screen box.bin\nkey q", "wait 100"}, {"TINY.PCX"});
+  EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), "Can't save TINY.PCX / Choose a DPC/KRX name.");
+  EXPECT_EQ(ReadFileBytes("TINY.PCX"), TinyPcx());
+  EXPECT_EQ(run.state.at("PicFileName"), "TINY.PCX");
+}
+
+// F3 and Esc save under the picture's own name at once when that file holds
+// the picture (it was read from it or saved to it) or is not there yet;
+// after a new picture, or a start whose file could not be read, a box asks
+// before the file is replaced, and only yes replaces it.
+TEST(SaveCommand, EscAsksBeforeItReplacesAFileThatDoesNotHoldThePicture) {
+  const std::vector<uint8_t> a = DpcBytes(1, 0, {7, 8});
+  const std::vector<uint8_t> cut(a.begin(), a.begin() + 6);
+  const std::string newPicture = "key F1\nwait 50\nkey y\nwait 50\ntype 2\nkey Enter\nwait 50\ntype 1\nkey Enter";
+  // The new 2 by 1 picture, filled with the right colour (0 at the start).
+  const std::vector<uint8_t> blank = DpcBytes(1, 0, {0, 0});
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    bool startBox;       // the start says that its picture could not be read
+    std::string before;  // what is done before F3 and Esc
+    const char* answer;  // the key for the question, when one is asked
+    const char* question;
+    const char* name;    // the file saved, or kept
+    std::vector<uint8_t> after;
+  };
+  const Case cases[] = {
+      {"a new picture, answered n", {"A.DPC"}, {{"A.DPC", a}}, false, newPicture, "n", "Replace A.DPC?", "A.DPC", a},
+      {"a new picture, answered Esc", {"A.DPC"}, {{"A.DPC", a}}, false, newPicture, "Esc", "Replace A.DPC?", "A.DPC",
+       a},
+      {"a new picture, answered Space", {"A.DPC"}, {{"A.DPC", a}}, false, newPicture, "Space", "Replace A.DPC?",
+       "A.DPC", a},
+      {"a new picture, answered y", {"A.DPC"}, {{"A.DPC", a}}, false, newPicture, "y", "Replace A.DPC?", "A.DPC",
+       blank},
+      {"a new picture, answered Enter", {"A.DPC"}, {{"A.DPC", a}}, false, newPicture, "Enter", "Replace A.DPC?",
+       "A.DPC", blank},
+      {"a start whose picture is cut short", {"CUT.DPC"}, {{"CUT.DPC", cut}}, true, "", "n", "Replace CUT.DPC?",
+       "CUT.DPC", cut},
+      {"NONAME.DPC of an earlier run", {}, {{"NONAME.DPC", a}}, false, "", "n", "Replace NONAME.DPC?", "NONAME.DPC",
+       a},
+      {"the picture read from the file", {"A.DPC"}, {{"A.DPC", a}}, false, "key i", nullptr, nullptr, "A.DPC",
+       DpcBytes(1, 0, {248, 247})},
+      {"a new picture saved under a new name first", {"A.DPC"}, {{"A.DPC", a}}, false,
+       newPicture + "\nwait 50\nkey F3\nwait 50\n" + Typed("B.DPC") + Enter + "\nwait 100\nkey i", nullptr,
+       nullptr, "B.DPC", DpcBytes(1, 0, {255, 255})},
+      {"a new picture whose name has no file yet", {"NEW.DPC"}, {}, true, newPicture, nullptr, nullptr, "NEW.DPC",
+       blank},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    for (const auto& [name, bytes] : c.files) WriteFileBytes(name, bytes);
+    // The start's box for a picture that could not be read.
+    std::vector<std::string> passes = {c.startBox ? "key q" : ""};
+    if (!c.before.empty()) passes.push_back(c.before);
+    passes.push_back("key F3");
+    passes.push_back("key Esc");
+    passes.push_back("dump screen box.bin");
+    if (c.answer) passes.push_back(std::string("key ") + c.answer);
+    passes.push_back("wait 100");
+    const PassRun run = RunPasses(passes, c.args);
+    EXPECT_EQ(run.result.exitCode, 0) << c.what << run.result.out << run.result.err;
+    const std::vector<uint8_t> screen = ReadFileBytes("box.bin");
+    if (c.question)
+      EXPECT_EQ(BoxText(screen), c.question) << c.what;
+    else
+      EXPECT_FALSE(ShowsYesNoBox(screen)) << c.what << ": " << BoxText(screen);
+    EXPECT_EQ(ReadFileBytes(c.name), c.after) << c.what;
+    EXPECT_EQ(OtherFiles(".", {"A.DPC", "B.DPC", "CUT.DPC", "NONAME.DPC", "NEW.DPC", "UNDO.DAT"}),
+              std::vector<std::string>{})
+        << c.what;
+  }
 }
 
 TEST(SaveCommand, AKrxSavedIsTheSamePictureLoadedBack) {

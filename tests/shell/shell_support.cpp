@@ -102,3 +102,50 @@ void RunInFolders(std::vector<FolderRun>& runs) {
     running.erase(running.begin());
   }
 }
+
+namespace {
+
+// The line drawn in `colour` from row `top`: "" when the band holds no ink
+// of that colour, "?" when the font explains none of it.
+std::string LineAt(const std::vector<uint8_t>& screen, int top, uint8_t colour) {
+  const std::vector<uint8_t> font = ReadFileBytes(DataDir() + "/PELM.PMF");
+  if (font.size() < 2 || screen.size() != 64000) return "?";
+  const int w = font[0], h = font[1];
+  if (w == 0 || h == 0 || font.size() < 2 + size_t{96} * w * h) return "?";
+  auto ink = [&](int x, int y) { return x >= 0 && x < 320 && y < 200 && screen[y * 320 + x] == colour; };
+  auto glyphInk = [&](int code, int column, int row) { return font[2 + (code - 32) * w * h + column * h + row] == 1; };
+  bool any = false;
+  for (int y = top; y < top + h; ++y)
+    for (int x = 0; x < 320; ++x) any = any || ink(x, y);
+  if (!any) return "";
+  for (int n = 1; n <= 53; ++n) {
+    const int x0 = 160 - 3 * n;
+    bool outside = false;
+    for (int y = top; y < top + h && !outside; ++y)
+      for (int x = 0; x < 320 && !outside; ++x) outside = (x < x0 || x >= x0 + n * w) && ink(x, y);
+    if (outside) continue;
+    std::string text;
+    for (int k = 0; k < n; ++k) {
+      const int cx = x0 + k * w;
+      int found = 0;
+      for (int code = 32; code <= 125 && !found; ++code) {
+        bool same = true;
+        for (int c = 0; c < w && same; ++c)
+          for (int r = 0; r < h && same; ++r) same = glyphInk(code, c, r) == ink(cx + c, top + r);
+        if (same) found = code;
+      }
+      if (!found) break;
+      text += static_cast<char>(found);
+    }
+    if (text.size() == static_cast<size_t>(n)) return text;
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::string BoxText(const std::vector<uint8_t>& screen, uint8_t colour) {
+  const std::string first = LineAt(screen, 90, colour), second = LineAt(screen, 101, colour);
+  if (first != "?" && second != "?" && !(first.empty() && second.empty())) return first + " / " + second;
+  return LineAt(screen, 95, colour);
+}

@@ -41,3 +41,10 @@ struct FolderRun {
   RunResult result;
 };
 void RunInFolders(std::vector<FolderRun>& runs);
+
+// The text of the box on a dumped screen, read back with the glyphs of the
+// program's font file (PELM.PMF in the data folder), for lines in `colour`:
+// the yes/no question's line, or else the message's two lines as
+// "LINE 1 / LINE 2". The boxes centre a line of N characters at x 160 - 3 N;
+// a line that no such start and the font's glyphs explain reads as "?".
+std::string BoxText(const std::vector<uint8_t>& screen, uint8_t colour = 40);
