@@ -731,7 +731,15 @@ bool InstallWindowHost(const WindowOptions& options, std::string& error) {
   // behind SDL's back.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  // The video drivers SDL tries on the way may print lines of their own
+  // (one that finds no XDG_RUNTIME_DIR, say); what failed is SDL's error,
+  // which the program reports itself.
+  bool started;
+  {
+    QuietStderr quiet;
+    started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  }
+  if (!started) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_Quit();
     return false;

@@ -156,6 +156,29 @@ TEST(HostOutputs, ADashWritesToStandardOutput) {
   EXPECT_EQ(run.out, std::string(768, '\0'));
 }
 
+// Without a display the window cannot open: one line says so and what to
+// do instead, and nothing the libraries underneath print on the way (a
+// driver that finds no XDG_RUNTIME_DIR) reaches the terminal.
+TEST(HostFailures, WithoutADisplayTheOnlyLineIsTheProgramsOwn) {
+  TempDir dir;
+  struct Unset {
+    std::vector<std::pair<std::string, std::string>> saved;
+    Unset() {
+      for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) {
+        if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+        unsetenv(name);
+      }
+    }
+    ~Unset() {
+      for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+    }
+  } unset;
+  const ProcessRun run = RunProgram({});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "pelmora: cannot open a window: no display (run with --script FILE without one)\n");
+  EXPECT_EQ(run.out, "");
+}
+
 // The data folder: PELMORA_DATA, then beside the program, then the build's.
 TEST(DataFolder, LookedUpInItsOrder) {
   TempDir dir;
