@@ -200,6 +200,27 @@ TEST(WindowDrag, FollowsThePointerWithinItsLimits) {
   });
 }
 
+TEST(WindowDrag, ThroughTheMenuBarOpensNoMenu) {
+  // Gripped at (50, 32), 50 columns and 6 rows from the corner, dragged up
+  // over the Edit menu's title at row 18, then down to row 85 with the
+  // button still held, over the Edit menu's items.
+  TempDir dir;
+  const PassRun run =
+      RunPasses({"move 50 32", "down left", "move 50 18", "state bar.txt", "move 50 85", "", "up left"});
+  const std::map<std::string, std::string> bar = ReadState("bar.txt");
+  EXPECT_EQ(bar.at("MenuNumber"), "0");
+  EXPECT_EQ(bar.at("DragWindow"), "1");
+  EXPECT_EQ(bar.at("Window1.Top"), "26");
+  EXPECT_EQ(run.state.at("MenuNumber"), "0");
+  EXPECT_EQ(run.state.at("DragWindow"), "0");
+  EXPECT_EQ(run.state.at("Window1.Left"), "0");
+  EXPECT_EQ(run.state.at("Window1.Top"), "79");
+  EXPECT_EQ(run.state.at("Window1.Right"), "67");
+  EXPECT_EQ(run.state.at("Window1.Bottom"), "157");
+  EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "");
+  EXPECT_FALSE(FileExists("UNDO.DAT"));
+}
+
 TEST(ScreenButtons, TheCloseButtonBeepsAndTheWindowStays) {
   TempDir dir;
   const PassRun run = RunPasses({"move 60 31", "down left", "", "up left\nbeeps beeps.txt"});
