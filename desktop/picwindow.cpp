@@ -140,6 +140,8 @@ void DrawPicWindow(int index, uint8_t* target) {
   }
 }
 
+int ShownRight(const PicWindow& w) { return w.Right > ScreenWidth - 1 ? ScreenWidth - 1 : w.Right; }
+
 void DrawAllWindows(uint8_t* target) {
   for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) DrawPicWindow(i, target);
 }

@@ -38,5 +38,10 @@ void SetStartWindow(const std::string& title);
 // row above the control panel. A window with a close button registers it in
 // its ButtonTable slot and draws it up.
 void DrawPicWindow(int index, uint8_t* target);
+// The window's right edge as the screen shows it: Right, with the 320 or
+// 321 that sizing to the picture can leave there read as column 319. The
+// hit tests of the title band, the zoom area and the paint area use it, so
+// that no pointer position beyond the frame reaches past the picture.
+int ShownRight(const PicWindow& w);
 // Every open window, 1 to WindowCount, a higher number over a lower.
 void DrawAllWindows(uint8_t* target);

@@ -161,7 +161,15 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
 
     if (MouseLeftDown()) click = 2;
     if (MouseRightDown()) click = 3;
-    if (KeyPressed()) KeyChar = static_cast<char>(ReadKey());
+    // An extended key gives 0 and then its scan code; the scan code is taken
+    // out of the buffer at once, so that a click that replaces the 0 below
+    // (the close cross, a double click) cannot leave it for the main loop,
+    // where it would be read as a letter (Del as "S", which turns the picture).
+    uint8_t scanCode = 0;
+    if (KeyPressed()) {
+      KeyChar = static_cast<char>(ReadKey());
+      if (KeyChar == 0) scanCode = ReadKey();
+    }
 
     if (click == 2 && Inside(R - 10, T + 2, R - 2, T + 10)) {
       KeyChar = KeyEsc;
@@ -207,7 +215,7 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
     }
 
     if (KeyChar == 0) {
-      KeyChar = static_cast<char>(ReadKey());
+      KeyChar = static_cast<char>(scanCode);
       const int columnStep = (B - T - FontHeight) / (FontHeight ? FontHeight : 1) - 6;
       int step = 0;
       bool arrow = true;

@@ -155,7 +155,9 @@ int ReadTurnedPicture(DosFile& file, int& newWidth, int& newHeight) {
   if (error != DosError::None) return error;
   const int w = WordAt(header);
   const int h = WordAt(header + WordSize);
-  if (w < 0 || w >= ScreenWidth || h < 0 || h >= ScreenHeight) return DosError::DiskRead;
+  // Every size SaveDpc writes: a header word of -1 is a picture of no width
+  // or no height, which turns into one of no height or no width.
+  if (w < -1 || w >= ScreenWidth || h < -1 || h >= ScreenHeight) return DosError::DiskRead;
   const int columns = w + 1;
   const int rows = h + 1;
   if (words - HeaderWords < static_cast<uint32_t>(columns * rows)) return DosError::DiskRead;

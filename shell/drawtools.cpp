@@ -17,7 +17,7 @@ namespace {
 bool InPaintArea(const PicWindow& w) {
   const int x = static_cast<int16_t>(MouseX);
   const int y = MouseY;
-  return w.Kind == 2 && w.Left < x && x < w.Right && w.Top + 13 < y && y < w.Bottom - 2;
+  return w.Kind == 2 && w.Left < x && x < ShownRight(w) && w.Top + 13 < y && y < w.Bottom - 2;
 }
 
 // Picture pixels go to byte Y * 320 + X of the PictureBuffer with no test

@@ -250,7 +250,9 @@ void MainLoopPass() {
     LoadCursorSprites(CurrentTool);
   }
 
-  if (ClickState > 1 && MouseY >= 14 && MouseY <= 24) MenuBarClick();
+  // A window dragged up through the menu bar opens no menu: the held button
+  // would run whatever item the pointer then lands on.
+  if (ClickState > 1 && MouseY >= 14 && MouseY <= 24 && DragWindow == 0) MenuBarClick();
   if (MenuNumber != 0) {
     PullDownMenu(85, ScreenBuffer);
     ClickState = 1;

@@ -35,8 +35,9 @@ bool SavePictureReplacing(const std::string& name) {
 
 enum class Snapshot { Missing, Whole, Unreadable, Damaged };
 
-// What "UNDO.DAT" holds: a whole picture of 1 to 320 by 1 to 200 pixels,
-// or not.
+// What "UNDO.DAT" holds: a whole picture of 0 to 320 by 0 to 200 pixels,
+// every size SaveDpc writes (its header words, width - 1 and height - 1,
+// are -1 for a picture of no width or no height), or not.
 Snapshot CheckSnapshot() {
   DosFile file;
   const int opened = DosOpen(file, UndoFileName, 2);
@@ -48,7 +49,7 @@ Snapshot CheckSnapshot() {
   if (DosFileSize(file, words) == DosError::None && words >= 2 && DosRead(file, header, 2) == DosError::None) {
     const int16_t w = static_cast<int16_t>(header[0] | header[1] << 8);
     const int16_t h = static_cast<int16_t>(header[2] | header[3] << 8);
-    if (w >= 0 && w < ScreenWidth && h >= 0 && h < ScreenHeight &&
+    if (w >= -1 && w < ScreenWidth && h >= -1 && h < ScreenHeight &&
         words - 2 >= static_cast<uint32_t>(w + 1) * static_cast<uint32_t>(h + 1))
       result = Snapshot::Whole;
   }

@@ -48,7 +48,7 @@ int16_t ClampScroll(int32_t scroll, int size) {
 void ZoomTool(int i) {
   PicWindow& w = PicWindows[i];
   if (CurrentTool != 2 || (ClickState != 2 && ClickState != 3)) return;
-  if (!PointerIn(w.Left, w.Top + 14, w.Right, w.Bottom - 2)) return;
+  if (!PointerIn(w.Left, w.Top + 14, ShownRight(w), w.Bottom - 2)) return;
   CutToDesktop(w);
   EraseWindow(w);
   int zoom = w.Zoom;
@@ -70,7 +70,7 @@ void ZoomTool(int i) {
 void StartDrag(int i) {
   const PicWindow& w = PicWindows[i];
   if (CurrentTool != 1 || DragWindow != 0 || (ClickState != 2 && ClickState != 3)) return;
-  if (!PointerIn(w.Left, w.Top, w.Right, w.Top + 12)) return;
+  if (!PointerIn(w.Left, w.Top, ShownRight(w), w.Top + 12)) return;
   if (i + 1 <= ButtonSlots && OnButton(ButtonTable[i + 1])) return;
   DragOffsetX = static_cast<int16_t>(static_cast<int16_t>(MouseX) - w.Left);
   DragOffsetY = static_cast<uint8_t>(MouseY - w.Top);

@@ -426,7 +426,8 @@ TEST_P(PictureFourTurns, RestoreThePicture) {
 INSTANTIATE_TEST_SUITE_P(Cases, PictureFourTurns,
                          ::testing::Values(FourTurnsCase{7, 3}, FourTurnsCase{200, 137},
                                            FourTurnsCase{13, 200}, FourTurnsCase{200, 200},
-                                           FourTurnsCase{1, 200}, FourTurnsCase{1, 1}));
+                                           FourTurnsCase{1, 200}, FourTurnsCase{1, 1},
+                                           FourTurnsCase{0, 5}, FourTurnsCase{5, 0}, FourTurnsCase{0, 0}));
 
 struct RotateFailureCase {
   const char* what;
@@ -469,8 +470,8 @@ INSTANTIATE_TEST_SUITE_P(
                           DosError::DiskRead},
         RotateFailureCase{"201 high", true, DpcBytes(0, 200, std::vector<uint16_t>(201, 7)),
                           DosError::DiskRead},
-        RotateFailureCase{"negative width", true, DpcBytes(-1, 0, {7, 7}), DosError::DiskRead},
-        RotateFailureCase{"negative height", true, DpcBytes(0, -1, {7, 7}), DosError::DiskRead},
+        RotateFailureCase{"a width below none", true, DpcBytes(-2, 0, {7, 7}), DosError::DiskRead},
+        RotateFailureCase{"a height below none", true, DpcBytes(0, -2, {7, 7}), DosError::DiskRead},
         RotateFailureCase{"the most negative size", true, DpcBytes(-32768, -32768, {7, 7}),
                           DosError::DiskRead}));
 

@@ -540,6 +540,40 @@ TEST(Dialog, ConfirmingWithNothingSelectedIsIgnored) {
   EXPECT_EQ(run.result.exitCode, 0);
 }
 
+TEST(Dialog, AnExtendedKeyInTheSamePassAsAClosingClickLeavesNoLetterBehind) {
+  // The key's second code would have been read by the main loop as "S"
+  // (rotate), "I" (invert) or "D" (mirror). The cross is at (270, 32) to
+  // (278, 40). A press on the list's first line, WIDE.DPC, takes a pass
+  // and a half; held into the next pass it is a double click that loads the
+  // file, and the key must come in that second pass.
+  struct Case {
+    const char* what;
+    std::vector<std::string> groups;
+    const char* name;  // the picture's name once the window has closed
+  };
+  const std::string open = "key F2\nwait 300";
+  const Case cases[] = {
+      {"Del and a click on the cross", {open, "move 274 36\ndown left\nkey Del", "up left", ""}, "WIDE.DPC"},
+      {"PgUp and a click on the cross", {open, "move 274 36\ndown left\nkey PgUp", "up left", ""}, "WIDE.DPC"},
+      {"F10 and a click on the cross", {open, "move 274 36\ndown left\nkey F10", "up left", ""}, "WIDE.DPC"},
+      {"Del and a double click", {open, "move 60 67\ndown left", "key Del", "", "up left", ""}, "C:\\WIDE.DPC"},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    std::vector<uint16_t> words(21, 3);
+    words[0] = 9;
+    WriteFileBytes("WIDE.DPC", DpcBytes(6, 2, words));
+    const PassRun run = RunPasses(c.groups, {"WIDE.DPC"});
+    EXPECT_EQ(run.result.exitCode, 0) << c.what;
+    EXPECT_EQ(run.state.at("PicFileName"), c.name) << c.what;
+    EXPECT_EQ(run.state.at("PicWidth"), "7") << c.what;
+    EXPECT_EQ(run.state.at("PicHeight"), "3") << c.what;
+    EXPECT_EQ(At(run.picture, 0, 0), 9) << c.what;
+    EXPECT_EQ(At(run.picture, 6, 0), 3) << c.what;
+    EXPECT_FALSE(FileExists("UNDO.DAT")) << c.what;
+  }
+}
+
 TEST(Dialog, TheSizeReadOutShowsTheHighlightedFile) {
   Scratch s;
   WriteFileBytes("BIG.DPC", std::vector<uint8_t>(128004, 0));

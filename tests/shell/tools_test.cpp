@@ -200,6 +200,72 @@ TEST(WindowDrag, FollowsThePointerWithinItsLimits) {
   });
 }
 
+TEST(WindowDrag, ThroughTheMenuBarOpensNoMenu) {
+  // Gripped at (50, 32), 50 columns and 6 rows from the corner, dragged up
+  // over the Edit menu's title at row 18, then down to row 85 with the
+  // button still held, over the Edit menu's items.
+  TempDir dir;
+  const PassRun run =
+      RunPasses({"move 50 32", "down left", "move 50 18", "state bar.txt", "move 50 85", "", "up left"});
+  const std::map<std::string, std::string> bar = ReadState("bar.txt");
+  EXPECT_EQ(bar.at("MenuNumber"), "0");
+  EXPECT_EQ(bar.at("DragWindow"), "1");
+  EXPECT_EQ(bar.at("Window1.Top"), "26");
+  EXPECT_EQ(run.state.at("MenuNumber"), "0");
+  EXPECT_EQ(run.state.at("DragWindow"), "0");
+  EXPECT_EQ(run.state.at("Window1.Left"), "0");
+  EXPECT_EQ(run.state.at("Window1.Top"), "79");
+  EXPECT_EQ(run.state.at("Window1.Right"), "67");
+  EXPECT_EQ(run.state.at("Window1.Bottom"), "157");
+  EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "");
+  EXPECT_FALSE(FileExists("UNDO.DAT"));
+}
+
+// A 158 by 4 picture of colour 5 at zoom 2 fills window 1 to column 321,
+// which the screen shows as 319: picture column p in the block at columns
+// 3 + 2p and 4 + 2p, column 157 at 317 and 318, row 1 at rows 42 and 43.
+// The pointer at screen column 320 comes from the driver's last raw
+// position, 639.
+struct WideCase {
+  const char* what;
+  std::vector<std::string> groups;
+  std::vector<std::vector<int>> painted;  // (x, y, colour)
+  std::map<std::string, std::string> expected;
+};
+
+TEST(WideWindow, NoToolReachesPastTheColumnTheScreenShows) {
+  const WideCase cases[] = {
+      {"the marker at 317 paints column 156", {"key 3\nmove 317 42", "down left", "up left"}, {{156, 1, 150}},
+       {{"Window1.Right", "321"}}},
+      {"the marker at 318 paints column 157", {"key 3\nmove 318 42", "down left", "up left"}, {{157, 1, 150}}, {}},
+      {"the marker at the frame, 319, paints nothing", {"key 3\nmove 319 42", "down left", "up left"}, {}, {}},
+      {"the marker at 320 paints nothing", {"key 3\nraw 639 42", "down left", "up left"}, {}, {}},
+      {"the zoom tool at 318 zooms", {"key 2\nmove 318 42", "down left", "up left"}, {},
+       {{"Window1.Zoom", "3"}, {"Window1.ScrollX", "54"}, {"Window1.ScrollY", "0"}}},
+      {"the zoom tool at 319 does not", {"key 2\nmove 319 42", "down left", "up left"}, {},
+       {{"Window1.Zoom", "2"}, {"Window1.ScrollX", "0"}}},
+      {"the zoom tool at 320 does not", {"key 2\nraw 639 42", "down left", "up left"}, {},
+       {{"Window1.Zoom", "2"}, {"Window1.ScrollX", "0"}}},
+      {"the title band at 318 grips", {"move 318 30", "down left"}, {}, {{"DragWindow", "1"}}},
+      {"the title band at 319 does not", {"move 319 30", "down left"}, {}, {{"DragWindow", "0"}}},
+      {"the title band at 320 does not", {"raw 639 30", "down left", "raw 639 60"}, {},
+       {{"DragWindow", "0"}, {"Window1.Top", "26"}}},
+  };
+  for (const WideCase& c : cases) {
+    TempDir dir;
+    WriteFileBytes("WIDE.DPC", DpcBytes(157, 3, std::vector<uint16_t>(158 * 4, 5)));
+    const PassRun run = RunPasses(c.groups, {"WIDE.DPC"});
+    ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
+    ASSERT_EQ(run.state.at("PicWidth"), "158") << c.what;
+    std::vector<uint8_t> expected(64000, 0);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 158; ++x) Put(expected, x, y, 5);
+    for (const auto& p : c.painted) Put(expected, p[0], p[1], static_cast<uint8_t>(p[2]));
+    EXPECT_EQ(PlaneDifference(run.picture, expected), "") << c.what;
+    for (const auto& [name, value] : c.expected) EXPECT_EQ(run.state.at(name), value) << c.what << ": " << name;
+  }
+}
+
 TEST(ScreenButtons, TheCloseButtonBeepsAndTheWindowStays) {
   TempDir dir;
   const PassRun run = RunPasses({"move 60 31", "down left", "", "up left\nbeeps beeps.txt"});

@@ -161,6 +161,41 @@ TEST(EditKeys, ASizeOutsideThePictureBufferIsRefused) {
   }
 }
 
+TEST(EditKeys, APictureOfNoWidthOrNoHeightTakesItsOwnSnapshotBack) {
+  // The snapshot of such a picture is its header alone: width - 1 and
+  // height - 1, one of them -1.
+  struct Case {
+    const char* what;
+    int16_t w, h;  // the header's words
+    std::vector<std::string> keys;
+    const char* width;  // the size after the keys
+    const char* height;
+    std::vector<uint8_t> undo;  // UNDO.DAT afterwards
+  };
+  const Case cases[] = {
+      {"0 by 10, flipped and undone", -1, 9, {"key f", "key z"}, "0", "10", {0xFF, 0xFF, 9, 0}},
+      {"10 by 0, flipped and undone", 9, -1, {"key f", "key z"}, "10", "0", {9, 0, 0xFF, 0xFF}},
+      {"0 by 0, flipped and undone", -1, -1, {"key f", "key z"}, "0", "0", {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"0 by 10, turned", -1, 9, {"key s"}, "10", "0", {0xFF, 0xFF, 9, 0}},
+      {"10 by 0, turned", 9, -1, {"key s"}, "0", "10", {9, 0, 0xFF, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFileBytes("THIN.DPC", DpcBytes(c.w, c.h, {}));
+    std::vector<std::string> groups = c.keys;
+    // A box would be up when the screen is dumped; "x" closes it, and does
+    // nothing in the main loop.
+    groups.push_back("dump screen box.bin\nkey x");
+    const PassRun run = RunPasses(groups, {"THIN.DPC"});
+    EXPECT_EQ(run.result.exitCode, 0) << c.what;
+    EXPECT_FALSE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << c.what;
+    EXPECT_EQ(run.state.at("PicWidth"), c.width) << c.what;
+    EXPECT_EQ(run.state.at("PicHeight"), c.height) << c.what;
+    EXPECT_EQ(ReadFileBytes("UNDO.DAT"), c.undo) << c.what;
+    EXPECT_FALSE(FileExists("UNDO2.DAT")) << c.what;
+  }
+}
+
 // ---------------------------------------------------------------- an undo file that cannot be written
 
 TEST(UnwritableUndo, AnEditIsNotMadeAndABoxSaysWhy) {
@@ -219,7 +254,11 @@ TEST(DamagedUndo, ZChangesNothingAndSaysSo) {
       {"a file shorter than its header says", DpcBytes(30, 30, ten)},
       {"a file without a whole header", {1, 0, 2}},
       {"a negative width", DpcBytes(-5, 2, ten)},
+      {"a header width of -2", DpcBytes(-2, 2, ten)},
+      {"a header height of -2", DpcBytes(2, -2, ten)},
       {"a picture wider than the screen", DpcBytes(400, 0, std::vector<uint16_t>(401, 7))},
+      {"one column wider than the screen", DpcBytes(320, 0, std::vector<uint16_t>(321, 7))},
+      {"one row taller than the screen", DpcBytes(0, 200, std::vector<uint16_t>(201, 7))},
   };
   for (const Case& c : cases) {
     TempDir dir;
