@@ -58,6 +58,8 @@ std::string ScratchName(const std::string& name, int attempt) {
 }
 
 int SaveReplacing(const std::string& name, int (*write)(const std::string& scratch)) {
+  // A file that may not be written is refused before anything is made.
+  if (DosReadOnly(name)) return DosError::AccessDenied;
   std::string scratch;
   const int created = CreateScratch(name, scratch);
   if (created != DosError::None) return created;

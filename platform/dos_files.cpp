@@ -283,6 +283,11 @@ int DosRenameReplacing(const std::string& from, const std::string& to) {
   return OpenError(errno, target);
 }
 
+bool DosReadOnly(const std::string& name) {
+  std::string hostPath;
+  return DosHostPath(name, hostPath) && ReadOnly(LinkTarget(hostPath));
+}
+
 bool DosIsFolder(const std::string& name) {
   std::string hostPath;
   return DosHostPath(name, hostPath) && IsDirectory(hostPath);

@@ -146,6 +146,9 @@ int DosRename(const std::string& from, const std::string& to);
 int DosRenameReplacing(const std::string& from, const std::string& to);
 // True when `name` is a folder.
 bool DosIsFolder(const std::string& name);
+// True when `name` (a link followed) is a file that DosCreate would refuse:
+// its read-only bit is set, or the user may not write it.
+bool DosReadOnly(const std::string& name);
 
 // ---------------------------------------------------------------- failing file calls, for tests
 //

@@ -153,6 +153,9 @@ TEST(DosFiles, AReadOnlyFileIsNotCreatedOverNorReplaced) {
   EXPECT_EQ(DosRenameReplacing("NEW.DAT", "RO.DAT"), DosError::AccessDenied);
   EXPECT_EQ(ReadFileText("RO.DAT"), "old");
   EXPECT_EQ(ReadFileText("NEW.DAT"), "new");
+  EXPECT_TRUE(DosReadOnly("RO.DAT"));
+  EXPECT_FALSE(DosReadOnly("NEW.DAT"));
+  EXPECT_FALSE(DosReadOnly("MISSING.DAT"));
   // Reading it is as before.
   ASSERT_EQ(DosOpen(f, "RO.DAT", 1), 0);
   DosClose(f);

@@ -81,6 +81,8 @@ struct FaultCommand {
   // A stroke is painted whether or not its undo snapshot could be written:
   // the picture is always as without failures, the files tell the outcome.
   bool paintedAnyway = false;
+  // The folder's files are read-only (their owner may not write them).
+  bool readOnly = false;
 };
 
 // gtest names a failed case by this.
@@ -138,7 +140,10 @@ struct Prepared {
 Prepared Prepare(const FaultCommand& c, const std::string& root, const std::string& fault, bool withFile = true) {
   fs::create_directories(root + "/disk");
   for (const auto& [name, bytes] : c.files)
-    if (withFile) WriteFileBytes(root + "/disk/" + name, bytes);
+    if (withFile) {
+      WriteFileBytes(root + "/disk/" + name, bytes);
+      if (c.readOnly) fs::permissions(root + "/disk/" + name, fs::perms::owner_read | fs::perms::group_read);
+    }
   Prepared p;
   p.root = root;
   p.run.folder = root + "/disk";
@@ -375,6 +380,12 @@ const FaultCommand Commands[] = {
     {"save a DPC picture over an old one", {{"OLD.DPC", Dpc(3, 2, 1)}}, {}, {}, {"key F3", Typed("OLD.DPC"), Enter},
      false, true, 0},
     {"save a DPC picture under a new name", {}, {}, {}, {"key F3", Typed("NEW.DPC"), Enter}, false, true, 0},
+    // Refused whatever the disk does: the file is read-only.
+    {"save a DPC picture over a read-only one", {{"RO.DPC", Dpc(3, 2, 1)}}, {}, {},
+     {"key F3", Typed("RO.DPC"), Enter}, false, true, 0, false, true},
+    // The question is asked once the file is found; counted from the Esc.
+    {"save a new picture over a file it did not come from (Esc, then yes)", {{"A.DPC", Dpc(4, 3, 1)}}, {"A.DPC"},
+     {"key F1", "key y", "type 2\nkey Enter", "type 1\nkey Enter"}, {"key F3", "key Esc", "key y"}, false, true, 1},
     {"save a KRX picture over an old one", {{"OLD.KRX", Krx(2, 1, 1)}}, {}, {}, {"key F3", Typed("OLD.KRX"), Enter},
      false, true, 0},
     {"save a KRX picture under a new name", {}, {}, {}, {"key F3", Typed("NEW.KRX"), Enter}, false, true, 0},
