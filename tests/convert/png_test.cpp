@@ -44,7 +44,8 @@ long PeakKb() {
 
 struct Load {
   int result = -1;
-  long grownKb = -1;  // how far the peak of address space rose
+  long peakBeforeKb = -1;  // the peak of address space before the load
+  long grownKb = -1;       // how far it rose
   uint16_t width = 0;
   uint8_t pixels[2] = {0, 0};
 };
@@ -58,10 +59,10 @@ Load LoadInAChild(const std::string& name) {
   if (child == 0) {
     close(pipeEnds[0]);
     Load load;
-    const long before = PeakKb();
+    load.peakBeforeKb = PeakKb();
     uint8_t palette[PngPaletteBytes];
     load.result = LoadPng(name, PictureBuffer, palette);
-    load.grownKb = PeakKb() - before;
+    load.grownKb = PeakKb() - load.peakBeforeKb;
     load.width = PicWidth;
     load.pixels[0] = PictureBuffer[0];
     load.pixels[1] = PictureBuffer[1];
@@ -90,12 +91,15 @@ TEST(PngMemoryTest, AChunkClaimingGigabytesTakesNoGigabytes) {
     uint16_t width;
     uint8_t first, second;
   };
-  // 2,000,000,000 bytes claimed, and the file ends after the chunk's type.
+  // 2,000,000,000 bytes claimed (4,194,305 in the last but one: one byte more
+  // than the 4 MB that one allocation of libpng's may take while reading),
+  // and the file ends after the chunk's type.
   const std::vector<Case> cases = {
       {"a compressed text", {0x77, 0x35, 0x94, 0x00, 'z', 'T', 'X', 't'}, PngDamaged, 5, 7, 7},
       {"a text", {0x77, 0x35, 0x94, 0x00, 't', 'E', 'X', 't'}, PngDamaged, 5, 7, 7},
       {"an international text", {0x77, 0x35, 0x94, 0x00, 'i', 'T', 'X', 't'}, PngDamaged, 5, 7, 7},
       {"a colour profile", {0x77, 0x35, 0x94, 0x00, 'i', 'C', 'C', 'P'}, PngDamaged, 5, 7, 7},
+      {"a text one byte over the cap", {0x00, 0x40, 0x00, 0x01, 't', 'E', 'X', 't'}, PngDamaged, 5, 7, 7},
       {"nothing: the whole picture", Rest, 0, 2, 0, 1},
   };
   for (const Case& c : cases) {
@@ -104,8 +108,10 @@ TEST(PngMemoryTest, AChunkClaimingGigabytesTakesNoGigabytes) {
     WriteFileBytes("CLAIM.PNG", file);
     const Load load = LoadInAChild("CLAIM.PNG");
     EXPECT_EQ(load.result, c.result) << c.what;
-    EXPECT_GE(load.grownKb, 0) << c.what;
-    EXPECT_LT(load.grownKb, 64 * 1024) << c.what << ": the address space grew by " << load.grownKb << " kB";
+    // The peak was read; a chunk claiming more than one allocation may take
+    // has nothing taken for it, so the peak rose by less than that cap.
+    ASSERT_GT(load.peakBeforeKb, 0) << c.what << ": no VmPeak in /proc/self/status";
+    EXPECT_LT(load.grownKb, 4 * 1024) << c.what << ": the address space grew by " << load.grownKb << " kB";
     EXPECT_EQ(load.width, c.width) << c.what;
     EXPECT_EQ(load.pixels[0], c.first) << c.what;
     EXPECT_EQ(load.pixels[1], c.second) << c.what;

@@ -44,6 +44,8 @@ TEST(Frame, ChangesAreTheRectanglesOfChangedRows) {
       {"one pixel", [](Screen& s) { s.Set(10, 20, 5); }, {{10, 20, 11, 21}}},
       {"the corners", [](Screen& s) { s.Set(0, 0, 1), s.Set(319, 199, 1); }, {{0, 0, 1, 1}, {319, 199, 320, 200}}},
       {"neighbouring rows make one", [](Screen& s) { s.Set(3, 5, 1), s.Set(300, 6, 1); }, {{3, 5, 301, 7}}},
+      {"a lower row reaching further left widens the run to the left",
+       [](Screen& s) { s.Set(300, 5, 1), s.Set(3, 6, 1); }, {{3, 5, 301, 7}}},
       {"a row between parts them", [](Screen& s) { s.Set(3, 5, 1), s.Set(300, 7, 1); },
        {{3, 5, 4, 6}, {300, 7, 301, 8}}},
       {"a cursor", [](Screen& s) { for (int y = 40; y < 60; ++y) for (int x = 100; x < 120; ++x) s.Set(x, y, 7); },

@@ -590,4 +590,70 @@ TEST(Dialog, TheSizeReadOutShowsTheHighlightedFile) {
   EXPECT_EQ(cells, 11);  // the blank between "Size:" and the number has none
 }
 
+// The digits of the size read-out's number, "Size: " taking six cells of 6
+// pixels from (180, 148): the cells from column 216 on, each glyph row 148 to
+// 154 in colour 150 and the rest of its 6 by 8 cell without ink, read up to
+// the first blank cell; '?' for a cell that is no digit of the table.
+std::string SizeShown(const std::vector<uint8_t>& b) {
+  const std::map<char, std::vector<std::string>> digits = {
+      {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
+      {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+      {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
+  };
+  std::string shown;
+  for (int x = 216; x + 6 <= 278; x += 6) {
+    std::vector<std::string> cell;
+    bool blank = true;
+    for (int y = 148; y < 156; ++y) {
+      std::string row;
+      for (int dx = 0; dx < 6; ++dx) row += At(b, x + dx, y) == 150 ? '#' : '.';
+      blank = blank && row == "......";
+      cell.push_back(row);
+    }
+    if (blank) break;
+    char digit = '?';
+    for (const auto& [c, glyph] : digits) {
+      std::vector<std::string> full;
+      for (const std::string& r : glyph) full.push_back(r + ".");
+      full.push_back("......");
+      if (full == cell) digit = c;
+    }
+    shown += digit;
+  }
+  return shown;
+}
+
+TEST(Dialog, AHighlightedFolderKeepsTheSizeOfTheEntryBeforeIt) {
+  // The root lists <SUB> (entry 0), A.DPC of 1 byte (1) and B.DPC of 20
+  // bytes (2); the dialog opens on A.DPC. No search finds a folder by its
+  // name between angle brackets, so the size shown before it stays.
+  struct Case {
+    const char* what;
+    std::vector<std::string> groups;
+    const char* selected;
+    const char* size;
+  };
+  const Case cases[] = {
+      {"A.DPC, highlighted at the start", {}, "1", "1"},
+      {"B.DPC, one down", {"key Down"}, "2", "20"},
+      {"<SUB>, one up from A.DPC, keeps A.DPC's size", {"key Up"}, "0", "1"},
+      {"<SUB>, clicked after B.DPC, keeps B.DPC's size", {"key Down", "move 60 68\ndown left\nwait 50", "up left"}, "0",
+       "20"},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    WriteFileBytes("A.DPC", std::vector<uint8_t>(1, 7));
+    WriteFileBytes("B.DPC", std::vector<uint8_t>(20, 7));
+    fs::create_directory("SUB");
+    std::vector<std::string> groups = {"key F2\nwait 300"};
+    groups.insert(groups.end(), c.groups.begin(), c.groups.end());
+    groups.push_back("wait 100\ndump buffer b.bin\nstate s.txt");
+    groups.push_back("key Esc\nwait 100");
+    const PassRun run = RunPasses(groups);
+    ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
+    EXPECT_EQ(ReadState("s.txt").at("SelectedEntry"), c.selected) << c.what;
+    EXPECT_EQ(SizeShown(ReadFileBytes("b.bin")), c.size) << c.what;
+  }
+}
+
 }  // namespace

@@ -7,8 +7,9 @@
 // palette must be what they were before the command (with a box saying what
 // failed) or what the run without failures left (with no box); each file on
 // disk must be the file it was or the one the run without failures wrote, the
-// window must show the picture, and no scratch file may be left (but when
-// every call fails, its erase too). Each case prints its figures.
+// window must show the picture at its zoom and scroll, and no scratch file
+// may be left (but when every call fails, its erase too). Each case prints
+// its figures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -201,24 +202,40 @@ std::string Compare(const Kept& now, const Kept& as, const char* what) {
          (now.picture == as.picture ? "same" : "differs") + ", dac " + (now.dac == as.dac ? "same" : "differs") + ")";
 }
 
-// Empty when the window, at zoom 1 and not scrolled, shows the picture's
-// top-left 8 by 8 pixels (or all of a smaller one) at its view's corner,
-// three pixels in from its left edge and fourteen down from its top.
+// Empty when the window's view shows the picture from its scroll position
+// on, each pixel as a block of zoom by zoom screen pixels, from the view's
+// corner three pixels in from the window's left edge and fourteen down from
+// its top, as far as the picture goes. The view is cut at screen column 317
+// and row 161, above the control panel. The pointer's sprite, 20 by 20 pixels
+// from the pointer down and right, stands in the dumped plane and is left
+// out. A window that shows none of the picture differs too, so that the check
+// cannot pass by comparing nothing.
 std::string WindowDifference(const std::map<std::string, std::string>& state, const Bytes& picture,
                              const Bytes& buffer) {
-  if (state.at("Window1.Zoom") != "1" || state.at("Window1.ScrollX") != "0" || state.at("Window1.ScrollY") != "0")
-    return "";
+  if (picture.size() != 64000 || buffer.size() != 64000) return "no dump";
+  const int zoom = std::stoi(state.at("Window1.Zoom"));
+  const int scrollX = std::stoi(state.at("Window1.ScrollX"));
+  const int scrollY = std::stoi(state.at("Window1.ScrollY"));
   const int left = std::stoi(state.at("Window1.Left")) + 3;
   const int top = std::stoi(state.at("Window1.Top")) + 14;
-  const int w = std::min(8, std::stoi(state.at("PicWidth")));
-  const int h = std::min(8, std::stoi(state.at("PicHeight")));
-  if (picture.size() != 64000 || buffer.size() != 64000) return "no dump";
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (At(buffer, left + x, top + y) != At(picture, x, y))
-        return "the window shows " + std::to_string(At(buffer, left + x, top + y)) + " for the pixel (" +
-               std::to_string(x) + ", " + std::to_string(y) + ") " + std::to_string(At(picture, x, y));
-  return "";
+  const int width = std::stoi(state.at("PicWidth"));
+  const int height = std::stoi(state.at("PicHeight"));
+  const int mouseX = std::stoi(state.at("MouseX"));
+  const int mouseY = std::stoi(state.at("MouseY"));
+  if (zoom < 1 || zoom > 8) return "zoom " + std::to_string(zoom);
+  int compared = 0;
+  for (int sy = std::max(top, 0); sy < 161; ++sy)
+    for (int sx = std::max(left, 0); sx < 317; ++sx) {
+      const int x = scrollX + (sx - left) / zoom, y = scrollY + (sy - top) / zoom;
+      if (x < 0 || y < 0 || x >= width || y >= height) continue;
+      if (sx >= mouseX && sx < mouseX + 20 && sy >= mouseY && sy < mouseY + 20) continue;
+      ++compared;
+      if (At(buffer, sx, sy) != At(picture, x, y))
+        return "at zoom " + std::to_string(zoom) + " the window shows " + std::to_string(At(buffer, sx, sy)) +
+               " at (" + std::to_string(sx) + ", " + std::to_string(sy) + ") for the pixel (" + std::to_string(x) +
+               ", " + std::to_string(y) + ") " + std::to_string(At(picture, x, y));
+    }
+  return compared > 0 ? "" : "the window shows none of the picture";
 }
 
 const std::set<std::string> ScratchNames = {"PELMSAVE.TMP", "PELMSAV2.TMP", "UNDO2.DAT"};

@@ -107,8 +107,14 @@ TEST(ColourPicking, ThePaletteStripAndTheDropper) {
       {"the right button sets RightColour", {"move 100 170", "down right", "up right"}, "150", "41"},
       {"the strip's first column is colour 0", {"move 59 183", "down left", "up left"}, "0", "0"},
       {"column 58 lies outside the strip", {"move 58 170", "down left", "up left"}, "150", "0"},
+      {"the strip's last column, 314, is colour 255", {"move 314 170", "down left", "up left"}, "255", "0"},
+      {"column 315 lies outside the strip", {"move 315 170", "down left", "up left"}, "150", "0"},
       {"the dropper on the desktop", {"key 7\nmove 200 100", "down left", "up left"}, "107", "0"},
       {"the dropper over picture pixel (3, 5)", {"key 7\nmove 10 50", "down right", "up right"}, "150", "47"},
+      // Row 51 is the last of pixel row 5 (colour 47), row 52 the first of row
+      // 6 (colour 49).
+      {"the dropper at (10, 51) takes the row below, pixel (3, 6)", {"key 7\nmove 10 51", "down left", "up left"},
+       "49", "0"},
       {"the dropper on the bottom row takes nothing", {"key 7\nmove 200 199", "down left", "up left"}, "150", "0"},
       {"a release takes the colour under it", {"key 7\nmove 200 100", "down left", "move 10 50", "move 12 50\nup left"},
        "49", "0"},

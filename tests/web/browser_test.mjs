@@ -345,6 +345,9 @@ screenshot ${shot("exit-box")}
 key n
 wait 300
 screenshot ${shot("stayed")}
+move 150 110
+wait 300
+screenshot ${shot("moved")}
 `, folder);
   const context = await browser.newContext({ viewport: { width: 1100, height: 800 } });
   try {
@@ -388,14 +391,26 @@ screenshot ${shot("stayed")}
     assert.equal(differ, 0, `${differ} pixels of the page's screenshot differ from the native screenshot`);
     // Only what changed goes to the canvas: the idle main loop with the
     // pointer tool changes nothing, and a move of the pointer only what its
-    // cursor covers.
+    // cursor covers. The program's waits are counted as they begin: each
+    // wait of a pass begins after the pass has shown what it changed, so ten
+    // of them are ten presentations that must put nothing on the canvas.
     const presented = () => page.evaluate(() => Pelmora.presented);
-    const idle = await presented();
-    await page.waitForTimeout(600);
+    const idle = await page.evaluate(() => {
+      if (!window.__waitsBegun) {
+        const sleep = Pelmora.sleep;
+        Pelmora.sleep = (ms) => {
+          window.__waitsBegun.count++;
+          return sleep(ms);
+        };
+      }
+      window.__waitsBegun = { count: 0 };
+      return Pelmora.presented;
+    });
+    await page.waitForFunction(() => window.__waitsBegun.count >= 10, null, { timeout: 15000 });
     assert.equal(await presented(), idle, "the idle program's passes put pixels on the canvas");
+    // The move is shown once the canvas shows the native run's frame of it.
     await page.mouse.move(...(await screenPoint(page, 150, 110)));
-    await page.waitForFunction((before) => Pelmora.presented > before, idle);
-    await page.waitForTimeout(300);
+    await waitForFrame(page, shot("moved"), "the pointer moved");
     const moved = (await presented()) - idle;
     assert.ok(moved <= 2 * 60 * 60, `a pointer move put ${moved} pixels on the canvas`);
     assert.equal(await page.evaluate(() => Pelmora.exitCode), undefined, "the program ended after n");
