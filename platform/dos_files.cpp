@@ -288,6 +288,12 @@ bool DosReadOnly(const std::string& name) {
   return DosHostPath(name, hostPath) && ReadOnly(LinkTarget(hostPath));
 }
 
+bool DosFileExists(const std::string& name) {
+  std::string hostPath;
+  struct stat info;
+  return DosHostPath(name, hostPath) && stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool DosIsFolder(const std::string& name) {
   std::string hostPath;
   return DosHostPath(name, hostPath) && IsDirectory(hostPath);

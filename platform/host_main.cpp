@@ -35,6 +35,8 @@ void PrintUsage(std::ostream& out) {
          "                 standard input)\n"
          "  --record FILE  write every input of the run in the window to FILE, as a\n"
          "                 script that --script FILE replays\n"
+         "  --classic      the program exactly as it was: the tools, menu entries\n"
+         "                 and strokes added since left out\n"
          "  --help         show this help\n"
          "  --version      show the version\n";
 }
@@ -110,7 +112,7 @@ std::vector<std::string> DriveSettings() {
 
 int HostMain(int argc, char** argv, void (*program)()) {
   std::string scriptName, recordName;
-  bool scripted = false, recording = false;
+  bool scripted = false, recording = false, classic = false;
   WindowOptions window;
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
@@ -129,6 +131,8 @@ int HostMain(int argc, char** argv, void (*program)()) {
     }
     if (arg == "--aspect") {
       window.aspect = true;
+    } else if (arg == "--classic") {
+      classic = true;
     } else if (arg == "--fullscreen") {
       window.fullscreen = true;
     } else if (arg == "--scale" || arg == "--script" || arg == "--record" || arg == "--renderer") {
@@ -185,6 +189,7 @@ int HostMain(int argc, char** argv, void (*program)()) {
 
   PlatformReset();
   ProgramArguments = arguments;
+  HostClassic = classic;
   DataDirectory = FindDataDirectory(ProgramPath(argv[0]));
 
   if (scripted) {

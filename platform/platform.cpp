@@ -188,6 +188,7 @@ bool ProgramInBox() {
 // ---------------------------------------------------------------- run-time
 
 std::vector<std::string> ProgramArguments;
+bool HostClassic = false;
 
 int ParamCount() { return static_cast<int>(ProgramArguments.size()); }
 

@@ -144,8 +144,10 @@ int DosRename(const std::string& from, const std::string& to);
 // The new file takes the replaced one's permissions, and its owner and group
 // as far as the user may give them.
 int DosRenameReplacing(const std::string& from, const std::string& to);
-// True when `name` is a folder.
+// True when `name` is a folder; true when it is a file. Questions that
+// open nothing, not counted among the file calls.
 bool DosIsFolder(const std::string& name);
+bool DosFileExists(const std::string& name);
 // True when `name` (a link followed) is a file that DosCreate would refuse:
 // its read-only bit is set, or the user may not write it.
 bool DosReadOnly(const std::string& name);
@@ -321,6 +323,10 @@ std::string DataFileName(const std::string& bareName);
 
 // The program's own command line, host options removed.
 extern std::vector<std::string> ProgramArguments;
+// The host option --classic: the program asks for the program exactly as it
+// was, every planned behaviour off. Set by the host before the run; a reset
+// of the machine keeps it.
+extern bool HostClassic;
 int ParamCount();
 std::string ParamStr(int index);  // 1-based; empty past the end
 

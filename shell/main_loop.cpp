@@ -16,6 +16,7 @@
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "shell/files.h"
+#include "shell/mode.h"
 #include "shell/shell.h"
 #include "shell/tools.h"
 #include "shell/undo.h"
@@ -326,6 +327,7 @@ void RunProgram() {
   for (PicWindow& w : PicWindows) w = PicWindow{};
   for (ScreenButton& b : ButtonTable) b = ScreenButton{};
   ProgramInspection.writeState = WriteProgramState;
+  ChooseMode();
   StartUp();
   StartScreen();
   ReportCommandLinePicture(commandLineFailure);

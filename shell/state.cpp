@@ -9,7 +9,11 @@
 #include "filedialog/listing.h"
 #include "display/mouse.h"
 #include "display/shared.h"
+#include "shell/mode.h"
+#include "shell/selecter.h"
+#include "shell/shaper.h"
 #include "shell/shell.h"
+#include "shell/undo.h"
 #include "ui/glyph.h"
 
 namespace {
@@ -86,4 +90,13 @@ void WriteProgramState(std::string& out) {
   Line(out, "TypeLabel", TypeLabel);
   Line(out, "SelectedEntry", SelectedEntry);
   Line(out, "EntryCount", EntryCount);
+  // The planned program's names, in both modes.
+  Line(out, "Mode", ModeName());
+  Line(out, "ShapeKind", ShapeKindName());
+  Line(out, "Selection", SelectionText());
+  Line(out, "Clipboard", ClipboardText());
+  Line(out, "BrushHeld", BrushHeld);
+  Line(out, "UndoSteps", UndoSteps());
+  Line(out, "RedoSteps", RedoSteps());
+  Line(out, "SettingsFile", SettingsFileName);
 }

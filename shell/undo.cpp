@@ -124,6 +124,10 @@ void SwapUndo() {
   RedrawScreen();
 }
 
+int UndoSteps() { return DosFileExists(UndoFileName) ? 1 : 0; }
+
+int RedoSteps() { return 0; }
+
 int32_t PromptedSize() {
   uint32_t typed = 0;
   for (char c : PromptText) {

@@ -21,6 +21,12 @@ bool SaveUndoSnapshot(SnapshotFor purpose);
 // nothing and a box says so.
 void SwapUndo();
 
+// How many steps "Z" can go back and Ctrl+Y forward, for the state. With
+// the one snapshot, Z's one step (undo and redo alike) while "UNDO.DAT" is
+// there, and none forward.
+int UndoSteps();
+int RedoSteps();
+
 // The edit keys: "F" flip, "D" mirror, "S" rotate, "I" invert, "A" resize
 // (either case). Other keys do nothing.
 void EditCommand(char key);

@@ -8,6 +8,7 @@
 //                   C:"), else fetched from beside the page
 //   ?picture=NAME   the picture to open
 //   ?aspect         4:3 pixels
+//   ?classic        the program exactly as it was (--classic)
 //   ?scale=N        at most scale N
 //   ?record=NAME    write every input of the run into C:NAME as a script
 "use strict";
@@ -327,6 +328,7 @@ var Pelmora = (function () {
   // from beside the page first.
   async function commandLine(args) {
     if (address.has("aspect")) args.push("--aspect");
+    if (address.has("classic")) args.push("--classic");
     if (address.get("scale")) args.push("--scale", address.get("scale"));
     if (address.get("record")) args.push("--record", address.get("record"));
     const script = address.get("script");

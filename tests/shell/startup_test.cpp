@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "desktop/controlpanel.h"
 #include "desktop/picwindow.h"
@@ -66,6 +67,43 @@ TEST(StartUp, StateKeepsItsNamesInTheirOrder) {
     lines.push_back(text.substr(start, text.find('=', start) - start));
   ASSERT_GE(lines.size(), std::size(names));
   for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(lines[i], names[i]) << "line " << i + 1;
+}
+
+// The planned program's names follow the fixed ones, in their own order,
+// in both modes; Mode says which program runs.
+TEST(StartUp, StateNamesTheModeAndThePlannedProgramsState) {
+  const char* planned[] = {"Mode", "ShapeKind", "Selection", "Clipboard", "BrushHeld",
+                           "UndoSteps", "RedoSteps", "SettingsFile"};
+  struct Case {
+    std::vector<std::string> args;
+    const char* mode;
+  };
+  for (const Case& c : {Case{{}, TestsInClassic() ? "classic" : "planned"}, Case{{"--classic"}, "classic"}}) {
+    TempDir dir;
+    RunPelmora("wait 1000\nstate boot.txt\n", c.args);
+    const std::string text = ReadFileText("boot.txt");
+    std::vector<std::string> names;
+    std::map<std::string, std::string> values;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      const size_t eq = text.find('=', start);
+      names.push_back(text.substr(start, eq - start));
+      values[names.back()] = text.substr(eq + 1, end - eq - 1);
+    }
+    const auto first = std::find(names.begin(), names.end(), "Mode");
+    ASSERT_NE(first, names.end());
+    EXPECT_GT(first - names.begin(), 40) << "after the fixed names";
+    for (size_t i = 0; i < std::size(planned); ++i)
+      EXPECT_EQ(first[static_cast<long>(i)], planned[i]) << "planned name " << i + 1;
+    EXPECT_EQ(values.at("Mode"), c.mode);
+    EXPECT_EQ(values.at("ShapeKind"), "LINE");
+    EXPECT_EQ(values.at("Selection"), "");
+    EXPECT_EQ(values.at("Clipboard"), "");
+    EXPECT_EQ(values.at("BrushHeld"), "0");
+    EXPECT_EQ(values.at("UndoSteps"), "0");
+    EXPECT_EQ(values.at("RedoSteps"), "0");
+    EXPECT_EQ(values.at("SettingsFile"), "");
+  }
 }
 
 TEST(StartUp, ShowsTheNoticeThenTheInterfacePaletteAndThePicture) {

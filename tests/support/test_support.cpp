@@ -14,6 +14,7 @@
 
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "shell/mode.h"
 
 namespace fs = std::filesystem;
 
@@ -90,6 +91,7 @@ RunResult RunPelmora(const std::string& script, const std::vector<std::string>& 
   pid_t child = fork();
   if (child == 0) {
     std::vector<std::string> all = {PELMORA_BINARY, "--script", "-"};
+    if (HostClassic) all.push_back("--classic");
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
@@ -132,4 +134,31 @@ int AsUnprivileged(int (*call)()) {
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool TestsInClassic() {
+  const char* mode = std::getenv("PELMORA_TEST_MODE");
+  return mode && std::string(mode) == "classic";
+}
+
+namespace {
+
+// The mode of the tests' own process, from the start: HostClassic is what
+// both RunPelmora and a run of the program in the process go by.
+const bool modeChosen = [] {
+  HostClassic = TestsInClassic();
+  ChooseMode();
+  return true;
+}();
+
+}  // namespace
+
+ClassicProgram::ClassicProgram() : was(HostClassic) {
+  HostClassic = true;
+  ChooseMode();
+}
+
+ClassicProgram::~ClassicProgram() {
+  HostClassic = was;
+  ChooseMode();
 }

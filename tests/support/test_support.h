@@ -47,6 +47,20 @@ RunResult RunPelmora(const std::string& script, const std::vector<std::string>& 
 // The build's folder of generated data files.
 std::string DataDir();
 
+// The program the tests run: the classic one (--classic) when
+// PELMORA_TEST_MODE is "classic", else the planned one. RunPelmora and the
+// program run in the test's own process both follow it.
+bool TestsInClassic();
+// Held by a test of what only the classic program does: while it lives,
+// every run is the classic program's, whichever the tests' mode.
+struct ClassicProgram {
+  ClassicProgram();
+  ~ClassicProgram();
+  ClassicProgram(const ClassicProgram&) = delete;
+  ClassicProgram& operator=(const ClassicProgram&) = delete;
+  bool was;
+};
+
 // Runs `call` in a child process, as the user nobody when the tests run as
 // root (root writes and reads whatever the permission bits say), so that
 // permission bits hold; gives the child's exit code: `call`'s result (kept

@@ -1,0 +1,11 @@
+// The program's mode, chosen once at the start of a run.
+#include "shell/mode.h"
+
+#include "platform/platform.h"
+
+Mode ProgramMode = Mode::Planned;
+std::string SettingsFileName;
+
+void ChooseMode() { ProgramMode = HostClassic ? Mode::Classic : Mode::Planned; }
+
+const char* ModeName() { return ProgramMode == Mode::Classic ? "classic" : "planned"; }
