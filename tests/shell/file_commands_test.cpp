@@ -385,6 +385,47 @@ TEST(FileFaults, ASaveOverAFolderKeepsTheFolderAndTheNames) {
   EXPECT_EQ(run.state.at("Window1.Title"), "NONAME.DPC");
 }
 
+// Run as an ordinary user, whom permission bits stop: a read-only file is
+// refused with a box and stays as it was; a private file stays private
+// once replaced; a link stays a link and its target is replaced.
+TEST(FileFaults, ASaveKeepsWhatProtectedTheFile) {
+  Scratch s;
+  chmod(".", 0777);
+  fs::create_directory("out");
+  chmod("out", 0777);
+  const std::vector<uint8_t> old = DpcBytes(0, 0, {5});
+  struct Case {
+    const char* name;
+    mode_t mode;
+    const char* box;  // or nullptr when saved
+  };
+  for (const Case& c : {Case{"B.DPC", 0444, "Can't save B.DPC / Access denied."}, Case{"P.DPC", 0600, nullptr},
+                        Case{"LINK.DPC", 0644, nullptr}}) {
+    const std::string file = std::string(c.name) == "LINK.DPC" ? "REAL.DPC" : c.name;
+    WriteFileBytes(file, old);
+    chmod(file.c_str(), c.mode);
+    if (file != c.name) fs::create_symlink(file, c.name);
+    if (geteuid() == 0) chown(file.c_str(), 65534, 65534);
+    const PassRun run =
+        RunPasses({"key F3", Typed(c.name) + Enter, "dump screen out/box.bin\nkey q", "wait 100"}, {}, true, "out");
+    EXPECT_EQ(run.result.exitCode, 0) << c.name << run.result.out << run.result.err;
+    struct stat info;
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << c.name;
+    if (c.box) {
+      EXPECT_EQ(BoxText(ReadFileBytes("out/box.bin")), c.box);
+      EXPECT_EQ(ReadFileBytes(file), old) << c.name;
+      EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC");
+    } else {
+      EXPECT_FALSE(ShowsYesNoBox(ReadFileBytes("out/box.bin"))) << c.name << ": " << BoxText(ReadFileBytes("out/box.bin"));
+      EXPECT_EQ(ReadFileBytes(file), DpcOfStart()) << c.name;
+      EXPECT_EQ(run.state.at("PicFileName"), std::string("C:\\") + c.name);
+    }
+    EXPECT_EQ(fs::is_symlink(c.name), file != c.name) << c.name;
+    EXPECT_EQ(OtherFiles(".", {"B.DPC", "P.DPC", "LINK.DPC", "REAL.DPC", "out"}), std::vector<std::string>{}) << c.name;
+  }
+}
+
 TEST(FileFaults, ASaveIntoAReadOnlyFolderLeavesTheOldFile) {
   Scratch s;
   WriteFileBytes("OLD.DPC", DpcBytes(0, 0, {5}));
