@@ -12,9 +12,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "display/mode.h"
 #include "platform/host.h"
 #include "platform/platform.h"
-#include "shell/mode.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,8 @@
 // classic program (--classic), exactly as the original was. This is the one
 // place that decides what the planned program changes: the code of each
 // planned behaviour asks its question here by name, and nothing else tests
-// the mode.
+// the mode. It sits at the bottom of the system, beside the shared state, so
+// that every layer (the menus, the dialog, the font) can ask.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The program's mode, chosen once at the start of a run.
-#include "shell/mode.h"
+#include "display/mode.h"
 
 #include "platform/platform.h"
 
