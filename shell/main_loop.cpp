@@ -241,7 +241,7 @@ void MainLoopPass() {
   ReadPassKey();
   DeriveClickState();
 
-  if (KeyChar == 'Z' || KeyChar == 'z') SwapUndo();
+  UndoKeyCommands(KeyChar);
 
   // A press: a painting tool first keeps the picture for undo; the sprites
   // are set again, from empty slots.
@@ -306,6 +306,7 @@ void MainLoopPass() {
 }
 
 void ShutDown() {
+  EndUndoHistory();
   FadeOut(75);
   BiosSetVideoMode(VideoModeText);
   WriteLine(BannerLine);
@@ -320,7 +321,6 @@ void RunProgram() {
   ShownToolName.clear();
   DragOffsetX = 0;
   DragOffsetY = 0;
-  UndoOffShown = 0;
   commandLineFailure = 0;
   PicFileHolds = 0;
   MenuItem = 0;
@@ -328,6 +328,7 @@ void RunProgram() {
   for (ScreenButton& b : ButtonTable) b = ScreenButton{};
   ProgramInspection.writeState = WriteProgramState;
   ChooseMode();
+  ResetUndo();
   StartUp();
   StartScreen();
   ReportCommandLinePicture(commandLineFailure);
