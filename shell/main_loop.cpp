@@ -255,8 +255,11 @@ void MainLoopPass() {
   // would run whatever item the pointer then lands on.
   if (ClickState > 1 && MouseY >= 14 && MouseY <= 24 && DragWindow == 0) MenuBarClick();
   if (MenuNumber != 0) {
+    const char typed = KeyChar;
     PullDownMenu(85, ScreenBuffer);
     ClickState = 1;
+    // Edit's Undo gives "Z" when the key's own step of the pass is over.
+    if (KeyChar != typed) UndoKeyCommands(KeyChar);
   }
 
   if (MouseLeftDown() && MouseRightDown()) {
