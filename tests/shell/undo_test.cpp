@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "shell/tools_support.h"
 
@@ -603,6 +604,28 @@ TEST(UndoHistory, AStepThatCannotBeWrittenLosesNoOtherStep) {
     EXPECT_EQ(PlaneDifference(run.picture, Dabbed(3)), "") << c.fault;
     EXPECT_EQ(run.state.at("UndoSteps"), "2") << c.fault;
     EXPECT_EQ(run.state.at("RedoSteps"), "0") << c.fault;
+  }
+}
+
+TEST(UndoHistory, TheStepsInTheStateOpenNoFile) {
+  // Counted from just before the first state: the states count no call.
+  struct Case {
+    bool classic;
+    const char* steps;
+  };
+  for (const Case& c : {Case{true, "1"}, Case{false, "2"}}) {
+    std::optional<ClassicProgram> classic;
+    std::optional<PlannedProgram> planned;
+    if (c.classic)
+      classic.emplace();
+    else
+      planned.emplace();
+    TempDir dir;
+    WriteFileBytes("UNDO.DAT", DpcBytes(0, 0, {7}));
+    const PassRun run = RunPasses(Then(Dabs(1), {"fault 999999999 5\nstate one.txt\nstate two.txt"}));
+    EXPECT_EQ(ReadState("one.txt").at("UndoSteps"), c.steps) << c.classic;
+    EXPECT_EQ(ReadState("one.txt").at("FileCalls"), "0") << c.classic;
+    EXPECT_EQ(run.state.at("FileCalls"), "0") << c.classic;
   }
 }
 
