@@ -7,6 +7,7 @@
 #include "display/shared.h"
 #include "display/video.h"
 #include "platform/platform.h"
+#include "shell/mode.h"
 #include "shell/shell.h"
 #include "ui/panel.h"
 
@@ -167,9 +168,12 @@ void DispatchFile() {
 // pass, after the close has redrawn the screen: they write the undo snapshot,
 // operate only when the snapshot was written, and redraw window 1 (the
 // whole screen for rotate), so the screen ends as if the menu had operated,
-// with one path for the menu and the keyboard.
+// with one path for the menu and the keyboard. The planned program's Undo
+// and Size give their keys the same way.
 void DispatchEdit() {
   switch (MenuItem) {
+    case 1: if (PlannedTools()) InjectPlainKey('Z'); break;
+    case 2: if (PlannedTools()) InjectPlainKey('A'); break;
     case 6: InjectPlainKey('F'); break;
     case 7: InjectPlainKey('D'); break;
     case 8: InjectPlainKey('S'); break;

@@ -241,7 +241,7 @@ void MainLoopPass() {
   ReadPassKey();
   DeriveClickState();
 
-  if (KeyChar == 'Z' || KeyChar == 'z') SwapUndo();
+  UndoKeyCommands(KeyChar);
 
   // A press: a painting tool first keeps the picture for undo; the sprites
   // are set again, from empty slots.
@@ -255,8 +255,11 @@ void MainLoopPass() {
   // would run whatever item the pointer then lands on.
   if (ClickState > 1 && MouseY >= 14 && MouseY <= 24 && DragWindow == 0) MenuBarClick();
   if (MenuNumber != 0) {
+    const char typed = KeyChar;
     PullDownMenu(85, ScreenBuffer);
     ClickState = 1;
+    // Edit's Undo gives "Z" when the key's own step of the pass is over.
+    if (KeyChar != typed) UndoKeyCommands(KeyChar);
   }
 
   if (MouseLeftDown() && MouseRightDown()) {
@@ -306,6 +309,7 @@ void MainLoopPass() {
 }
 
 void ShutDown() {
+  EndUndoHistory();
   FadeOut(75);
   BiosSetVideoMode(VideoModeText);
   WriteLine(BannerLine);
@@ -320,7 +324,6 @@ void RunProgram() {
   ShownToolName.clear();
   DragOffsetX = 0;
   DragOffsetY = 0;
-  UndoOffShown = 0;
   commandLineFailure = 0;
   PicFileHolds = 0;
   MenuItem = 0;
@@ -328,6 +331,7 @@ void RunProgram() {
   for (ScreenButton& b : ButtonTable) b = ScreenButton{};
   ProgramInspection.writeState = WriteProgramState;
   ChooseMode();
+  ResetUndo();
   StartUp();
   StartScreen();
   ReportCommandLinePicture(commandLineFailure);

@@ -1,4 +1,5 @@
-// Undo through the snapshot file, and the edit commands built on it.
+// Undo through the snapshot files, the one of the classic program and the
+// history of the planned one, and the edit commands built on them.
 #include "shell/undo.h"
 
 #include <cctype>
@@ -10,6 +11,7 @@
 #include "formats/dpc.h"
 #include "picture/picture.h"
 #include "platform/platform.h"
+#include "shell/mode.h"
 #include "shell/shell.h"
 #include "ui/prompt.h"
 
@@ -35,12 +37,12 @@ bool SavePictureReplacing(const std::string& name) {
 
 enum class Snapshot { Missing, Whole, Unreadable, Damaged };
 
-// What "UNDO.DAT" holds: a whole picture of 0 to 320 by 0 to 200 pixels,
-// every size SaveDpc writes (its header words, width - 1 and height - 1,
-// are -1 for a picture of no width or no height), or not.
-Snapshot CheckSnapshot() {
+// What a snapshot file holds: a whole picture of 0 to 320 by 0 to 200
+// pixels, every size SaveDpc writes (its header words, width - 1 and
+// height - 1, are -1 for a picture of no width or no height), or not.
+Snapshot CheckSnapshot(const std::string& name) {
   DosFile file;
-  const int opened = DosOpen(file, UndoFileName, 2);
+  const int opened = DosOpen(file, name, 2);
   if (opened == DosError::FileNotFound || opened == DosError::PathNotFound) return Snapshot::Missing;
   if (opened != DosError::None) return Snapshot::Unreadable;
   uint32_t words = 0;
@@ -83,10 +85,207 @@ void RestoreFromScratch() {
   DosErase(UndoScratchName);
 }
 
+// ---------------------------------------------------------------- the history
+//
+// Each step of the history is a picture in a file, named by its slot: slot 0
+// is "UNDO.DAT", slots 1 to HistoryNames the names UNDO01.DAT onwards. The
+// steps back are listed oldest first, the newest (the one Z goes back to) in
+// "UNDO.DAT"; the steps forward nearest last. A step moves between the lists
+// by renames and its slot number goes with it, so that a step costs the one
+// write of the picture it keeps, whatever the history holds; no file is ever
+// copied. A slot that no step holds may still have a file of a step that
+// left the history: nothing reads it, a rename replaces it when the slot is
+// taken again, and a normal end removes it.
+//
+// Every change of a step's name happens only after the new picture is whole
+// under the scratch name, and is taken back when the next rename fails.
+// When even that fails (a disk that fails from then on) the step keeps the
+// name it has: the history goes on from there, the next step puts its
+// picture under "UNDO.DAT" again, and a normal end moves a newest step left
+// aside back there.
+
+uint8_t backSlots[HistoryDepth];
+int backCount;
+uint8_t forwardSlots[HistoryDepth];
+int forwardCount;
+bool slotHeld[HistoryNames + 1];
+
+void Hold(uint8_t slot) { slotHeld[slot] = true; }
+void Release(uint8_t slot) {
+  if (slot != 0) slotHeld[slot] = false;
+}
+
+// The first name no step holds; 0 when every one is held, which the count
+// of names leaves no room for.
+uint8_t FreeSlot() {
+  for (int slot = 1; slot <= HistoryNames; ++slot)
+    if (!slotHeld[slot]) return static_cast<uint8_t>(slot);
+  return 0;
+}
+
+void DropForward() {
+  for (int i = 0; i < forwardCount; ++i) Release(forwardSlots[i]);
+  forwardCount = 0;
+}
+
+// The step now in "UNDO.DAT" becomes the newest step back; the oldest goes
+// when the history is full.
+void AddNewest() {
+  if (backCount == HistoryDepth) {
+    Release(backSlots[0]);
+    for (int i = 1; i < backCount; ++i) backSlots[i - 1] = backSlots[i];
+    --backCount;
+  }
+  backSlots[backCount++] = 0;
+}
+
+// The picture under the scratch name takes the name "UNDO.DAT", the newest
+// step there moving aside to a free name first. False when a rename failed:
+// the scratch file is gone (as far as an erase can), and the steps are where
+// they were, or the newest under its new name when it cannot be put back.
+bool ScratchBecomesNewest() {
+  uint8_t moved = 0;
+  if (backCount > 0 && backSlots[backCount - 1] == 0) {
+    moved = FreeSlot();
+    if (moved == 0 || DosRenameReplacing(UndoFileName, HistoryFileName(moved)) != DosError::None) {
+      DosErase(UndoScratchName);
+      return false;
+    }
+    backSlots[backCount - 1] = moved;
+    Hold(moved);
+  }
+  if (DosRenameReplacing(UndoScratchName, UndoFileName) != DosError::None) {
+    if (moved != 0 && DosRenameReplacing(HistoryFileName(moved), UndoFileName) == DosError::None) {
+      Release(moved);
+      backSlots[backCount - 1] = 0;
+    }
+    DosErase(UndoScratchName);
+    return false;
+  }
+  return true;
+}
+
+bool HistoryPush() {
+  if (SaveDpc(UndoScratchName) != DosError::None) {
+    DosErase(UndoScratchName);
+    return false;
+  }
+  if (!ScratchBecomesNewest()) return false;
+  DropForward();
+  AddNewest();
+  return true;
+}
+
+// A step's file, checked before the picture is given up for it: false, with
+// a box saying why, when it is not a whole picture.
+bool StepReadable(const std::string& name) {
+  switch (CheckSnapshot(name)) {
+    case Snapshot::Whole: return true;
+    case Snapshot::Damaged: MessageBox(name + " is damaged.", NothingChanged, BoxColour); return false;
+    case Snapshot::Missing:
+    case Snapshot::Unreadable: break;
+  }
+  MessageBox("Cannot read " + name, NothingChanged, BoxColour);
+  return false;
+}
+
+// The picture into the scratch file, then the step's picture read in place
+// of it; false, with the picture as it was and a box, when either fails.
+bool ExchangeWithStep(const std::string& name) {
+  if (SaveDpc(UndoScratchName) != DosError::None) {
+    DosErase(UndoScratchName);
+    MessageBox("Cannot write UNDO2.DAT", NothingChanged, BoxColour);
+    return false;
+  }
+  KeepPicture();
+  ClearBuffer(PictureBuffer);
+  if (LoadDpc(0, 0, PlaceTopLeft, name, PictureBuffer) != DosError::None) {
+    RestoreFromScratch();
+    MessageBox("Cannot read " + name, NothingChanged, BoxColour);
+    return false;
+  }
+  return true;
+}
+
+// Z: the newest step back becomes the picture, the picture the nearest step
+// forward, and the step before the newest takes the name "UNDO.DAT".
+void HistoryBack() {
+  if (backCount == 0) return;
+  const uint8_t newest = backSlots[backCount - 1];
+  const std::string name = HistoryFileName(newest);
+  if (!StepReadable(name)) return;
+  const uint8_t forward = FreeSlot();
+  if (forward == 0 || forwardCount == HistoryDepth) {
+    MessageBox("Cannot write UNDO2.DAT", NothingChanged, BoxColour);
+    return;
+  }
+  if (!ExchangeWithStep(name)) {
+    RedrawScreen();
+    return;
+  }
+  const std::string forwardName = HistoryFileName(forward);
+  if (DosRenameReplacing(UndoScratchName, forwardName) != DosError::None) {
+    RestoreFromScratch();
+    MessageBox("Cannot write " + forwardName, NothingChanged, BoxColour);
+    RedrawScreen();
+    return;
+  }
+  if (backCount >= 2 && backSlots[backCount - 2] != 0) {
+    const uint8_t older = backSlots[backCount - 2];
+    if (DosRenameReplacing(HistoryFileName(older), UndoFileName) != DosError::None) {
+      DosErase(forwardName);
+      PutPictureBack();
+      MessageBox("Cannot write UNDO.DAT", NothingChanged, BoxColour);
+      RedrawScreen();
+      return;
+    }
+    Release(older);
+    backSlots[backCount - 2] = 0;
+  }
+  Release(newest);
+  --backCount;
+  forwardSlots[forwardCount++] = forward;
+  Hold(forward);
+  RedrawScreen();
+}
+
+// Ctrl+Y: the nearest step forward becomes the picture, and the picture the
+// newest step back, in "UNDO.DAT".
+void HistoryForward() {
+  if (forwardCount == 0) return;
+  const uint8_t next = forwardSlots[forwardCount - 1];
+  const std::string name = HistoryFileName(next);
+  if (!StepReadable(name)) return;
+  if (!ExchangeWithStep(name)) {
+    RedrawScreen();
+    return;
+  }
+  if (!ScratchBecomesNewest()) {
+    PutPictureBack();
+    MessageBox("Cannot write UNDO.DAT", NothingChanged, BoxColour);
+    RedrawScreen();
+    return;
+  }
+  --forwardCount;
+  Release(next);
+  AddNewest();
+  RedrawScreen();
+}
+
+constexpr char KeyCtrlY = 25;
+
 }  // namespace
 
+std::string HistoryFileName(int slot) {
+  if (slot <= 0) return UndoFileName;
+  std::string name = "UNDO00.DAT";
+  name[4] = static_cast<char>('0' + slot / 10 % 10);
+  name[5] = static_cast<char>('0' + slot % 10);
+  return name;
+}
+
 bool SaveUndoSnapshot(SnapshotFor purpose) {
-  if (SavePictureReplacing(UndoFileName)) return true;
+  if (UndoHistory() ? HistoryPush() : SavePictureReplacing(UndoFileName)) return true;
   if (purpose == SnapshotFor::Edit) {
     MessageBox("Cannot write UNDO.DAT", NothingChanged, BoxColour);
   } else if (UndoOffShown == 0) {
@@ -96,8 +295,18 @@ bool SaveUndoSnapshot(SnapshotFor purpose) {
   return false;
 }
 
+void UndoKeyCommands(char key) {
+  if (key == 'Z' || key == 'z') {
+    if (UndoHistory())
+      HistoryBack();
+    else
+      SwapUndo();
+  }
+  if (key == KeyCtrlY && UndoHistory()) HistoryForward();
+}
+
 void SwapUndo() {
-  switch (CheckSnapshot()) {
+  switch (CheckSnapshot(UndoFileName)) {
     case Snapshot::Missing: return;
     case Snapshot::Unreadable: MessageBox("Cannot read UNDO.DAT", NothingChanged, BoxColour); return;
     case Snapshot::Damaged: MessageBox("UNDO.DAT is damaged.", NothingChanged, BoxColour); return;
@@ -124,9 +333,36 @@ void SwapUndo() {
   RedrawScreen();
 }
 
-int UndoSteps() { return DosFileExists(UndoFileName) ? 1 : 0; }
+int UndoSteps() {
+  if (UndoHistory()) return backCount;
+  return DosFileExists(UndoFileName) ? 1 : 0;
+}
 
-int RedoSteps() { return 0; }
+int RedoSteps() { return UndoHistory() ? forwardCount : 0; }
+
+void ResetUndo() {
+  UndoOffShown = 0;
+  backCount = 0;
+  forwardCount = 0;
+  for (bool& held : slotHeld) held = false;
+  if (UndoHistory() && DosFileExists(UndoFileName)) backSlots[backCount++] = 0;
+}
+
+void EndUndoHistory() {
+  if (!UndoHistory()) return;
+  // The newest step goes back under "UNDO.DAT" if a failure left it aside;
+  // where it cannot, its file is kept.
+  uint8_t kept = 0;
+  if (backCount > 0 && backSlots[backCount - 1] != 0 &&
+      DosRenameReplacing(HistoryFileName(backSlots[backCount - 1]), UndoFileName) != DosError::None)
+    kept = backSlots[backCount - 1];
+  // Every name, also those an earlier run that ended at once left behind.
+  for (int slot = 1; slot <= HistoryNames; ++slot)
+    if (slot != kept) DosErase(HistoryFileName(slot));
+  backCount = 0;
+  forwardCount = 0;
+  for (bool& held : slotHeld) held = false;
+}
 
 int32_t PromptedSize() {
   uint32_t typed = 0;

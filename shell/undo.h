@@ -1,5 +1,8 @@
-// One step of undo, kept in the file "UNDO.DAT" in the working folder, and
-// the edit commands that change the picture as a whole.
+// Undo, and the edit commands that change the picture as a whole. The
+// classic program keeps one step in the file "UNDO.DAT" in the working
+// folder; the planned one a history of HistoryDepth steps, the newest in
+// "UNDO.DAT" and the others beside it under the names UNDO01.DAT to
+// UNDO33.DAT, which the history hands out as it needs them.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +13,18 @@
 // the same.
 enum class SnapshotFor { Edit, Stroke };
 
-// Write the picture to "UNDO.DAT", replacing the old snapshot in one step.
-// When the file cannot be written a box says so (for a stroke only once a
-// run) and false comes back; the picture and the old snapshot stay.
+// Write the picture to "UNDO.DAT", replacing the old snapshot in one step;
+// with the history the old snapshot becomes the step before it, and the
+// steps forward are dropped. When the file cannot be written a box says so
+// (for a stroke only once a run) and false comes back; the picture and the
+// history stay as they were.
 bool SaveUndoSnapshot(SnapshotFor purpose);
+
+// The undo keys of a pass: "Z" (either case) undoes, Ctrl+Y (code 25)
+// redoes; other keys do nothing. With the history, Z goes one step back
+// and Ctrl+Y one step forward; without it Z is SwapUndo and Ctrl+Y does
+// nothing.
+void UndoKeyCommands(char key);
 
 // Exchange the picture with the snapshot: "Z" undoes and, pressed again,
 // redoes. Without a snapshot nothing happens; a snapshot that is not a
@@ -23,9 +34,17 @@ void SwapUndo();
 
 // How many steps "Z" can go back and Ctrl+Y forward, for the state. With
 // the one snapshot, Z's one step (undo and redo alike) while "UNDO.DAT" is
-// there, and none forward.
+// there, and none forward. Neither opens a file.
 int UndoSteps();
 int RedoSteps();
+
+// At the start of a run: no step of this run yet; with the history, the
+// "UNDO.DAT" an earlier run left is the one step back.
+void ResetUndo();
+// At a normal end: with the history, the files of the steps before the
+// newest (and of the steps forward) are removed; "UNDO.DAT" stays, holding
+// the newest step, for the next run.
+void EndUndoHistory();
 
 // The edit keys: "F" flip, "D" mirror, "S" rotate, "I" invert, "A" resize
 // (either case). Other keys do nothing.
@@ -44,6 +63,16 @@ int32_t PromptedSize();
 // The snapshot files.
 extern const char* const UndoFileName;
 extern const char* const UndoScratchName;
+
+// The steps "Z" can go back with the history. Beside "UNDO.DAT" the steps
+// back and forward together need at most HistoryDepth names; there is one
+// more, so that a free name is at hand also after a step could not be put
+// back under "UNDO.DAT" (see undo.cpp).
+constexpr int HistoryDepth = 32;
+constexpr int HistoryNames = HistoryDepth + 1;
+// The file name of a history slot: 0 "UNDO.DAT", 1 to HistoryNames
+// "UNDO01.DAT" onwards.
+std::string HistoryFileName(int slot);
 
 // 1 once this run has said that undo is off because its file cannot be
 // written (said once a run, at the first stroke that finds it so).

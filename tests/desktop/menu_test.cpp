@@ -571,6 +571,7 @@ struct KeyCase {
 };
 
 TEST_F(MenuClickTest, FileEditAndPaletteInjectTheirKeysAndClose) {
+  ClassicProgram classic;  // the planned program's Edit entries give keys too
   constexpr char F1 = 59, F2 = 60, F3 = 61, F5 = 63, Esc = 27;
   const KeyCase cases[] = {
       {"New File", 1, 40, 30, 2, 0, KeyNone, 1, F1},
@@ -611,6 +612,30 @@ TEST_F(MenuClickTest, FileEditAndPaletteInjectTheirKeysAndClose) {
     EXPECT_EQ(ExtKeyChar, c.scan);
     EXPECT_EQ(CurrentTool, 3);
     EXPECT_EQ(LastTool, 0);
+    EXPECT_TRUE(Closed());
+  }
+}
+
+TEST_F(MenuClickTest, EditUndoAndSizeGiveTheirKeysInThePlannedProgram) {
+  PlannedProgram planned;
+  constexpr char F5 = 63;
+  const KeyCase cases[] = {
+      {"Undo", 2, 60, 30, 2, 0, 'Z', 0, KeyNone},
+      {"Undo by a secondary click, an extended key read too", 2, 60, 39, 3, 1, 'Z', 0, F5},
+      {"Size", 2, 60, 40, 2, 0, 'A', 0, KeyNone},
+      {"Size, an extended key read too", 2, 60, 49, 2, 1, 'A', 0, F5},
+      {"Edit on its left bound", 2, 35, 30, 2, 0, KeyNone, 0, KeyNone},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyChar = KeyNone;
+    ExtKeyFlag = c.flagBefore;
+    ExtKeyChar = c.flagBefore ? F5 : KeyNone;
+    Click(c.menu, c.x, c.y, c.click);
+    EXPECT_EQ(KeyChar, c.key);
+    EXPECT_EQ(ExtKeyFlag, c.flag);
+    EXPECT_EQ(ExtKeyChar, c.scan);
+    EXPECT_EQ(CurrentTool, 3);
     EXPECT_TRUE(Closed());
   }
 }

@@ -8,13 +8,18 @@
 // failed) or what the run without failures left (with no box); each file on
 // disk must be the file it was or the one the run without failures wrote, the
 // window must show the picture at its zoom and scroll, and no scratch file
-// may be left (but when every call fails, its erase too). Each case prints
-// its figures.
+// may be left (but when every call fails, its erase too). "Was" is the
+// folder as the passes before the counted ones leave it. A step of the undo
+// history moves its pictures between names, and once every call fails no
+// rename can be taken back: there each file must hold a whole picture of
+// either run, and every picture the folder held must still be in a file or
+// on the screen. Each case prints its figures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <set>
 
 #include "shell/tools_support.h"
@@ -84,7 +89,24 @@ struct FaultCommand {
   bool paintedAnyway = false;
   // The folder's files are read-only (their owner may not write them).
   bool readOnly = false;
+  // The runs are of the classic program only, or of the planned one only;
+  // of either, as the tests' pass says, when neither is set.
+  bool classic = false;
+  bool planned = false;
+  // A step of the planned program's undo history (see the top).
+  bool history = false;
 };
+
+// The classic program's command; a step of the planned program's history.
+FaultCommand Classic(FaultCommand c) {
+  c.classic = true;
+  return c;
+}
+FaultCommand History(FaultCommand c) {
+  c.planned = true;
+  c.history = true;
+  return c;
+}
 
 // gtest names a failed case by this.
 void PrintTo(const FaultCommand& c, std::ostream* out) { *out << c.what; }
@@ -112,13 +134,16 @@ const char* const Afterwards =
     "state ../after.txt\ndump picture ../after.bin\ndump dac ../after.dac\ndump buffer ../after.buf\n";
 const char* const BeforeDumps = "state ../before.txt\ndump picture ../before.bin\ndump dac ../before.dac\n";
 
-std::string Script(const FaultCommand& c, const std::string& fault) {
-  if (c.atStartUp) return std::string(StartBoxes) + BeforeDumps + Afterwards;
+// The whole run; or, with `untilArmed`, the run up to the pass whose calls
+// are counted, which then ends, leaving the folder as that pass finds it.
+std::string Script(const FaultCommand& c, const std::string& fault, bool untilArmed = false) {
+  if (c.atStartUp) return untilArmed ? std::string() : std::string(StartBoxes) + BeforeDumps + Afterwards;
   std::string script = PastStartScreen;
   for (const std::string& group : c.setup) script += group + "\nwait 50\n";
   for (size_t i = 0; i < c.command.size(); ++i) {
     if (i == 0) script += BeforeDumps;
     const size_t arm = c.armAt < 0 ? c.command.size() - 1 : static_cast<size_t>(c.armAt);
+    if (i == arm && untilArmed) return script;
     if (i == arm) script += "fault " + fault + "\n";
     script += c.command[i] + "\nwait 50\n";
   }
@@ -138,7 +163,8 @@ struct Prepared {
   std::string root;
 };
 
-Prepared Prepare(const FaultCommand& c, const std::string& root, const std::string& fault, bool withFile = true) {
+Prepared Prepare(const FaultCommand& c, const std::string& root, const std::string& fault, bool withFile = true,
+                 bool untilArmed = false) {
   fs::create_directories(root + "/disk");
   for (const auto& [name, bytes] : c.files)
     if (withFile) {
@@ -151,9 +177,9 @@ Prepared Prepare(const FaultCommand& c, const std::string& root, const std::stri
   p.run.args = c.args;
   if (c.atStartUp) {
     p.run.fault = fault;
-    p.run.script = Script(c, "");
+    p.run.script = Script(c, "", untilArmed);
   } else {
-    p.run.script = Script(c, fault);
+    p.run.script = Script(c, fault, untilArmed);
   }
   return p;
 }
@@ -240,24 +266,62 @@ std::string WindowDifference(const std::map<std::string, std::string>& state, co
 
 const std::set<std::string> ScratchNames = {"PELMSAVE.TMP", "PELMSAV2.TMP", "UNDO2.DAT"};
 
+// The DPC file of the top-left w by h pixels of a plane.
+Bytes DpcOfPlane(const Bytes& plane, int w, int h) {
+  std::vector<uint16_t> words;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) words.push_back(At(plane, x, y));
+  return DpcBytes(static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1), words);
+}
+
+// Empty when each file of the folder (a scratch file aside) holds what a
+// file held before the command or after the run without failures, and
+// each picture a file held before the command is still in a file or is the
+// picture shown.
+std::string HistoryLoss(const std::map<std::string, Bytes>& was, const std::map<std::string, Bytes>& made,
+                        const Seen& s) {
+  std::set<Bytes> known, now;
+  for (const auto& [name, bytes] : was) known.insert(bytes);
+  for (const auto& [name, bytes] : made) known.insert(bytes);
+  for (const auto& [name, bytes] : s.files) {
+    if (ScratchNames.count(name)) continue;
+    if (!known.count(bytes)) return name + " holds what no file of either run held";
+    now.insert(bytes);
+  }
+  if (s.picture.size() == 64000 && s.after.count("PicWidth"))
+    now.insert(DpcOfPlane(s.picture, std::stoi(s.after.at("PicWidth")), std::stoi(s.after.at("PicHeight"))));
+  for (const auto& [name, bytes] : was)
+    if (!now.count(bytes)) return "the picture of " + name + " is lost";
+  return "";
+}
+
 class FileFaultLoop : public testing::TestWithParam<FaultCommand> {};
 
 TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
   const FaultCommand& c = GetParam();
+  std::optional<ClassicProgram> classic;
+  std::optional<PlannedProgram> planned;
+  if (c.classic) classic.emplace();
+  if (c.planned) planned.emplace();
   TempDir dir;
-  std::map<std::string, Bytes> old;
-  for (const auto& [name, bytes] : c.files) old[name] = bytes;
 
   // The run without failures, and for the picture of the command line the
   // run without its file, which is what a failed start-up must look like.
   std::vector<FolderRun> references;
   std::vector<Prepared> refs = {Prepare(c, dir.path + "/clean", FaultSetting(c, c.atStartUp ? "999999999:5" : "999999999 5"))};
   if (c.atStartUp) refs.push_back(Prepare(c, dir.path + "/missing", "", false));
+  // The folder as the calls counted find it.
+  if (!c.atStartUp) refs.push_back(Prepare(c, dir.path + "/armed", "", true, true));
   for (Prepared& p : refs) references.push_back(p.run);
   RunInFolders(references);
   for (size_t i = 0; i < refs.size(); ++i) refs[i].run = references[i];
   const Seen clean = Look(refs[0]);
   ASSERT_EQ(clean.result.exitCode, 0) << clean.result.out << clean.result.err;
+  std::map<std::string, Bytes> old;
+  if (c.atStartUp)
+    for (const auto& [name, bytes] : c.files) old[name] = bytes;
+  else
+    old = Look(refs.back()).files;
   ASSERT_EQ(clean.after.at("FileFaults"), "0");
   const uint32_t calls = static_cast<uint32_t>(std::stoul(clean.after.at("FileCalls")));
   ASSERT_GT(calls, 0u);
@@ -322,12 +386,19 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
                                      Compare(now, before, "as before") + Compare(now, after, "as without") + "; " +
                                      PlaneDifference(s.picture, before.picture) + " / " +
                                      PlaneDifference(s.picture, after.picture));
-      // Each file is the old one or the new one, whole.
+      // Each file is the old one or the new one, whole; or, for a step of
+      // the history on a disk that fails from then on, as the top says.
+      const bool renamesStuck = c.history && mode == Mode::Persist;
+      if (renamesStuck) {
+        const std::string loss = HistoryLoss(old, clean.files, s);
+        check(loss.empty(), loss);
+      }
       std::set<std::string> names;
       for (const auto& [name, bytes] : old) names.insert(name);
       for (const auto& [name, bytes] : clean.files) names.insert(name);
-      bool allOld = true, allNew = true;
+      bool allOld = !renamesStuck, allNew = !renamesStuck;
       for (const std::string& name : names) {
+        if (renamesStuck) break;
         auto was = old.find(name);
         auto made = clean.files.find(name);
         auto is = s.files.find(name);
@@ -346,12 +417,12 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
       check(!c.paintedAnyway || asAfter, "the stroke was not painted");
       check(!failed || ShowsYesNoBox(s.screen), "failed without a box");
       check(!done || !ShowsYesNoBox(s.screen), "a box, but the command was carried out");
-      if (c.filesFollowOutcome) {
+      if (c.filesFollowOutcome && !renamesStuck) {
         check(!failed || allOld, "a file changed, but the command failed");
         check(!done || allNew, "the command was carried out, but the files are not what it writes");
       }
       for (const auto& [name, bytes] : s.files) {
-        if (names.count(name)) continue;
+        if (names.count(name) || renamesStuck) continue;
         // When every call fails from N on, the erase of a scratch file fails too.
         const bool scratchLeftByFailedErase = mode == Mode::Persist && ScratchNames.count(name);
         check(scratchLeftByFailedErase, name + " is left in the folder");
@@ -371,6 +442,14 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
 }
 
 const std::string Enter = "key Enter\nwait 50";
+
+using Groups = std::vector<std::string>;
+Groups Then(Groups groups, const Groups& more) {
+  groups.insert(groups.end(), more.begin(), more.end());
+  return groups;
+}
+// Two dabs of the marker, at picture pixels (3, 5) and (5, 5).
+const Groups TwoDabs = {"key 3", "move 10 50", "down left", "up left", "move 14 50", "down left", "up left"};
 
 // The dialogs' listings are counted too, from the key that opens the dialog,
 // except for the picture loads: their file is picked from the list, so a
@@ -418,12 +497,28 @@ const FaultCommand Commands[] = {
     {"save a palette over an old one", {{"OLD.PAL", Pal(7)}}, {}, {}, {"key ]", Typed("OLD.PAL"), Enter}, false,
      true, 0},
     {"save a palette under a new name", {}, {}, {}, {"key ]", Typed("NEW.KRN"), Enter}, false, true, 0},
-    {"the undo snapshot of an edit (F flips)", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {}, {"key f"}},
-    {"the undo snapshot of a stroke (the marker)", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {"key 3", "move 10 50"},
-     {"down left", "up left"}, false, true, 0, true},
-    {"the undo snapshot of a quarter turn (S), read back", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {}, {"key s"}, false,
-     false},
-    {"undo (Z, SwapUndo)", {{"UNDO.DAT", Dpc(5, 3, 100)}}, {}, {}, {"key z"}},
+    // The one snapshot of the classic program.
+    Classic({"the undo snapshot of an edit (F flips)", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {}, {"key f"}}),
+    Classic({"the undo snapshot of a stroke (the marker)", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {"key 3", "move 10 50"},
+             {"down left", "up left"}, false, true, 0, true}),
+    Classic({"the undo snapshot of a quarter turn (S), read back", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {}, {"key s"},
+             false, false}),
+    Classic({"undo (Z, SwapUndo)", {{"UNDO.DAT", Dpc(5, 3, 100)}}, {}, {}, {"key z"}}),
+    // The planned program's history: an earlier run's UNDO.DAT is its one
+    // step back; two dabs of the marker make two steps.
+    History({"history: the snapshot of an edit (F flips) over an earlier run's UNDO.DAT",
+             {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {}, {"key f"}}),
+    History({"history: the snapshot of a quarter turn (S), read back", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {},
+             {"key s"}, false, false}),
+    History({"history: the snapshot of a third stroke", {}, {}, Then(TwoDabs, {"move 18 50"}),
+             {"down left", "up left"}, false, true, 0, true}),
+    History({"history: a step back (Z) after two strokes", {}, {}, TwoDabs, {"key z"}}),
+    History({"history: a step back (Z) to an earlier run's UNDO.DAT", {{"UNDO.DAT", Dpc(5, 3, 100)}}, {}, {},
+             {"key z"}}),
+    History({"history: a step forward (Ctrl+Y) after two strokes and Z", {}, {}, Then(TwoDabs, {"key z"}),
+             {"key Ctrl-Y"}}),
+    History({"history: a stroke after Z, which drops the step forward", {}, {}, Then(TwoDabs, {"key z", "move 18 50"}),
+             {"down left", "up left"}, false, true, 0, true}),
     {"the command-line picture, DPC", {{"PIC.DPC", Dpc(12, 8, 20)}}, {"PIC.DPC"}, {}, {}, true},
     {"the command-line picture, PCX", {{"TINY.PCX", TinyPcx()}}, {"TINY.PCX"}, {}, {}, true},
     {"the command-line picture, KRX", {{"K.KRX", Krx(9, 4, 30)}}, {"K.KRX"}, {}, {}, true},

@@ -129,6 +129,42 @@ TEST(Menus, EditFlipMirrorAndRotateTakeASnapshotAndAct) {
   }
 }
 
+TEST(Menus, EditUndoAndSizeDoWhatTheirKeysDo) {
+  PlannedProgram planned;
+  TempDir dir;
+  const std::vector<std::string> secondDab = {"move 14 50", "down left", "up left"};
+  const PassRun run = RunPasses(Join({Dab, secondDab, {"key 1"}, Click(50, 20), Click(60, 30),
+                                      {"state undone.txt\ndump picture undone.bin"}, Click(50, 20), Click(60, 40),
+                                      {"type 20\nkey Enter", "type 31\nkey Enter"}}));
+  // Undo went back one step, to the first dab alone.
+  const auto undone = ReadState("undone.txt");
+  EXPECT_EQ(undone.at("MenuNumber"), "0");
+  EXPECT_EQ(undone.at("UndoSteps"), "1");
+  EXPECT_EQ(undone.at("RedoSteps"), "1");
+  std::vector<uint8_t> expected = StartPicture();
+  Put(expected, 3, 5, 150);
+  EXPECT_EQ(PlaneDifference(ReadFileBytes("undone.bin"), expected), "");
+  // Size asked for the new size: 31 by 31 to 20 by 31 keeps columns 5 to 24.
+  EXPECT_EQ(run.state.at("PicWidth"), "20");
+  EXPECT_EQ(run.state.at("PicHeight"), "31");
+  EXPECT_EQ(At(run.picture, 0, 0), 41);
+  EXPECT_EQ(run.state.at("UndoSteps"), "2");
+}
+
+TEST(Menus, EditUndoAndSizeDoNothingInTheClassicProgram) {
+  ClassicProgram classic;
+  TempDir dir;
+  // No prompt takes the answers: the main loop reads them as tool keys and
+  // clicks that paint nothing.
+  const PassRun run = RunPasses(Join({Dab, {"key 1"}, Click(50, 20), Click(60, 30), Click(50, 20), Click(60, 40),
+                                      {"type 20\nkey Enter", "type 31\nkey Enter"}}));
+  EXPECT_EQ(run.state.at("MenuNumber"), "0");
+  EXPECT_EQ(run.state.at("PicWidth"), "31");
+  std::vector<uint8_t> expected = StartPicture();
+  Put(expected, 3, 5, 150);
+  EXPECT_EQ(PlaneDifference(run.picture, expected), "");
+}
+
 TEST(Menus, PaletteRotateInjectsTheBackslash) {
   const std::vector<uint8_t> ui = ReadFileBytes(DataDir() + "/PELM2.PAL");
   TempDir dir;

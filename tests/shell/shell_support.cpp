@@ -61,6 +61,7 @@ pid_t StartInFolder(const FolderRun& run) {
   const pid_t child = fork();
   if (child != 0) return child;
   std::vector<std::string> all = {PELMORA_BINARY, "--script", "-"};
+  if (HostClassic) all.push_back("--classic");
   all.insert(all.end(), run.args.begin(), run.args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());

@@ -32,7 +32,8 @@ struct DataCopy {
 // its working folder and drive C:. The script is given on standard input;
 // its outputs are best named "../NAME", beside the folder, so that the
 // folder holds only what the program wrote there. `fault` is the setting
-// PELMORA_FAULT for the run, none when empty.
+// PELMORA_FAULT for the run, none when empty. The runs are of the classic
+// program (--classic) while HostClassic is set, as RunPelmora's are.
 struct FolderRun {
   std::string folder;
   std::string script;

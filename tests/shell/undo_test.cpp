@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "shell/tools_support.h"
 
@@ -33,6 +34,7 @@ std::vector<uint8_t> DpcOf(const std::vector<uint8_t>& plane, int w, int h) {
 }
 
 TEST(Undo, ZUndoesTheStrokeAndZAgainRedoesIt) {
+  ClassicProgram classic;  // with the history Z again goes a step further back
   TempDir dir;
   const PassRun run = RunPasses(Then(Dab, {"dump picture stroke.bin", "key z", "dump picture undone.bin", "key Z"}));
   EXPECT_EQ(PlaneDifference(ReadFileBytes("stroke.bin"), StartWithDab()), "");
@@ -290,7 +292,8 @@ TEST(DamagedUndo, AnExchangeThatCannotBeWrittenChangesNothing) {
 
 // The calls of "Z" with a 2 by 2 snapshot: the snapshot checked (1 to 4),
 // the picture written to UNDO2.DAT (5 to 8), the snapshot read (9 to 13),
-// UNDO2.DAT renamed over it (14).
+// UNDO2.DAT renamed (14): over it, or with the history to the name of the
+// step forward.
 TEST(FailingUndo, ZWithEveryFileCallFailingHalfWayKeepsThePicture) {
   struct Case {
     const char* fault;
@@ -365,3 +368,280 @@ TEST(ExitQuestion, EscAnswersNo) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the planned program's history
+
+namespace history {
+
+struct Pixel {
+  int x, y;
+};
+
+// The dab of the marker at picture pixel p: the window shows the picture
+// at zoom 2 from screen (3, 40).
+std::vector<std::string> DabAt(Pixel p) {
+  return {"move " + std::to_string(4 + 2 * p.x) + " " + std::to_string(41 + 2 * p.y), "down left", "up left"};
+}
+
+// Thirty-three places for a dab, each its own pixel.
+const Pixel Places[33] = {
+    {2, 2},  {5, 2},  {8, 2},  {11, 2}, {14, 2}, {17, 2}, {20, 2}, {23, 2}, {26, 2}, {2, 5},  {5, 5},
+    {8, 5},  {11, 5}, {14, 5}, {17, 5}, {20, 5}, {23, 5}, {26, 5}, {2, 8},  {5, 8},  {8, 8},  {11, 8},
+    {14, 8}, {17, 8}, {20, 8}, {23, 8}, {26, 8}, {2, 11}, {5, 11}, {8, 11}, {11, 11}, {14, 11}, {17, 11},
+};
+
+// The start picture with the first n places dabbed in colour 150.
+std::vector<uint8_t> Dabbed(int n) {
+  std::vector<uint8_t> plane = StartPicture();
+  for (int i = 0; i < n; ++i) Put(plane, Places[i].x, Places[i].y, 150);
+  return plane;
+}
+
+std::vector<std::string> Dabs(int n) {
+  std::vector<std::string> groups = {"key 3"};
+  for (int i = 0; i < n; ++i) groups = Then(groups, DabAt(Places[i]));
+  return groups;
+}
+
+std::string Name(const char* stem, int i) { return std::string(stem) + std::to_string(i) + ".bin"; }
+
+TEST(UndoHistory, ThirtyThreeStrokesGoBackThirtyTwoStepsAndForwardAgain) {
+  PlannedProgram planned;
+  TempDir dir;
+  std::vector<std::string> groups = Dabs(33);
+  groups.push_back("state painted.txt");
+  for (int i = 1; i <= 33; ++i) groups.push_back("key z\nwait 50\n" "dump picture " + Name("back", i));
+  groups.push_back("state back.txt");
+  for (int i = 1; i <= 33; ++i) groups.push_back("key Ctrl-Y\nwait 50\n" "dump picture " + Name("forward", i));
+  const PassRun run = RunPasses(groups);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.out << run.result.err;
+  const auto painted = ReadState("painted.txt");
+  EXPECT_EQ(painted.at("UndoSteps"), "32");
+  EXPECT_EQ(painted.at("RedoSteps"), "0");
+  // Each Z takes one stroke away, down to the first stroke, the oldest step
+  // kept; the 33rd Z finds no step.
+  for (int i = 1; i <= 33; ++i)
+    EXPECT_EQ(PlaneDifference(ReadFileBytes(Name("back", i)), Dabbed(i <= 32 ? 33 - i : 1)), "") << "Z number " << i;
+  const auto back = ReadState("back.txt");
+  EXPECT_EQ(back.at("UndoSteps"), "0");
+  EXPECT_EQ(back.at("RedoSteps"), "32");
+  for (int i = 1; i <= 33; ++i)
+    EXPECT_EQ(PlaneDifference(ReadFileBytes(Name("forward", i)), Dabbed(i <= 32 ? 1 + i : 33)), "")
+        << "Ctrl+Y number " << i;
+  EXPECT_EQ(run.state.at("UndoSteps"), "32");
+  EXPECT_EQ(run.state.at("RedoSteps"), "0");
+  EXPECT_FALSE(FileExists("UNDO2.DAT"));
+}
+
+TEST(UndoHistory, ANewStrokeAfterZDropsTheStepsForward) {
+  PlannedProgram planned;
+  TempDir dir;
+  std::vector<std::string> groups = Then(Dabs(3), {"key z", "key z", "state undone.txt"});
+  groups = Then(groups, DabAt(Places[5]));
+  groups = Then(groups, {"state new.txt", "key Ctrl-Y", "dump picture forward.bin", "key z"});
+  const PassRun run = RunPasses(groups);
+  const auto undone = ReadState("undone.txt");
+  EXPECT_EQ(undone.at("UndoSteps"), "1");
+  EXPECT_EQ(undone.at("RedoSteps"), "2");
+  const auto fresh = ReadState("new.txt");
+  EXPECT_EQ(fresh.at("UndoSteps"), "2");
+  EXPECT_EQ(fresh.at("RedoSteps"), "0");
+  std::vector<uint8_t> expected = Dabbed(1);
+  Put(expected, 17, 2, 150);
+  // Ctrl+Y has no step left to take; Z goes back to before the new stroke.
+  EXPECT_EQ(PlaneDifference(ReadFileBytes("forward.bin"), expected), "");
+  EXPECT_EQ(PlaneDifference(run.picture, Dabbed(1)), "");
+  EXPECT_EQ(run.state.at("UndoSteps"), "1");
+  EXPECT_EQ(run.state.at("RedoSteps"), "1");
+}
+
+// The DPC file of the top-left 31 by 31 pixels of a plane.
+std::vector<uint8_t> Dpc31(const std::vector<uint8_t>& plane) { return DpcOf(plane, 31, 31); }
+
+TEST(UndoHistory, TheOlderStepsStandBesideUndoDatUntilANormalEnd) {
+  PlannedProgram planned;
+  struct Case {
+    const char* what;
+    std::vector<std::string> end;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"Esc, answered yes", {"key Esc", "key y", "wait 2000"}, true},
+      {"the exit button", {"key 1\nmove 308 3", "down left", "up left", "wait 2000"}, true},
+      {"Ctrl-B, which ends at once", {"key Ctrl-B"}, false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    // An earlier run that ended at once left a file of its history.
+    WriteFileBytes("UNDO07.DAT", {1, 2, 3});
+    const PassRun run = RunPasses(Then(Then(Dabs(3), {"key z", "state files.txt"}), c.end));
+    EXPECT_EQ(run.result.exitCode, 0) << c.what;
+    EXPECT_EQ(run.result.out.find("Pelmora Studio R2") != std::string::npos, c.removed) << c.what;
+    // Before the end: the newest step back in UNDO.DAT (it came from
+    // UNDO02.DAT), the one before it in UNDO01.DAT, the step forward in
+    // UNDO03.DAT.
+    const auto files = ReadState("files.txt");
+    EXPECT_EQ(files.at("UndoSteps"), "2") << c.what;
+    EXPECT_EQ(files.at("RedoSteps"), "1") << c.what;
+    EXPECT_EQ(ReadFileBytes("UNDO.DAT"), Dpc31(Dabbed(1))) << c.what;
+    EXPECT_EQ(FileExists("UNDO01.DAT"), !c.removed) << c.what;
+    EXPECT_FALSE(FileExists("UNDO02.DAT")) << c.what;
+    EXPECT_EQ(FileExists("UNDO03.DAT"), !c.removed) << c.what;
+    EXPECT_EQ(FileExists("UNDO07.DAT"), !c.removed) << c.what;
+    if (!c.removed) {
+      EXPECT_EQ(ReadFileBytes("UNDO01.DAT"), Dpc31(StartPicture())) << c.what;
+      EXPECT_EQ(ReadFileBytes("UNDO03.DAT"), Dpc31(Dabbed(3))) << c.what;
+    }
+    EXPECT_FALSE(FileExists("UNDO2.DAT")) << c.what;
+  }
+}
+
+TEST(UndoHistory, WhereEachStepStands) {
+  // Three strokes: the pictures before them in UNDO01.DAT (the oldest),
+  // UNDO02.DAT and UNDO.DAT (the newest).
+  PlannedProgram planned;
+  TempDir dir;
+  RunPasses(Dabs(3));
+  EXPECT_EQ(ReadFileBytes("UNDO01.DAT"), Dpc31(StartPicture()));
+  EXPECT_EQ(ReadFileBytes("UNDO02.DAT"), Dpc31(Dabbed(1)));
+  EXPECT_EQ(ReadFileBytes("UNDO.DAT"), Dpc31(Dabbed(2)));
+  EXPECT_FALSE(FileExists("UNDO03.DAT"));
+  EXPECT_FALSE(FileExists("UNDO2.DAT"));
+}
+
+TEST(UndoHistory, AnEarlierRunsUndoDatIsOneStepBack) {
+  PlannedProgram planned;
+  TempDir dir;
+  // A 2 by 2 picture: 9 10 / 11 12.
+  const std::vector<uint8_t> earlier = DpcBytes(1, 1, {9, 10, 11, 12});
+  WriteFileBytes("UNDO.DAT", earlier);
+  const PassRun run =
+      RunPasses({"state start.txt", "key z", "state back.txt\ndump picture back.bin", "key Ctrl-Y"});
+  EXPECT_EQ(ReadState("start.txt").at("UndoSteps"), "1");
+  const auto back = ReadState("back.txt");
+  EXPECT_EQ(back.at("PicWidth"), "2");
+  EXPECT_EQ(back.at("PicHeight"), "2");
+  EXPECT_EQ(back.at("UndoSteps"), "0");
+  EXPECT_EQ(back.at("RedoSteps"), "1");
+  std::vector<uint8_t> two(64000, 0);
+  Put(two, 0, 0, 9);
+  Put(two, 1, 0, 10);
+  Put(two, 0, 1, 11);
+  Put(two, 1, 1, 12);
+  EXPECT_EQ(PlaneDifference(ReadFileBytes("back.bin"), two), "");
+  EXPECT_EQ(run.state.at("PicWidth"), "31");
+  EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "");
+  EXPECT_EQ(run.state.at("UndoSteps"), "1");
+  EXPECT_EQ(ReadFileBytes("UNDO.DAT"), earlier);
+}
+
+TEST(UndoHistory, ADamagedStepIsRefusedWithABoxAndNothingChanges) {
+  // The earlier run's UNDO.DAT is damaged; a stroke moves it aside, the
+  // first Z brings the picture before the stroke back and the damaged file
+  // under UNDO.DAT again, the second Z refuses it.
+  PlannedProgram planned;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"shorter than its header says", DpcBytes(30, 30, std::vector<uint16_t>(10, 7))},
+      {"without a whole header", {1, 0, 2}},
+      {"wider than the screen", DpcBytes(320, 0, std::vector<uint16_t>(321, 7))},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFileBytes("UNDO.DAT", c.bytes);
+    const PassRun run = RunPasses(Then(Then({"key 3"}, DabAt(Places[0])),
+                                       {"key z", "state first.txt", "key z", "dump screen box.bin\nkey x"}));
+    EXPECT_EQ(run.result.exitCode, 0) << c.what;
+    EXPECT_EQ(ReadState("first.txt").at("UndoSteps"), "1") << c.what;
+    EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << c.what;
+    EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << c.what;
+    EXPECT_EQ(run.state.at("PicWidth"), "31") << c.what;
+    EXPECT_EQ(run.state.at("UndoSteps"), "1") << c.what;
+    EXPECT_EQ(run.state.at("RedoSteps"), "1") << c.what;
+    EXPECT_EQ(ReadFileBytes("UNDO.DAT"), c.bytes) << c.what;
+  }
+}
+
+// The calls of the third press's snapshot, after two dabs: the picture
+// written to UNDO2.DAT (1 to 4), UNDO.DAT moved aside to UNDO03.DAT (5),
+// UNDO2.DAT renamed to UNDO.DAT (6), and on a failure UNDO03.DAT back (7).
+TEST(UndoHistory, AStepThatCannotBeWrittenLosesNoOtherStep) {
+  PlannedProgram planned;
+  struct Case {
+    const char* fault;
+    const char* first;
+  };
+  const Case cases[] = {
+      {"2 5", "2 DosWrite"},
+      {"5 5", "5 DosRenameReplacing"},
+      {"6 5", "6 DosRenameReplacing"},
+      // UNDO.DAT's picture cannot go back under its name; it stays a step
+      // under the name it was given.
+      {"6 5 persist", "6 DosRenameReplacing"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::vector<std::string> groups = Then(Dabs(2), {"move " + std::to_string(4 + 2 * Places[2].x) + " " +
+                                                         std::to_string(41 + 2 * Places[2].y)});
+    // A new plan in place of the old one fails nothing more.
+    groups = Then(groups, {std::string("fault ") + c.fault + "\ndown left", "dump screen box.bin\nkey x",
+                           "state failed.txt\nfault 999999999 5", "up left", "state painted.txt", "key z",
+                           "dump picture back1.bin", "key z", "dump picture back2.bin", "key z", "key Ctrl-Y",
+                           "dump picture forward1.bin", "key Ctrl-Y"});
+    const PassRun run = RunPasses(groups);
+    EXPECT_EQ(run.result.exitCode, 0) << c.fault;
+    EXPECT_EQ(ReadState("failed.txt").at("FirstFault"), c.first) << c.fault;
+    EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), "Cannot write UNDO.DAT / Painting without undo.") << c.fault;
+    EXPECT_EQ(ReadState("painted.txt").at("UndoSteps"), "2") << c.fault;
+    // Z goes back past the third stroke, which has no step of its own, to
+    // the picture before the second, then to the start.
+    EXPECT_EQ(PlaneDifference(ReadFileBytes("back1.bin"), Dabbed(1)), "") << c.fault;
+    EXPECT_EQ(PlaneDifference(ReadFileBytes("back2.bin"), StartPicture()), "") << c.fault;
+    EXPECT_EQ(PlaneDifference(ReadFileBytes("forward1.bin"), Dabbed(1)), "") << c.fault;
+    EXPECT_EQ(PlaneDifference(run.picture, Dabbed(3)), "") << c.fault;
+    EXPECT_EQ(run.state.at("UndoSteps"), "2") << c.fault;
+    EXPECT_EQ(run.state.at("RedoSteps"), "0") << c.fault;
+  }
+}
+
+TEST(UndoHistory, TheStepsInTheStateOpenNoFile) {
+  // Counted from just before the first state: the states count no call.
+  struct Case {
+    bool classic;
+    const char* steps;
+  };
+  for (const Case& c : {Case{true, "1"}, Case{false, "2"}}) {
+    std::optional<ClassicProgram> classic;
+    std::optional<PlannedProgram> planned;
+    if (c.classic)
+      classic.emplace();
+    else
+      planned.emplace();
+    TempDir dir;
+    WriteFileBytes("UNDO.DAT", DpcBytes(0, 0, {7}));
+    const PassRun run = RunPasses(Then(Dabs(1), {"fault 999999999 5\nstate one.txt\nstate two.txt"}));
+    EXPECT_EQ(ReadState("one.txt").at("UndoSteps"), c.steps) << c.classic;
+    EXPECT_EQ(ReadState("one.txt").at("FileCalls"), "0") << c.classic;
+    EXPECT_EQ(run.state.at("FileCalls"), "0") << c.classic;
+  }
+}
+
+TEST(UndoHistory, TheClassicProgramKeepsItsOneSwap) {
+  ClassicProgram classic;
+  TempDir dir;
+  const PassRun run = RunPasses(Then(Dabs(3), {"key z", "state once.txt", "key Ctrl-Y", "dump picture y.bin",
+                                               "key z"}));
+  const auto once = ReadState("once.txt");
+  EXPECT_EQ(once.at("UndoSteps"), "1");
+  EXPECT_EQ(once.at("RedoSteps"), "0");
+  // Ctrl+Y does nothing; Z again swaps the third stroke back.
+  EXPECT_EQ(PlaneDifference(ReadFileBytes("y.bin"), Dabbed(2)), "");
+  EXPECT_EQ(PlaneDifference(run.picture, Dabbed(3)), "");
+  EXPECT_EQ(ReadFileBytes("UNDO.DAT"), Dpc31(Dabbed(2)));
+  EXPECT_FALSE(FileExists("UNDO01.DAT"));
+}
+
+}  // namespace history

@@ -234,8 +234,8 @@ class Generator {
     Wait(50);
   }
   void PlainKey() {
-    static const char* const keys[] = {"+", "-", "\\", "|", "z", "Z", "f", "d", "s", "i", "F5", "F6", "F7",
-                                       "F8", "Space", "Enter", "+", "+", "-", "Tab", "Backspace", "q", "Del",
+    static const char* const keys[] = {"+", "-", "\\", "|", "z", "Z", "Ctrl-Y", "f", "d", "s", "i", "F5", "F6",
+                                       "F7", "F8", "Space", "Enter", "+", "+", "-", "Tab", "Backspace", "q", "Del",
                                        "Ins", "Home", "End", "PgUp", "PgDn", "Up", "Down", "Left", "Right",
                                        "F4", "F9", "F10"};
     KeyPass(keys[Below(sizeof keys / sizeof keys[0])]);
