@@ -18,12 +18,12 @@
 #include "desktop/menubar.h"
 #include "desktop/picwindow.h"
 #include "display/font.h"
+#include "display/mode.h"
 #include "display/mouse.h"
 #include "display/shared.h"
 #include "display/video.h"
 #include "formats/dpc.h"
 #include "platform/platform.h"
-#include "shell/mode.h"
 #include "shell/undo.h"
 
 namespace {

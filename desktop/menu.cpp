@@ -3,11 +3,11 @@
 #include <string>
 
 #include "display/font.h"
+#include "display/mode.h"
 #include "display/mouse.h"
 #include "display/shared.h"
 #include "display/video.h"
 #include "platform/platform.h"
-#include "shell/mode.h"
 #include "shell/shell.h"
 #include "ui/panel.h"
 

@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "desktop/picwindow.h"
+#include "display/mode.h"
 #include "display/shared.h"
 #include "display/video.h"
 #include "formats/dpc.h"
 #include "picture/picture.h"
 #include "platform/platform.h"
-#include "shell/mode.h"
 #include "shell/shell.h"
 #include "ui/prompt.h"
 
