@@ -150,6 +150,7 @@ void StartUp() {
   LoadStartFont();
   MouseReset();
   CurrentTool = 1;
+  NewToolSprites = PlannedTools();
   LoadCursorSpriteFiles();
   LoadCursorSprites(1);
   SaveCursorBackground(0, 0, VideoMemory);
