@@ -150,6 +150,7 @@ void StartUp() {
   LoadStartFont();
   MouseReset();
   CurrentTool = 1;
+  ResetPointerTools();
   NewToolSprites = PlannedTools();
   LoadCursorSpriteFiles();
   LoadCursorSprites(1);
@@ -241,6 +242,7 @@ void MainLoopPass() {
   ExtKeyFlag = 0;
   ReadPassKey();
   DeriveClickState();
+  NoteInputClick();
 
   if (KeyChar == 'Z' || KeyChar == 'z') SwapUndo();
 
