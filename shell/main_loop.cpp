@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "shell/files.h"
 #include "shell/mode.h"
+#include "shell/shaper.h"
 #include "shell/shell.h"
 #include "shell/tools.h"
 #include "shell/undo.h"
@@ -151,6 +152,7 @@ void StartUp() {
   MouseReset();
   CurrentTool = 1;
   ResetPointerTools();
+  ResetShaper();
   NewToolSprites = PlannedTools();
   LoadCursorSpriteFiles();
   LoadCursorSprites(1);
@@ -256,19 +258,21 @@ void MainLoopPass() {
 
   // A window dragged up through the menu bar opens no menu: the held button
   // would run whatever item the pointer then lands on.
-  if (ClickState > 1 && MouseY >= 14 && MouseY <= 24 && DragWindow == 0) MenuBarClick();
+  if (ClickState > 1 && MouseY >= 14 && MouseY <= 24 && DragWindow == 0 && !ShaperHoldsButtons()) MenuBarClick();
   if (MenuNumber != 0) {
     PullDownMenu(85, ScreenBuffer);
     ClickState = 1;
   }
 
-  if (MouseLeftDown() && MouseRightDown()) {
+  if (MouseLeftDown() && MouseRightDown() && !ShaperHoldsButtons()) {
     ++CurrentTool;
     if (CurrentTool > 10) CurrentTool = 1;
     LoadCursorSprites(CurrentTool);
   }
+  ShaperKey();
   if (KeyChar >= '1' && KeyChar <= '9') CurrentTool = static_cast<ToolId>(TextToNumber(std::string(1, KeyChar)));
-  if (CurrentTool >= 0 && CurrentTool <= 9) ToolName = ToolNames[CurrentTool];
+  if (CurrentTool >= 0 && CurrentTool <= 9)
+    ToolName = CurrentTool == 8 && PlannedTools() ? ShaperToolName() : ToolNames[CurrentTool];
 
   if (ClickState == 1 && DragWindow != 0) {
     RedrawScreen();
@@ -301,6 +305,9 @@ void MainLoopPass() {
     ExtendedKeyCommands();
   }
 
+  // The shape being dragged is drawn last, over whatever the keys redrew, and
+  // Esc cancels it before it can ask the exit question.
+  ShaperStep();
   if (KeyChar == KeyEsc) {
     PromptText = "Y";
     if (YesNoBox("Really Exit?", 40)) ShutDown();
