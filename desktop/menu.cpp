@@ -7,6 +7,7 @@
 #include "display/shared.h"
 #include "display/video.h"
 #include "platform/platform.h"
+#include "shell/mode.h"
 #include "shell/shell.h"
 #include "ui/panel.h"
 
@@ -178,11 +179,13 @@ void DispatchEdit() {
   CloseMenu();
 }
 
-// Items 10 and 11, and a click beside the items, keep the tool but still
-// reload its sprites.
+// Item 11, and a click beside the items, keep the tool but still reload its
+// sprites; so does item 10 in the classic program, where FX/Fill does
+// nothing.
 void DispatchTools() {
   LastTool = CurrentTool;
   if (MenuItem >= 1 && MenuItem <= 9) CurrentTool = static_cast<ToolId>(MenuItem);
+  if (MenuItem == 10 && PlannedTools()) CurrentTool = 0;
   LoadCursorSprites(CurrentTool);
   CloseMenu();
 }

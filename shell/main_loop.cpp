@@ -16,6 +16,7 @@
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "shell/files.h"
+#include "shell/filler.h"
 #include "shell/mode.h"
 #include "shell/shaper.h"
 #include "shell/shell.h"
@@ -270,7 +271,9 @@ void MainLoopPass() {
     LoadCursorSprites(CurrentTool);
   }
   ShaperKey();
-  if (KeyChar >= '1' && KeyChar <= '9') CurrentTool = static_cast<ToolId>(TextToNumber(std::string(1, KeyChar)));
+  // The planned program takes "0" here too, so that its name shows at once.
+  if ((KeyChar >= '1' && KeyChar <= '9') || (KeyChar == '0' && PlannedTools()))
+    CurrentTool = static_cast<ToolId>(TextToNumber(std::string(1, KeyChar)));
   if (CurrentTool >= 0 && CurrentTool <= 9)
     ToolName = CurrentTool == 8 && PlannedTools() ? ShaperToolName() : ToolNames[CurrentTool];
 
@@ -284,6 +287,7 @@ void MainLoopPass() {
     for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) PaintTools(i);
     for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) StartDrag(i);
   }
+  FillStep();
   if (DragWindow != 0) DragMove();
   PaletteStrip();
   ScreenButtons();
