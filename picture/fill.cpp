@@ -22,11 +22,24 @@ struct Run {
 constexpr int MaxRuns = ScreenHeight * (ScreenWidth / 2);
 Run runs[MaxRuns];
 
-// The first x from `from` to `to` whose pixel is `colour`, or to + 1.
+// The first x from `from` to `to` whose pixel is `colour`, or to + 1. A few
+// pixels are looked at one by one, more through memchr.
 int FindColour(const uint8_t* row, int from, int to, uint8_t colour) {
-  if (from > to) return to + 1;
+  if (to - from < 16) {
+    while (from <= to && row[from] != colour) ++from;
+    return from;
+  }
   const void* found = std::memchr(row + from, colour, static_cast<size_t>(to - from + 1));
   return found ? static_cast<int>(static_cast<const uint8_t*>(found) - row) : to + 1;
+}
+
+// Pixels `left` to `right` take `colour`.
+void FillRun(uint8_t* row, int left, int right, uint8_t colour) {
+  if (right - left < 16) {
+    for (int x = left; x <= right; ++x) row[x] = colour;
+    return;
+  }
+  std::memset(row + left, colour, static_cast<size_t>(right - left + 1));
 }
 
 // The first x from `from` to `to` whose pixel is not `colour`, or to + 1;
@@ -65,7 +78,7 @@ bool FloodFill(uint8_t* plane, int width, int height, int x, int y, uint8_t colo
   uint8_t* row = plane + y * ScreenWidth;
   int left = RunStart(row, x, area);
   int right = SkipColour(row, x, width - 1, area) - 1;
-  std::memset(row + left, colour, static_cast<size_t>(right - left + 1));
+  FillRun(row, left, right, colour);
   runs[count++] = Run{static_cast<uint16_t>(left), static_cast<uint16_t>(right), static_cast<uint8_t>(y)};
 
   while (count > 0) {
@@ -77,7 +90,7 @@ bool FloodFill(uint8_t* plane, int width, int height, int x, int y, uint8_t colo
            at = FindColour(row, right + 2, run.right, area)) {
         left = RunStart(row, at, area);
         right = SkipColour(row, at, width - 1, area) - 1;
-        std::memset(row + left, colour, static_cast<size_t>(right - left + 1));
+        FillRun(row, left, right, colour);
         // Never more runs than the store holds (see MaxRuns); the test only
         // keeps a broken promise from writing past it.
         if (count < MaxRuns)
