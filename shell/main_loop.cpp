@@ -289,7 +289,8 @@ void MainLoopPass() {
   }
   FillStep();
   if (DragWindow != 0) DragMove();
-  PaletteStrip();
+  // A shape dragged over the palette strip keeps its colour.
+  if (!ShaperHoldsButtons()) PaletteStrip();
   ScreenButtons();
   Dropper();
 

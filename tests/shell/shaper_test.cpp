@@ -216,6 +216,17 @@ TEST(Shaper, ADragThroughTheMenuBarOpensNoMenu) {
   EXPECT_EQ(PlaneDifference(run.picture, PlaneWith({"", ".#####"})), "");
 }
 
+TEST(Shaper, ADragOverThePaletteStripKeepsItsColour) {
+  // The line from pixel (1, 1) down past the window to the strip's column
+  // 100 (colour 41) and back: drawn in colour 150, which stays the left one.
+  PlannedProgram planned;
+  TempDir dir;
+  const PassRun run =
+      RunOnPicture({"key 8", MoveTo(1, 1) + "\ndown left", "move 100 170", "move 100 175", MoveTo(1, 4), "up left"});
+  EXPECT_EQ(run.state.at("LeftColour"), "150");
+  EXPECT_EQ(PlaneDifference(run.picture, PlaneWith({"", ".#", ".#", ".#", ".#"})), "");
+}
+
 TEST(Shaper, EachShapeIsOneUndoStep) {
   PlannedProgram planned;
   TempDir dir;
