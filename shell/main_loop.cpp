@@ -257,8 +257,8 @@ void MainLoopPass() {
     LoadCursorSprites(CurrentTool);
   }
 
-  // A window dragged up through the menu bar opens no menu: the held button
-  // would run whatever item the pointer then lands on.
+  // A window or a shape dragged up through the menu bar opens no menu: the
+  // held button would run whatever item the pointer then lands on.
   if (ClickState > 1 && MouseY >= 14 && MouseY <= 24 && DragWindow == 0 && !ShaperHoldsButtons()) MenuBarClick();
   if (MenuNumber != 0) {
     PullDownMenu(85, ScreenBuffer);
