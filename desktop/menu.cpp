@@ -182,11 +182,13 @@ void DispatchEdit() {
   CloseMenu();
 }
 
-// Items 10 and 11, and a click beside the items, keep the tool but still
-// reload its sprites.
+// Item 11, and a click beside the items, keep the tool but still reload its
+// sprites; so does item 10 in the classic program, where FX/Fill does
+// nothing.
 void DispatchTools() {
   LastTool = CurrentTool;
   if (MenuItem >= 1 && MenuItem <= 9) CurrentTool = static_cast<ToolId>(MenuItem);
+  if (MenuItem == 10 && PlannedTools()) CurrentTool = 0;
   LoadCursorSprites(CurrentTool);
   CloseMenu();
 }

@@ -14,6 +14,7 @@ uint8_t CursorSprite[4][CursorBytes];
 uint8_t CursorBackground[CursorBytes];
 uint16_t CursorSavedX;
 uint8_t CursorSavedY;
+bool NewToolSprites;
 
 bool MouseReset() { return MouseDriverReset(); }
 
@@ -46,9 +47,20 @@ void ClearCursorStores() {
   std::memset(CursorBackground, 0, sizeof CursorBackground);
 }
 
+bool TintTool(ToolId tool) {
+  return (tool >= 3 && tool <= 7) || (NewToolSprites && (tool == 0 || tool == 8 || tool == 9));
+}
+
 const char* CursorFileName(ToolId tool, int slot) {
   // Tools without sprites of their own (0, and 8 to 10) show the plain
-  // arrow in every state: clicking with them does nothing.
+  // arrow in every state: clicking with them does nothing. The fill, the
+  // shaper and the selecter, when they act, show one sprite in every state,
+  // as the marker does, in the colour of the state.
+  if (NewToolSprites && slot >= 1 && slot <= 3) {
+    if (tool == 0) return "FILL.DPX";
+    if (tool == 8) return "SHAPER.DPX";
+    if (tool == 9) return "SELECT.DPX";
+  }
   static const char* const files[11][3] = {
       {"MOUSE.DPX", "MOUSE.DPX", "MOUSE.DPX"},     {"MOUSE.DPX", "CLICK.DPX", "CLICK.DPX"},
       {"MAG.DPX", "MAGC.DPX", "MAGB.DPX"},         {"MARKER.DPX", "MARKER.DPX", "MARKER.DPX"},
@@ -63,8 +75,9 @@ const char* CursorFileName(ToolId tool, int slot) {
 
 namespace {
 
-// The distinct sprite files, in the order they are read at start-up.
-constexpr int SpriteFileCount = 11;
+// The most distinct sprite files the table can name: eleven, and three more
+// for the tools that show their own.
+constexpr int SpriteFileCount = 14;
 
 // What a slot can use of one file: the words of its top-left block of at
 // most 20 by 20 pixels, and the block's size.
@@ -141,7 +154,7 @@ void RestoreCursorBackground(int x, int y, uint8_t* plane) {
 }
 
 void DrawCursor(int x, int y, uint8_t clickState, uint8_t* plane) {
-  const bool tintTool = CurrentTool >= 3 && CurrentTool <= 7;
+  const bool tintTool = TintTool(CurrentTool);
   int slot = 0;
   uint8_t base = 0;
   switch (clickState) {

@@ -32,11 +32,21 @@ extern uint8_t CursorBackground[CursorBytes];
 extern uint16_t CursorSavedX;
 extern uint8_t CursorSavedY;
 
-// Sprite values 196 to 210 of the tint tools (3 to 7) are drawn relative to
-// the colour the tool is about to use: 205 shows that colour itself.
+// Sprite values 196 to 210 of the tint tools (3 to 7, and those of
+// NewToolSprites) are drawn relative to the colour the tool is about to use:
+// 205 shows that colour itself.
 constexpr uint8_t TintLow = 196;
 constexpr uint8_t TintBase = 205;
 constexpr uint8_t TintHigh = 210;
+
+// While set, tools 0, 8 and 9 (fill, shaper, selecter) show sprites of
+// their own, tinted like the painting tools' sprites; else they show the
+// plain arrow, untinted. Set before LoadCursorSpriteFiles; start-up of the
+// program clears it.
+extern bool NewToolSprites;
+
+// The tools whose sprite values 196 to 210 are drawn in the colour they use.
+bool TintTool(ToolId tool);
 
 // Fill the three sprite slots and the background with 0.
 void ClearCursorStores();
@@ -44,7 +54,7 @@ void ClearCursorStores();
 // The bare name of the sprite file of `tool` for slot 1, 2 or 3.
 const char* CursorFileName(ToolId tool, int slot);
 
-// Read every sprite file that the tools 0 to 10 name (each file once) and
+// Read every sprite file that the tools 0 to 10 name now (each file once) and
 // keep in memory what a 20 by 20 slot can use of it. Called once at
 // start-up: a file that cannot be opened or is too short ends the program
 // with the run-time report naming it, before anything of the user's exists

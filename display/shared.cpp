@@ -91,5 +91,6 @@ void ResetShared() {
   MouseY = 0;
   CursorSavedX = 0;
   CursorSavedY = 0;
+  NewToolSprites = false;
   ClearCursorStores();
 }

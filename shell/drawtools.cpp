@@ -5,25 +5,38 @@
 #include "desktop/controlpanel.h"
 #include "desktop/picwindow.h"
 #include "display/font.h"
+#include "display/mode.h"
 #include "display/mouse.h"
 #include "display/shared.h"
 #include "display/video.h"
+#include "picture/shapes.h"
 #include "shell/tools.h"
 #include "ui/prompt.h"
 
+uint8_t InputClickState = 1;
+uint8_t PrevInputClickState = 1;
+
 namespace {
 
-// The pointer is over window i's view, where a click paints.
-bool InPaintArea(const PicWindow& w) {
-  const int x = static_cast<int16_t>(MouseX);
-  const int y = MouseY;
-  return w.Kind == 2 && w.Left < x && x < ShownRight(w) && w.Top + 13 < y && y < w.Bottom - 2;
-}
+// The stroke of the marker or a roller: where the last pass painted, so that
+// this one can paint along the line from there while the button stays down.
+struct Stroke {
+  bool active;
+  int window;
+  ToolId tool;
+  uint8_t click;
+  int32_t x, y;
+};
+Stroke stroke;
 
-// Picture pixels go to byte Y * 320 + X of the PictureBuffer with no test
-// against the picture's size or the row's length: a mark past the right
-// edge lands at the start of the next row. Only bytes outside the plane
-// itself are left out.
+// The text tool's stamp on a copy of the picture, of which only the
+// picture's own rectangle is taken back.
+uint8_t textScratch[PlaneSize];
+
+// In the classic program picture pixels go to byte Y * 320 + X of the
+// PictureBuffer with no test against the picture's size or the row's
+// length: a mark past the right edge lands at the start of the next row.
+// Only bytes outside the plane itself are left out.
 void PaintRun(int32_t x, int32_t y, int32_t length, uint8_t colour) {
   int32_t from = y * ScreenWidth + x;
   int32_t to = from + length;
@@ -32,9 +45,70 @@ void PaintRun(int32_t x, int32_t y, int32_t length, uint8_t colour) {
   if (to > from) std::memset(PictureBuffer + from, colour, static_cast<size_t>(to - from));
 }
 
-void PaintPixel(int32_t x, int32_t y, uint8_t colour) { PaintRun(x, y, 1, colour); }
+// One mark of a brush at picture pixel (x, y): kept to the picture, or, in
+// the classic program, row by row through PaintRun.
+void PaintMark(int32_t x, int32_t y, const Brush& brush, uint8_t colour) {
+  if (MarksClipped()) {
+    Stamp(PictureTarget(PictureBuffer), x, y, brush, colour);
+    return;
+  }
+  for (int32_t r = 0; r < brush.height; ++r) PaintRun(x - brush.left, y - brush.up + r, brush.width, colour);
+}
+
+// The marks of this pass: along the line from the last pass's point when the
+// stroke goes on (strokes are smoothed, and the same tool, window and button
+// have been held since then), else at the point alone.
+void PaintStroke(int i, int32_t px, int32_t py, const Brush& brush, uint8_t colour) {
+  const bool goesOn = SmoothStrokes() && stroke.active && stroke.window == i && stroke.tool == CurrentTool &&
+                      stroke.click == ClickState && PrevClickState == ClickState;
+  // The last pass's point is painted already; a pointer that has not moved
+  // paints its point again, as every pass of a held button does.
+  if (goesOn && (px != stroke.x || py != stroke.y)) {
+    LineWalk walk;
+    StartLine(walk, stroke.x, stroke.y, px, py);
+    while (NextPoint(walk)) PaintMark(walk.x, walk.y, brush, colour);
+  } else {
+    PaintMark(px, py, brush, colour);
+  }
+  stroke = Stroke{true, i, CurrentTool, ClickState, px, py};
+}
+
+void StampText(int32_t x, int32_t y, uint8_t colour) {
+  const uint16_t tx = static_cast<uint16_t>(x);
+  const uint16_t ty = static_cast<uint16_t>(y);
+  if (!MarksClipped()) {
+    DrawText(tx, ty, PromptText, colour, PictureBuffer);
+    return;
+  }
+  std::memcpy(textScratch, PictureBuffer, PlaneSize);
+  DrawText(tx, ty, PromptText, colour, textScratch);
+  const int width = PicWidth < ScreenWidth ? PicWidth : ScreenWidth;
+  const int height = PicHeight < ScreenHeight ? PicHeight : ScreenHeight;
+  for (int row = 0; row < height && width > 0; ++row)
+    std::memcpy(PictureBuffer + row * ScreenWidth, textScratch + row * ScreenWidth, static_cast<size_t>(width));
+}
 
 }  // namespace
+
+void NoteInputClick() {
+  PrevInputClickState = InputClickState;
+  InputClickState = ClickState;
+}
+
+bool FreshPress() { return InputClickState > 1 && PrevInputClickState == 1 && ClickState == InputClickState; }
+
+void ResetPointerTools() {
+  InputClickState = 1;
+  PrevInputClickState = 1;
+  stroke = Stroke{};
+}
+
+bool InPaintArea(int i) {
+  const PicWindow& w = PicWindows[i];
+  const int x = static_cast<int16_t>(MouseX);
+  const int y = MouseY;
+  return w.Kind == 2 && w.Left < x && x < ShownRight(w) && w.Top + 13 < y && y < w.Bottom - 2;
+}
 
 void ScreenToPicture(int i, double ox, double oy, int32_t& px, int32_t& py) {
   const PicWindow& w = PicWindows[i];
@@ -47,7 +121,11 @@ void PaintTools(int i) {
   if (CurrentTool < 3 || CurrentTool > 6) return;
   if (ClickState != 2 && ClickState != 3) return;
   const PicWindow& w = PicWindows[i];
-  if (!InPaintArea(w) || w.Zoom == 0) return;
+  if (!InPaintArea(i) || w.Zoom == 0) {
+    // Off the view the stroke breaks: back on it, it starts afresh.
+    if (stroke.window == i) stroke.active = false;
+    return;
+  }
   const uint8_t colour = ClickState == 2 ? LeftColour : RightColour;
   const int32_t size = BrushSize;
   const int32_t h = size / 2;
@@ -55,15 +133,15 @@ void PaintTools(int i) {
   switch (CurrentTool) {
     case 3:
       ScreenToPicture(i, 3, 14, px, py);
-      for (int32_t dy = 0; dy < size; ++dy) PaintRun(px - h, py + dy - h, size, colour);
+      PaintStroke(i, px, py, SquareBrush(size), colour);
       break;
     case 4:
       ScreenToPicture(i, 3, 5.5, px, py);
-      for (int32_t d = 0; d < size; ++d) PaintPixel(px, py + d - h, colour);
+      PaintStroke(i, px, py, ColumnBrush(size), colour);
       break;
     case 5:
       ScreenToPicture(i, -6, 15.25, px, py);
-      PaintRun(px - h, py, size, colour);
+      PaintStroke(i, px, py, RowBrush(size), colour);
       break;
     case 6: {
       // The click is used up either way: a secondary click stamps nothing.
@@ -72,7 +150,7 @@ void PaintTools(int i) {
       if (!primary) return;
       InputBox("Enter Text", LeftColour);
       ScreenToPicture(i, 0, 12.25, px, py);
-      DrawText(static_cast<uint16_t>(px - h), static_cast<uint16_t>(py), PromptText, LeftColour, PictureBuffer);
+      StampText(px - h, py, LeftColour);
       break;
     }
     default:

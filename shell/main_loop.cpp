@@ -17,6 +17,8 @@
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "shell/files.h"
+#include "shell/filler.h"
+#include "shell/shaper.h"
 #include "shell/shell.h"
 #include "shell/tools.h"
 #include "shell/undo.h"
@@ -150,6 +152,9 @@ void StartUp() {
   LoadStartFont();
   MouseReset();
   CurrentTool = 1;
+  ResetPointerTools();
+  ResetShaper();
+  NewToolSprites = PlannedTools();
   LoadCursorSpriteFiles();
   LoadCursorSprites(1);
   SaveCursorBackground(0, 0, VideoMemory);
@@ -240,6 +245,7 @@ void MainLoopPass() {
   ExtKeyFlag = 0;
   ReadPassKey();
   DeriveClickState();
+  NoteInputClick();
 
   UndoKeyCommands(KeyChar);
 
@@ -251,9 +257,9 @@ void MainLoopPass() {
     LoadCursorSprites(CurrentTool);
   }
 
-  // A window dragged up through the menu bar opens no menu: the held button
-  // would run whatever item the pointer then lands on.
-  if (ClickState > 1 && MouseY >= 14 && MouseY <= 24 && DragWindow == 0) MenuBarClick();
+  // A window or a shape dragged up through the menu bar opens no menu: the
+  // held button would run whatever item the pointer then lands on.
+  if (ClickState > 1 && MouseY >= 14 && MouseY <= 24 && DragWindow == 0 && !ShaperHoldsButtons()) MenuBarClick();
   if (MenuNumber != 0) {
     const char typed = KeyChar;
     PullDownMenu(85, ScreenBuffer);
@@ -262,13 +268,17 @@ void MainLoopPass() {
     if (KeyChar != typed) UndoKeyCommands(KeyChar);
   }
 
-  if (MouseLeftDown() && MouseRightDown()) {
+  if (MouseLeftDown() && MouseRightDown() && !ShaperHoldsButtons()) {
     ++CurrentTool;
     if (CurrentTool > 10) CurrentTool = 1;
     LoadCursorSprites(CurrentTool);
   }
-  if (KeyChar >= '1' && KeyChar <= '9') CurrentTool = static_cast<ToolId>(TextToNumber(std::string(1, KeyChar)));
-  if (CurrentTool >= 0 && CurrentTool <= 9) ToolName = ToolNames[CurrentTool];
+  ShaperKey();
+  // The planned program takes "0" here too, so that its name shows at once.
+  if ((KeyChar >= '1' && KeyChar <= '9') || (KeyChar == '0' && PlannedTools()))
+    CurrentTool = static_cast<ToolId>(TextToNumber(std::string(1, KeyChar)));
+  if (CurrentTool >= 0 && CurrentTool <= 9)
+    ToolName = CurrentTool == 8 && PlannedTools() ? ShaperToolName() : ToolNames[CurrentTool];
 
   if (ClickState == 1 && DragWindow != 0) {
     RedrawScreen();
@@ -280,8 +290,10 @@ void MainLoopPass() {
     for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) PaintTools(i);
     for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) StartDrag(i);
   }
+  FillStep();
   if (DragWindow != 0) DragMove();
-  PaletteStrip();
+  // A shape dragged over the palette strip keeps its colour.
+  if (!ShaperHoldsButtons()) PaletteStrip();
   ScreenButtons();
   Dropper();
 
@@ -301,6 +313,9 @@ void MainLoopPass() {
     ExtendedKeyCommands();
   }
 
+  // The shape being dragged is drawn last, over whatever the keys redrew, and
+  // Esc cancels it before it can ask the exit question.
+  ShaperStep();
   if (KeyChar == KeyEsc) {
     PromptText = "Y";
     if (YesNoBox("Really Exit?", 40)) ShutDown();

@@ -20,6 +20,23 @@ void DragMove();
 // The push-button state machine of every screen button.
 void ScreenButtons();
 
+// The click that this pass's buttons and keys gave, before any step consumed
+// it (1 none, 2 primary, 3 secondary), and the previous pass's.
+extern uint8_t InputClickState;
+extern uint8_t PrevInputClickState;
+// Called once a pass, right after the click state is derived from the input.
+void NoteInputClick();
+// A button went down (or Enter or Space came) in this pass while none was
+// down before, and the click has reached this step unconsumed: a button
+// still held after its click went to a menu is no fresh press, nor is one
+// left down when the other is let go.
+bool FreshPress();
+
+// The state of the tools at the start of the program.
+void ResetPointerTools();
+
+// The pointer is over window i's view, where a click paints.
+bool InPaintArea(int i);
 // The picture pixel under the pointer in window i, for a tool whose
 // reference point is (ox, oy) from the window's top-left corner.
 void ScreenToPicture(int i, double ox, double oy, int32_t& px, int32_t& py);

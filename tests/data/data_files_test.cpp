@@ -66,7 +66,8 @@ Dpx ReadDpx(const std::string& name) {
 
 const char* const CursorFiles[] = {"MOUSE.DPX",   "CLICK.DPX",   "MAG.DPX",  "MAGC.DPX",
                                    "MAGB.DPX",    "MARKER.DPX",  "ROLLER1.DPX", "ROLLER2.DPX",
-                                   "TEXT.DPX",    "DROP.DPX",    "DROPC.DPX"};
+                                   "TEXT.DPX",    "DROP.DPX",    "DROPC.DPX", "SHAPER.DPX",
+                                   "SELECT.DPX",  "FILL.DPX"};
 
 TEST(GeneratedData, EachFileHasTheSizeOfItsFormat) {
   const std::vector<uint8_t> font = DataBytes("PELM.PMF");
@@ -130,12 +131,15 @@ TEST_F(FontFile, TheLastColumnAndAllButDescendersTheLastRowStayBlank) {
 TEST(GeneratedData, CursorsShowTheirHotSpotAndTheToolsColour) {
   struct Case {
     const char* name;
-    bool tinted;  // tools 3 to 7 paint their colour into values 196..210
+    // Tools 3 to 7, and 0, 8 and 9 with sprites of their own, paint their
+    // colour into values 196..210.
+    bool tinted;
   };
   const Case cases[] = {
       {"MOUSE.DPX", false},  {"CLICK.DPX", false},  {"MAG.DPX", false},   {"MAGC.DPX", false},
       {"MAGB.DPX", false},   {"MARKER.DPX", true},  {"ROLLER1.DPX", true}, {"ROLLER2.DPX", true},
-      {"TEXT.DPX", true},    {"DROP.DPX", true},    {"DROPC.DPX", true},
+      {"TEXT.DPX", true},    {"DROP.DPX", true},    {"DROPC.DPX", true},   {"SHAPER.DPX", true},
+      {"SELECT.DPX", true},  {"FILL.DPX", true},
   };
   for (const Case& c : cases) {
     const Dpx sprite = ReadDpx(c.name);

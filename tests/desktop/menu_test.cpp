@@ -649,6 +649,8 @@ struct ToolCase {
 };
 
 TEST_F(MenuClickTest, ToolsSelectTheToolRememberTheLastAndReloadTheSprites) {
+  // FX/Fill keeps the tool in the classic program only.
+  ClassicProgram classic;
   const ToolCase cases[] = {
       {"Pointer", 100, 30, 3, 1},     {"Zoom", 100, 40, 3, 2},       {"Marker", 100, 50, 1, 3},
       {"H Roller", 100, 60, 3, 4},    {"V Roller", 100, 70, 3, 5},   {"Text", 100, 80, 3, 6},
@@ -673,6 +675,23 @@ TEST_F(MenuClickTest, ToolsSelectTheToolRememberTheLastAndReloadTheSprites) {
     }
     EXPECT_EQ(KeyChar, KeyNone);
     EXPECT_EQ(ExtKeyFlag, 0);
+    EXPECT_TRUE(Closed());
+  }
+}
+
+TEST_F(MenuClickTest, ThePlannedProgramsFxFillChoosesToolZero) {
+  PlannedProgram planned;
+  const ToolCase cases[] = {
+      {"FX/Fill", 100, 120, 3, 0},   {"FX/Fill, its last row", 100, 129, 8, 0}, {"Shape", 100, 100, 0, 8},
+      {"Selecter", 100, 110, 0, 9}, {"Pal Editor keeps the tool", 100, 130, 0, 0},
+  };
+  for (const ToolCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CurrentTool = c.before;
+    LastTool = 5;
+    Click(3, c.x, c.y);
+    EXPECT_EQ(CurrentTool, c.after);
+    EXPECT_EQ(LastTool, c.before);
     EXPECT_TRUE(Closed());
   }
 }

@@ -690,4 +690,122 @@ TEST_F(CursorSpriteTest, DeliveredPointerAndTintSprites) {
   }
 }
 
+// ---------------------------------------------------------------- the tools of their own sprites
+
+// While NewToolSprites is set, tools 0, 8 and 9 show sprites of their own.
+const char* const NewToolFiles[11][3] = {
+    {"FILL.DPX", "FILL.DPX", "FILL.DPX"},          // 0 fx/fill
+    {"MOUSE.DPX", "CLICK.DPX", "CLICK.DPX"},       // 1 pointer
+    {"MAG.DPX", "MAGC.DPX", "MAGB.DPX"},           // 2 zoom
+    {"MARKER.DPX", "MARKER.DPX", "MARKER.DPX"},    // 3 marker
+    {"ROLLER1.DPX", "ROLLER1.DPX", "ROLLER1.DPX"}, // 4 horizontal roller
+    {"ROLLER2.DPX", "ROLLER2.DPX", "ROLLER2.DPX"}, // 5 vertical roller
+    {"TEXT.DPX", "TEXT.DPX", "TEXT.DPX"},          // 6 text
+    {"DROP.DPX", "DROPC.DPX", "DROPC.DPX"},        // 7 dropper
+    {"SHAPER.DPX", "SHAPER.DPX", "SHAPER.DPX"},    // 8 shaper
+    {"SELECT.DPX", "SELECT.DPX", "SELECT.DPX"},    // 9 selecter
+    {"MOUSE.DPX", "MOUSE.DPX", "MOUSE.DPX"},       // 10 both buttons
+};
+
+TEST_F(CursorSpriteTest, TheNewToolsNameFilesOfTheirOwnOnlyWhileTheyAct) {
+  NewToolSprites = true;
+  for (int tool = 0; tool <= 10; ++tool)
+    for (int slot = 1; slot <= 3; ++slot)
+      EXPECT_STREQ(CursorFileName(static_cast<ToolId>(tool), slot), NewToolFiles[tool][slot - 1])
+          << "tool " << tool << " slot " << slot;
+  ResetShared();
+  EXPECT_FALSE(NewToolSprites) << "the start of a run clears it";
+  EXPECT_STREQ(CursorFileName(8, 2), "MOUSE.DPX");
+}
+
+TEST_F(CursorTest, TheNewToolsAreTintedLikeThePaintingTools) {
+  // Slot k shows 11 k at pixel 0 and the tint value 205 at pixel 1.
+  for (int slot = 1; slot <= 3; ++slot) {
+    CursorSprite[slot][0] = static_cast<uint8_t>(slot * 11);
+    CursorSprite[slot][1] = TintBase;
+  }
+  CycleColour = 40;
+  LeftColour = 50;
+  RightColour = 60;
+  struct Case {
+    bool own;
+    ToolId tool;
+    uint8_t state;
+    uint8_t first, second;
+  };
+  const Case cases[] = {
+      {true, 0, 1, 11, 40},  {true, 0, 2, 33, 50},  {true, 8, 2, 33, 50},  {true, 8, 3, 33, 60},
+      {true, 9, 1, 11, 40},  {true, 9, 3, 33, 60},  {true, 10, 2, 22, 205}, {true, 1, 2, 22, 205},
+      {true, 3, 2, 33, 50},  {false, 0, 1, 11, 205}, {false, 8, 2, 22, 205}, {false, 9, 3, 33, 205},
+  };
+  for (const Case& c : cases) {
+    NewToolSprites = c.own;
+    CurrentTool = c.tool;
+    std::memset(plane.data(), 1, PlaneSize);
+    DrawCursor(100, 100, c.state, plane.data());
+    EXPECT_EQ(plane.at(100, 100), c.first) << "tool " << int{c.tool} << " state " << int{c.state} << " own " << c.own;
+    EXPECT_EQ(plane.at(101, 100), c.second) << "tool " << int{c.tool} << " state " << int{c.state} << " own "
+                                            << c.own;
+    EXPECT_EQ(TintTool(c.tool), c.second != TintBase);
+  }
+}
+
+TEST_F(CursorSpriteTest, TheNewToolsFilesAreReadOnlyWhileTheyAct) {
+  DataDirectory.clear();
+  std::map<std::string, uint8_t> ids;
+  uint8_t id = 1;
+  for (const char* name : AllSpriteFiles) {
+    ids[name] = id;
+    const uint16_t word = id++;
+    WriteSprite(name, 20, 20, [word](int, int) { return word; });
+  }
+  // The eleven files are all that is needed without the tools' own.
+  EXPECT_NO_THROW(LoadCursorSpriteFiles());
+  NewToolSprites = true;
+  testing::internal::CaptureStdout();
+  int exitCode = -1;
+  try {
+    LoadCursorSpriteFiles();
+  } catch (const ProgramEnd& end) {
+    exitCode = end.exitCode;
+  }
+  EXPECT_EQ(exitCode, DosError::FileNotFound);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Runtime error 2: file not found: FILL.DPX\n");
+  for (const char* name : {"FILL.DPX", "SHAPER.DPX", "SELECT.DPX"}) {
+    ids[name] = id;
+    const uint16_t word = id++;
+    WriteSprite(name, 20, 20, [word](int, int) { return word; });
+  }
+  LoadCursorSpriteFiles();
+  for (int tool = 0; tool <= 10; ++tool) {
+    ClearCursorStores();
+    LoadCursorSprites(static_cast<ToolId>(tool));
+    for (int slot = 1; slot <= 3; ++slot) {
+      int wrong = 0;
+      for (int i = 0; i < CursorBytes; ++i) wrong += CursorSprite[slot][i] != ids[NewToolFiles[tool][slot - 1]];
+      EXPECT_EQ(wrong, 0) << "tool " << tool << " slot " << slot;
+    }
+  }
+}
+
+TEST_F(CursorSpriteTest, DeliveredSpritesOfTheNewToolsShowTheirColour) {
+  NewToolSprites = true;
+  LoadCursorSpriteFiles();
+  for (ToolId tool : {ToolId{0}, ToolId{8}, ToolId{9}}) {
+    ClearCursorStores();
+    LoadCursorSprites(tool);
+    const std::vector<uint8_t> file = DataSpriteBytes(NewToolFiles[tool][0]);
+    ASSERT_EQ(file.size(), static_cast<size_t>(CursorBytes));
+    EXPECT_EQ(std::memcmp(CursorSprite[1], file.data(), CursorBytes), 0) << "tool " << int{tool};
+    EXPECT_NE(CursorSprite[1][0], 0) << "tool " << int{tool} << ": the hot spot shows";
+    CurrentTool = tool;
+    RightColour = 1;
+    std::memset(plane.data(), 0, PlaneSize);
+    DrawCursor(0, 0, 3, plane.data());
+    int shown = 0;
+    for (int i = 0; i < CursorBytes; ++i) shown += plane.at(i % CursorSize, i / CursorSize) == 1;
+    EXPECT_GT(shown, 3) << "tool " << int{tool};
+  }
+}
+
 }  // namespace

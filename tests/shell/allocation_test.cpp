@@ -10,6 +10,7 @@
 #include "desktop/controlpanel.h"
 #include "desktop/picwindow.h"
 #include "display/shared.h"
+#include "display/video.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "shell/shell_support.h"
@@ -77,6 +78,79 @@ TEST(Passes, AllocateNothing) {
   DataDirectory = savedDataDirectory;
   EXPECT_GT(passes, 200);
   EXPECT_EQ(counted, 0) << "allocations in " << passes << " passes";
+}
+
+// The planned program's tools, one group of input a pass: a shape dragged,
+// its kind stepped by its key and its box, Esc cancelling it; a fill and the
+// same fill again; a smoothed stroke of the marker. The passes marked keep
+// the picture for undo, which writes a file; no other pass allocates.
+struct PlannedPass {
+  const char* input;
+  bool keepsPicture;
+};
+const PlannedPass PlannedRound[] = {
+    {"key 8", false},
+    {"move 10 50\ndown left", false},
+    {"move 30 60", false},
+    {"move 40 70", false},
+    {"key 8", false},
+    {"key Esc", false},
+    {"up left", false},
+    {"move 30 195\ndown left", false},
+    {"up left", false},
+    {"key 0", false},
+    {"move 20 60\ndown left", true},
+    {"up left", false},
+    {"down left", false},
+    {"up left", false},
+    {"key 3", false},
+    {"move 10 50\ndown left", true},
+    {"move 40 60", false},
+    {"move 60 90", false},
+    {"up left", false},
+};
+constexpr int PlannedRoundPasses = sizeof PlannedRound / sizeof PlannedRound[0];
+
+TEST(Passes, ThePlannedToolsAllocateNothing) {
+  PlannedProgram planned;
+  TempDir dir;
+  std::string script = PastStartScreen;
+  for (int round = 0; round < 10; ++round)
+    for (const PlannedPass& pass : PlannedRound) script += std::string(pass.input) + "\nwait 50\n";
+  StartScript(script);
+  const std::string savedDataDirectory = DataDirectory;
+  DataDirectory = DataDir();
+  ResetShared();
+  ShownToolName.clear();
+  for (PicWindow& w : PicWindows) w = PicWindow{};
+  for (ScreenButton& b : ButtonTable) b = ScreenButton{};
+  long counted = -1;
+  int passes = 0;
+  allocations = 0;
+  try {
+    StartUp();
+    StartScreen();
+    // Three rounds to warm up: strings grow to the lengths they will need.
+    // The first pass ends at 1170 ms, before the first group at 1200: pass
+    // p acts on group p - 1.
+    for (;; ++passes) {
+      const int group = (passes + PlannedRoundPasses - 1) % PlannedRoundPasses;
+      counting = passes > 3 * PlannedRoundPasses && !PlannedRound[group].keepsPicture;
+      MainLoopPass();
+    }
+  } catch (const ProgramEnd&) {
+    counting = false;
+    counted = allocations;
+  }
+  counting = false;
+  DataDirectory = savedDataDirectory;
+  EXPECT_GT(passes, 9 * PlannedRoundPasses);
+  EXPECT_EQ(counted, 0) << "allocations in " << passes << " passes";
+  // The tools did their work: the fill took pixel (8, 10), and the stroke
+  // from (3, 5) to (18, 10) passed (10, 7) between two passes' places.
+  ASSERT_NE(PictureBuffer, nullptr);
+  EXPECT_EQ(PictureBuffer[10 * ScreenWidth + 8], 150);
+  EXPECT_EQ(PictureBuffer[7 * ScreenWidth + 10], 150);
 }
 
 }  // namespace

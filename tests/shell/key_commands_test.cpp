@@ -31,6 +31,8 @@ struct KeyCase {
 };
 
 TEST(KeyCommands, ActAsTheKeyTableSays) {
+  // Tool 0's name one pass late is the classic program's.
+  ClassicProgram classic;
   const KeyCase cases[] = {
       {"F5 lowers LeftColour", "key F5\n", 1, {{"LeftColour", "149"}}},
       {"F6 raises LeftColour", "key F6\n", 1, {{"LeftColour", "151"}}},

@@ -68,6 +68,8 @@ TEST(Menus, FileExitAsksTheExitQuestion) {
 }
 
 TEST(Menus, ItemsThatCloseTheirMenu) {
+  // FX/Fill keeps the tool in the classic program only.
+  ClassicProgram classic;
   struct Case {
     const char* what;
     int title, x, y;

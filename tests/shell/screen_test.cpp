@@ -214,6 +214,42 @@ TEST(ComposedScreen, ATintToolsCursorCyclesWhenIdleAndShowsTheButtonsColour) {
   EXPECT_TRUE(ShowsSprite(Frame("right.bin"), marker, 200, 60, Desktop, tinted(3)));
 }
 
+TEST(ComposedScreen, TheFillShaperAndSelecterShowTheirOwnTintedCursors) {
+  PlannedProgram planned;
+  struct Case {
+    const char* key;
+    const char* sprite;
+  };
+  const Case cases[] = {{"0", "FILL.DPX"}, {"8", "SHAPER.DPX"}, {"9", "SELECT.DPX"}};
+  auto tinted = [](int base) {
+    return [base](uint8_t p) { return p >= 196 && p <= 210 ? (p - 205 + base + 256) % 256 : int{p}; };
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    // Held down on the desktop, where no tool acts.
+    RunMainLoop(std::string("key ") + c.key + "\nmove 200 60\n" + After(2) + "dump screen idle.bin\nstate idle.txt\n" +
+                "down left\n" + Passes(2) + "dump screen left.bin\nup left\n" + Passes(1) + "down right\n" +
+                Passes(2) + "dump screen right.bin\n");
+    const std::vector<uint8_t> sprite = Sprite(c.sprite);
+    ASSERT_NE(std::count(sprite.begin(), sprite.end(), 205), 0) << c.sprite << " has tint pixels";
+    const int cycle = std::stoi(ReadState("idle.txt").at("CycleColour"));
+    EXPECT_TRUE(ShowsSprite(Frame("idle.bin"), sprite, 200, 60, Desktop, tinted(cycle))) << c.sprite;
+    EXPECT_TRUE(ShowsSprite(Frame("left.bin"), sprite, 200, 60, Desktop, tinted(150))) << c.sprite;
+    EXPECT_TRUE(ShowsSprite(Frame("right.bin"), sprite, 200, 60, Desktop, tinted(0))) << c.sprite;
+  }
+}
+
+TEST(ComposedScreen, TheClassicProgramShowsThePlainArrowForTheInertTools) {
+  ClassicProgram classic;
+  for (const char* key : {"0", "8", "9"}) {
+    TempDir dir;
+    RunMainLoop(std::string("key ") + key + "\nmove 200 60\n" + After(2) + "dump screen idle.bin\ndown left\n" +
+                Passes(2) + "dump screen left.bin\nup left\n");
+    EXPECT_TRUE(ShowsSprite(Frame("idle.bin"), Sprite("MOUSE.DPX"), 200, 60, Desktop, Plain)) << key;
+    EXPECT_TRUE(ShowsSprite(Frame("left.bin"), Sprite("MOUSE.DPX"), 200, 60, Desktop, Plain)) << key;
+  }
+}
+
 TEST(ComposedScreen, BothButtonsStepTheToolAndItsCursor) {
   TempDir dir;
   // One pass with both buttons: tool 2, and its secondary-button sprite.

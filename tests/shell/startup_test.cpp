@@ -293,6 +293,33 @@ TEST(DataFiles, AToolsMissingSpriteEndsTheStartNotTheRun) {
   EXPECT_FALSE(FileExists("s.bin"));
 }
 
+// The sprites of the fill, the shaper and the selecter: the planned program
+// cannot start without them; the classic one, whose tools 0, 8 and 9 show
+// the arrow, never reads them.
+TEST(DataFiles, TheSpritesOfTheNewToolsAreThePlannedProgramsAlone) {
+  for (const char* file : {"FILL.DPX", "SHAPER.DPX", "SELECT.DPX"}) {
+    {
+      PlannedProgram planned;
+      TempDir dir;
+      DataCopy data;
+      std::filesystem::remove(data.path + "/" + file);
+      const RunResult run = RunPelmora("wait 1100\ndump screen s.bin\nkey Enter\n");
+      EXPECT_EQ(run.exitCode, 2) << file;
+      EXPECT_EQ(run.out, std::string("Runtime error 2: file not found: ") + file + "\n");
+      EXPECT_FALSE(FileExists("s.bin")) << file;
+    }
+    {
+      ClassicProgram classic;
+      TempDir dir;
+      DataCopy data;
+      std::filesystem::remove(data.path + "/" + file);
+      const RunResult run = RunPelmora("wait 1100\ndump screen s.bin\nkey Enter\n");
+      EXPECT_EQ(run.exitCode, 0) << file << run.out;
+      EXPECT_TRUE(FileExists("s.bin")) << file;
+    }
+  }
+}
+
 // The data files break after start-up (the data folder emptied, junk of the
 // same names in the working folder): presses, tool changes, both buttons and
 // a click on the menu bar, which redraws the whole screen, read none of them,

@@ -21,6 +21,8 @@ struct PaintCase {
 };
 
 TEST(Painting, MarksLandOnThePixelsThePointerMapsTo) {
+  // A held button's marks one per pass, unjoined, are the classic program's.
+  ClassicProgram classic;
   const PaintCase cases[] = {
       {"the marker at (10, 50) paints pixel (3, 5)", {"key 3\nmove 10 50", "down left", "up left"}, {{3, 5, 150}}},
       {"one column left, at (9, 50), it paints (2, 5)", {"key 3\nmove 9 50", "down left", "up left"}, {{2, 5, 150}}},
@@ -55,6 +57,8 @@ TEST(Painting, MarksLandOnThePixelsThePointerMapsTo) {
 }
 
 TEST(Painting, AMarkPastThePlanesEndIsCutThereAndOneBeforeTheStartIsToo) {
+  // Marks past the picture's edges are the classic program's.
+  ClassicProgram classic;
   // BrushSize 127 (h 63) at picture pixel (3, 5) reaches rows -58 to 68 and
   // columns -60 to 66: columns before 0 land at the end of the row above,
   // and rows before the plane are left out.

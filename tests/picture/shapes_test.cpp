@@ -1,0 +1,304 @@
+// The shapes painted with a brush: the pixels of each kind at several
+// thicknesses, written out as maps; their cut at the picture's edges and at
+// the plane's; the view's zoomed blocks; the points of a line.
+#include "picture/shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/shared.h"
+#include "platform/platform.h"
+#include "support/test_support.h"
+
+namespace {
+
+constexpr uint8_t Ink = 7;
+constexpr uint8_t Ground = 3;
+
+// The top-left corner of a plane: '#' is Ink, '.' Ground. Every pixel of the
+// plane outside the map is Ground too.
+using Map = std::vector<std::string>;
+
+std::string Shown(const GuardedPlane& plane, int width, int height) {
+  std::ostringstream out;
+  for (int y = 0; y < height; ++y) {
+    out << "\n  \"";
+    for (int x = 0; x < width; ++x) {
+      const uint8_t v = plane.data()[y * ScreenWidth + x];
+      out << (v == Ink ? '#' : v == Ground ? '.' : '?');
+    }
+    out << "\",";
+  }
+  return out.str();
+}
+
+::testing::AssertionResult PlaneIs(const GuardedPlane& plane, const Map& map) {
+  if (!plane.GuardsIntact()) return ::testing::AssertionFailure() << "a guard byte was written";
+  const int height = static_cast<int>(map.size());
+  const int width = height > 0 ? static_cast<int>(map[0].size()) : 0;
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) {
+      const bool inMap = y < height && x < width;
+      const uint8_t want = inMap && map[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#' ? Ink : Ground;
+      if (plane.data()[y * ScreenWidth + x] != want)
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") differs; the corner is"
+                                             << Shown(plane, width > 0 ? width : 12, height > 0 ? height : 8);
+    }
+  return ::testing::AssertionSuccess();
+}
+
+enum class Kind { Line, Box, FilledBox, Oval, FilledOval };
+
+void Draw(Kind kind, const ShapeTarget& t, int x0, int y0, int x1, int y1, int size) {
+  const Brush b = SquareBrush(size);
+  switch (kind) {
+    case Kind::Line: ShapeLine(t, x0, y0, x1, y1, b, Ink); break;
+    case Kind::Box: ShapeBox(t, x0, y0, x1, y1, b, Ink); break;
+    case Kind::FilledBox: ShapeFilledBox(t, x0, y0, x1, y1, b, Ink); break;
+    case Kind::Oval: ShapeOval(t, x0, y0, x1, y1, b, Ink); break;
+    case Kind::FilledOval: ShapeFilledOval(t, x0, y0, x1, y1, b, Ink); break;
+  }
+}
+
+class ShapeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetShared();
+    PicWidth = 40;
+    PicHeight = 30;
+  }
+  GuardedPlane plane{Ground};
+};
+
+struct ShapeCase {
+  const char* what;
+  Kind kind;
+  int x0, y0, x1, y1, size;
+  Map map;
+};
+
+TEST_F(ShapeTest, EachKindAndThicknessPaintsItsPixels) {
+  const ShapeCase cases[] = {
+      {"a line, one step down every few columns", Kind::Line, 0, 0, 9, 3, 1,
+       {"##.........", "..###......", ".....###...", "........##.", "..........."}},
+      {"the same line drawn the other way", Kind::Line, 9, 3, 0, 0, 1,
+       {"##.........", "..###......", ".....###...", "........##.", "..........."}},
+      {"a line mirrored", Kind::Line, 9, 0, 0, 3, 1,
+       {"........##.", ".....###...", "..###......", "##.........", "..........."}},
+      {"a steep line", Kind::Line, 1, 0, 3, 5, 1,
+       {".#...", ".#...", "..#..", "..#..", "...#.", "...#.", "....."}},
+      {"a line of thickness 2: a 2 by 2 square reaching one pixel before each point", Kind::Line, 1, 1, 6, 4, 2,
+       {"##......", "####....", ".#####..", "...####.", ".....##.", "........"}},
+      {"a line of thickness 3 along a row", Kind::Line, 2, 2, 6, 2, 3,
+       {".........", ".#######.", ".#######.", ".#######.", "........."}},
+      {"a line of one point", Kind::Line, 3, 3, 3, 3, 1, {".....", ".....", ".....", "...#.", "....."}},
+      {"a box", Kind::Box, 1, 1, 6, 4, 1, {"........", ".######.", ".#....#.", ".#....#.", ".######.", "........"}},
+      {"a box from its other corners", Kind::Box, 6, 1, 1, 4, 1,
+       {"........", ".######.", ".#....#.", ".#....#.", ".######.", "........"}},
+      {"a box of thickness 3", Kind::Box, 2, 2, 8, 6, 3,
+       {"...........", ".#########.", ".#########.", ".#########.", ".###...###.", ".#########.", ".#########.",
+        ".#########.", "..........."}},
+      {"a box of thickness 2: its sides reach one pixel before the corners", Kind::Box, 2, 2, 8, 7, 2,
+       {"..........", ".########.", ".########.", ".##....##.", ".##....##.", ".##....##.", ".########.",
+        ".########.", ".........."}},
+      {"a filled box", Kind::FilledBox, 1, 1, 6, 4, 1,
+       {"........", ".######.", ".######.", ".######.", ".######.", "........"}},
+      {"a filled box of thickness 2", Kind::FilledBox, 1, 1, 6, 4, 2,
+       {"#######.", "#######.", "#######.", "#######.", "#######.", "........"}},
+      {"a round oval of 11 by 11", Kind::Oval, 0, 0, 10, 10, 1,
+       {"...#####....", "..#.....#...", ".#.......#..", "#.........#.", "#.........#.", "#.........#.",
+        "#.........#.", "#.........#.", ".#.......#..", "..#.....#...", "...#####....", "............"}},
+      {"a round oval of 10 by 10, its centre between pixels", Kind::Oval, 0, 0, 9, 9, 1,
+       {"...####....", "..#....#...", ".#......#..", "#........#.", "#........#.", "#........#.", "#........#.",
+        ".#......#..", "..#....#...", "...####....", "..........."}},
+      {"a wide oval", Kind::Oval, 0, 0, 12, 6, 1,
+       {"...#######....", ".##.......##..", "#...........#.", "#...........#.", "#...........#.",
+        ".##.......##..", "...#######....", ".............."}},
+      {"a flat oval reaches its sides on its middle rows", Kind::Oval, 0, 0, 20, 3, 1,
+       {"...###############....", "###...............###.", "###...............###.",
+        "...###############....", "......................"}},
+      {"an oval of 3 by 3", Kind::Oval, 0, 0, 2, 2, 1, {".#..", "#.#.", ".#..", "...."}},
+      {"an oval of 4 by 4", Kind::Oval, 0, 0, 3, 3, 1, {".##..", "#..#.", "#..#.", ".##..", "....."}},
+      {"an oval of 2 by 2", Kind::Oval, 0, 0, 1, 1, 1, {"##.", "##.", "..."}},
+      {"an oval one column wide", Kind::Oval, 1, 1, 1, 5, 1, {"...", ".#.", ".#.", ".#.", ".#.", ".#.", "..."}},
+      {"an oval one row tall", Kind::Oval, 1, 1, 5, 1, 1, {".......", ".#####.", "......."}},
+      {"an oval of thickness 3", Kind::Oval, 2, 2, 12, 8, 3,
+       {"...............", "....#######....", "..###########..", ".#############.", ".#####...#####.",
+        ".###.......###.", ".#####...#####.", ".#############.", "..###########..", "....#######....",
+        "..............."}},
+      {"a filled oval", Kind::FilledOval, 0, 0, 9, 6, 1,
+       {"...####....", ".########..", "##########.", "##########.", "##########.", ".########..", "...####....",
+        "..........."}},
+      {"a filled oval of thickness 2", Kind::FilledOval, 1, 1, 8, 6, 2,
+       {"..#####...", ".#######..", "#########.", "#########.", "#########.", ".#######..", "..#####...",
+        ".........."}},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::memset(plane.data(), Ground, PlaneSize);
+    Draw(c.kind, PictureTarget(plane.data()), c.x0, c.y0, c.x1, c.y1, c.size);
+    EXPECT_TRUE(PlaneIs(plane, c.map));
+  }
+}
+
+TEST_F(ShapeTest, AFilledShapeIsItsOutlineAndAllInsideIt) {
+  // Every row of the filled kind runs from the outline's first pixel to its
+  // last, for shapes of several sizes and thicknesses.
+  struct Pair {
+    Kind outline, filled;
+  };
+  const Pair pairs[] = {{Kind::Box, Kind::FilledBox}, {Kind::Oval, Kind::FilledOval}};
+  for (const Pair& p : pairs)
+    for (int size : {1, 2, 5})
+      for (int w : {0, 1, 6, 13, 30})
+        for (int h : {0, 3, 8, 17}) {
+          SCOPED_TRACE("size " + std::to_string(size) + ", " + std::to_string(w) + " by " + std::to_string(h));
+          GuardedPlane outline{Ground}, filled{Ground};
+          Draw(p.outline, PictureTarget(outline.data()), 4, 4, 4 + w, 4 + h, size);
+          Draw(p.filled, PictureTarget(filled.data()), 4, 4, 4 + w, 4 + h, size);
+          for (int y = 0; y < 30; ++y) {
+            int first = -1, last = -1;
+            for (int x = 0; x < 40; ++x)
+              if (outline.at(x, y) == Ink) {
+                if (first < 0) first = x;
+                last = x;
+              }
+            for (int x = 0; x < 40; ++x)
+              ASSERT_EQ(filled.at(x, y), first >= 0 && x >= first && x <= last ? Ink : Ground)
+                  << "(" << x << ", " << y << ")";
+          }
+        }
+}
+
+TEST_F(ShapeTest, OvalsTouchTheFourSidesOfTheirBoxAndAreSymmetric) {
+  for (int w = 0; w <= 24; ++w)
+    for (int h = 0; h <= 18; ++h) {
+      SCOPED_TRACE(std::to_string(w + 1) + " by " + std::to_string(h + 1));
+      std::memset(plane.data(), Ground, PlaneSize);
+      ShapeOval(PictureTarget(plane.data()), 2, 3, 2 + w, 3 + h, SquareBrush(1), Ink);
+      int left = 99, right = -1, top = 99, bottom = -1;
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+          if (plane.at(x, y) == Ink) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            ASSERT_EQ(plane.at(2 + w - (x - 2), y), Ink) << "not mirrored left to right at " << x << ", " << y;
+            ASSERT_EQ(plane.at(x, 3 + h - (y - 3)), Ink) << "not mirrored top to bottom at " << x << ", " << y;
+          }
+      EXPECT_EQ(left, 2);
+      EXPECT_EQ(right, 2 + w);
+      EXPECT_EQ(top, 3);
+      EXPECT_EQ(bottom, 3 + h);
+      // Each row of the outline joins the next: no gap on the way round.
+      for (int y = top; y < bottom; ++y) {
+        int a1 = 99, a2 = -1, b1 = 99, b2 = -1;
+        for (int x = 0; x < 40; ++x) {
+          if (plane.at(x, y) == Ink) a1 = std::min(a1, x), a2 = std::max(a2, x);
+          if (plane.at(x, y + 1) == Ink) b1 = std::min(b1, x), b2 = std::max(b2, x);
+        }
+        EXPECT_LE(std::abs(a1 - b1), std::max(1, std::max(a2 - a1, b2 - b1))) << "row " << y;
+      }
+    }
+}
+
+TEST_F(ShapeTest, ShapesAreCutAtThePicturesEdgesAndNothingBeyondIt) {
+  // A 5 by 4 picture: the plane's other pixels are not the picture's and
+  // stay as they are.
+  PicWidth = 5;
+  PicHeight = 4;
+  const ShapeCase cases[] = {
+      {"a box reaching past every edge", Kind::Box, -1, 1, 7, 6, 1, {"......", "#####.", ".....", "....."}},
+      {"a line across the right edge", Kind::Line, 2, 0, 12, 0, 3, {".####.", ".####.", "......", "......"}},
+      {"a filled oval far larger than the picture", Kind::FilledOval, -100, -100, 100, 100, 1,
+       {"#####.", "#####.", "#####.", "#####.", "......"}},
+      {"a filled box wholly outside", Kind::FilledBox, 6, 0, 9, 3, 1, {"......"}},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::memset(plane.data(), Ground, PlaneSize);
+    Draw(c.kind, PictureTarget(plane.data()), c.x0, c.y0, c.x1, c.y1, c.size);
+    EXPECT_TRUE(PlaneIs(plane, c.map));
+  }
+}
+
+TEST_F(ShapeTest, CornersFarOffThePlaneEndQuicklyAndWriteNothingOutsideIt) {
+  PicWidth = 320;
+  PicHeight = 200;
+  const int far = 2000000000;
+  for (Kind kind : {Kind::Line, Kind::Box, Kind::FilledBox, Kind::Oval, Kind::FilledOval}) {
+    std::memset(plane.data(), Ground, PlaneSize);
+    Draw(kind, PictureTarget(plane.data()), -far, -far, far, far, 127);
+    EXPECT_TRUE(plane.GuardsIntact());
+  }
+  // The line from far top-left to far bottom-right crosses the whole plane.
+  std::memset(plane.data(), Ground, PlaneSize);
+  ShapeLine(PictureTarget(plane.data()), -far, -far, far, far, SquareBrush(1), Ink);
+  EXPECT_EQ(plane.at(0, 0), Ink);
+  EXPECT_EQ(plane.at(199, 199), Ink);
+  EXPECT_EQ(plane.at(200, 199), Ground);
+}
+
+TEST_F(ShapeTest, AViewTargetPaintsZoomedBlocksWithinItsClip) {
+  // Picture pixel (x, y) as the block of 2 by 2 at (3 + 2x, 5 + 2y), the
+  // view cut at column 10 and row 12 (both not included) and starting at
+  // column 4: pixel 0's block shows only its right column.
+  PicWidth = 40;
+  PicHeight = 30;
+  const ShapeTarget view{plane.data(), PicWidth, PicHeight, 3, 5, 2, 4, 6, 10, 12};
+  ShapeLine(view, 0, 0, 5, 0, SquareBrush(1), Ink);
+  ShapeLine(view, 0, 3, 0, 9, SquareBrush(1), Ink);
+  EXPECT_TRUE(PlaneIs(plane, {"...........", "...........", "...........", "...........", "...........",
+                              "...........", "....######.", "...........", "...........", "...........",
+                              "...........", "....#......", "...........", "..........."}));
+}
+
+TEST_F(ShapeTest, ATargetCutsAtThePlaneWhateverItsClipSays) {
+  PicWidth = 320;
+  PicHeight = 200;
+  const ShapeTarget loose{plane.data(), 320, 200, -50, -50, 8, -1000, -1000, 5000, 5000};
+  ShapeFilledBox(loose, -10, -10, 300, 300, SquareBrush(1), Ink);
+  EXPECT_TRUE(plane.GuardsIntact());
+  EXPECT_EQ(plane.at(0, 0), Ink);
+  EXPECT_EQ(plane.at(319, 199), Ink);
+  const ShapeTarget none{plane.data(), 320, 200, 0, 0, 0, 0, 0, 320, 200};
+  std::memset(plane.data(), Ground, PlaneSize);
+  ShapeFilledBox(none, 0, 0, 10, 10, SquareBrush(1), Ink);
+  EXPECT_TRUE(PlaneIs(plane, {"."})) << "a zoom of 0 shows nothing";
+}
+
+TEST(LineWalk, GivesEveryPointFromTheFirstToTheLast) {
+  struct Case {
+    int x0, y0, x1, y1;
+    std::vector<std::pair<int, int>> points;
+  };
+  const Case cases[] = {
+      {0, 0, 3, 1, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+      {3, 1, 0, 0, {{3, 1}, {2, 1}, {1, 0}, {0, 0}}},
+      {5, 5, 5, 5, {{5, 5}}},
+      {2, 0, 2, -3, {{2, 0}, {2, -1}, {2, -2}, {2, -3}}},
+      {0, 0, -2, 2, {{0, 0}, {-1, 1}, {-2, 2}}},
+  };
+  for (const Case& c : cases) {
+    LineWalk walk;
+    StartLine(walk, c.x0, c.y0, c.x1, c.y1);
+    std::vector<std::pair<int, int>> got = {{walk.x, walk.y}};
+    while (NextPoint(walk)) got.emplace_back(walk.x, walk.y);
+    EXPECT_EQ(got, c.points) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
+    EXPECT_FALSE(NextPoint(walk));
+  }
+}
+
+TEST_F(ShapeTest, TheRollersBrushesAreAColumnAndARow) {
+  Stamp(PictureTarget(plane.data()), 2, 3, ColumnBrush(5), Ink);
+  Stamp(PictureTarget(plane.data()), 7, 2, RowBrush(4), Ink);
+  // The column from row 3 - 2 to 3 + 2; the row from column 7 - 2 to 7 + 1.
+  EXPECT_TRUE(PlaneIs(plane, {"..........", "..#.......", "..#..####.", "..#.......", "..#.......", "..#.......",
+                              ".........."}));
+}
+
+}  // namespace
