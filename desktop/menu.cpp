@@ -7,6 +7,7 @@
 #include "display/shared.h"
 #include "display/video.h"
 #include "platform/platform.h"
+#include "shell/mode.h"
 #include "shell/shell.h"
 #include "ui/panel.h"
 
@@ -167,9 +168,14 @@ void DispatchFile() {
 // pass, after the close has redrawn the screen: they write the undo snapshot,
 // operate only when the snapshot was written, and redraw window 1 (the
 // whole screen for rotate), so the screen ends as if the menu had operated,
-// with one path for the menu and the keyboard.
+// with one path for the menu and the keyboard. Copy, Cut and Paste inject
+// theirs too where the keys have commands, in the planned program; the
+// classic program leaves them labels.
 void DispatchEdit() {
   switch (MenuItem) {
+    case 3: if (PlannedTools()) InjectPlainKey('C'); break;
+    case 4: if (PlannedTools()) InjectPlainKey('X'); break;
+    case 5: if (PlannedTools()) InjectPlainKey('V'); break;
     case 6: InjectPlainKey('F'); break;
     case 7: InjectPlainKey('D'); break;
     case 8: InjectPlainKey('S'); break;

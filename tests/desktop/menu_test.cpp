@@ -571,6 +571,8 @@ struct KeyCase {
 };
 
 TEST_F(MenuClickTest, FileEditAndPaletteInjectTheirKeysAndClose) {
+  // Copy, Cut and Paste are labels in the classic program only.
+  ClassicProgram classic;
   constexpr char F1 = 59, F2 = 60, F3 = 61, F5 = 63, Esc = 27;
   const KeyCase cases[] = {
       {"New File", 1, 40, 30, 2, 0, KeyNone, 1, F1},
@@ -611,6 +613,31 @@ TEST_F(MenuClickTest, FileEditAndPaletteInjectTheirKeysAndClose) {
     EXPECT_EQ(ExtKeyChar, c.scan);
     EXPECT_EQ(CurrentTool, 3);
     EXPECT_EQ(LastTool, 0);
+    EXPECT_TRUE(Closed());
+  }
+}
+
+TEST_F(MenuClickTest, CopyCutAndPasteInjectTheirKeysInThePlannedProgram) {
+  PlannedProgram planned;
+  constexpr char F5 = 63;
+  const KeyCase cases[] = {
+      {"Copy", 2, 60, 50, 2, 0, 'C', 0, KeyNone},
+      {"Copy by a secondary click", 2, 60, 59, 3, 0, 'C', 0, KeyNone},
+      {"Cut", 2, 60, 60, 2, 0, 'X', 0, KeyNone},
+      {"Paste clears an extended key", 2, 60, 70, 2, 1, 'V', 0, F5},
+      {"Paste on its last row", 2, 60, 79, 2, 0, 'V', 0, KeyNone},
+      {"Edit on its left bound", 2, 35, 50, 2, 0, KeyNone, 0, KeyNone},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyChar = KeyNone;
+    ExtKeyFlag = c.flagBefore;
+    ExtKeyChar = c.flagBefore ? F5 : KeyNone;
+    Click(c.menu, c.x, c.y, c.click);
+    EXPECT_EQ(KeyChar, c.key);
+    EXPECT_EQ(ExtKeyFlag, c.flag);
+    EXPECT_EQ(ExtKeyChar, c.scan);
+    EXPECT_EQ(CurrentTool, 3);
     EXPECT_TRUE(Closed());
   }
 }
