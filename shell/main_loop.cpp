@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "shell/files.h"
 #include "shell/mode.h"
+#include "shell/selecter.h"
 #include "shell/shell.h"
 #include "shell/tools.h"
 #include "shell/undo.h"
@@ -96,6 +97,7 @@ void PlainKeyCommands() {
   if (KeyChar == '|') RotatePalette(-1);
   if (KeyChar == '[') LoadPaletteFile();
   if (KeyChar == ']') SavePaletteFile();
+  SelecterKeys();
   EditCommand(KeyChar);
 }
 
@@ -224,10 +226,12 @@ void MainLoopPass() {
   SaveUnderCursor();
   ++CycleColour;
   if (CycleColour > 244) CycleColour = 214;
+  ShowSelecter();
   DrawCursorAtMouse();
   CopyBuffer(ScreenBuffer, VideoMemory, 0);
   Delay(50);
   PollMouse();
+  HideSelecter();
   DrawCoordinates(ScreenBuffer);
   DrawToolBox(ScreenBuffer);
   DrawToolNameBox(ScreenBuffer);
@@ -240,6 +244,7 @@ void MainLoopPass() {
   ExtKeyFlag = 0;
   ReadPassKey();
   DeriveClickState();
+  SelecterInput();
 
   if (KeyChar == 'Z' || KeyChar == 'z') SwapUndo();
 
@@ -277,6 +282,7 @@ void MainLoopPass() {
     for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) PaintTools(i);
     for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) StartDrag(i);
   }
+  SelecterTool();
   if (DragWindow != 0) DragMove();
   PaletteStrip();
   ScreenButtons();
@@ -321,6 +327,7 @@ void RunProgram() {
   DragOffsetX = 0;
   DragOffsetY = 0;
   UndoOffShown = 0;
+  ResetSelecter();
   commandLineFailure = 0;
   PicFileHolds = 0;
   MenuItem = 0;
