@@ -168,12 +168,16 @@ void DispatchFile() {
 // pass, after the close has redrawn the screen: they write the undo snapshot,
 // operate only when the snapshot was written, and redraw window 1 (the
 // whole screen for rotate), so the screen ends as if the menu had operated,
-// with one path for the menu and the keyboard. The planned program's Undo
-// and Size give their keys the same way.
+// with one path for the menu and the keyboard. The planned program's Undo,
+// Size, Copy, Cut and Paste give their keys the same way; the classic
+// program leaves them labels.
 void DispatchEdit() {
   switch (MenuItem) {
     case 1: if (PlannedTools()) InjectPlainKey('Z'); break;
     case 2: if (PlannedTools()) InjectPlainKey('A'); break;
+    case 3: if (PlannedTools()) InjectPlainKey('C'); break;
+    case 4: if (PlannedTools()) InjectPlainKey('X'); break;
+    case 5: if (PlannedTools()) InjectPlainKey('V'); break;
     case 6: InjectPlainKey('F'); break;
     case 7: InjectPlainKey('D'); break;
     case 8: InjectPlainKey('S'); break;

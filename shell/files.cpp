@@ -14,6 +14,7 @@
 #include "formats/pcx.h"
 #include "formats/save.h"
 #include "platform/platform.h"
+#include "shell/selecter.h"
 #include "shell/shell.h"
 #include "shell/undo.h"
 #include "ui/prompt.h"
@@ -184,6 +185,7 @@ void NewPicture() {
       PicFileHolds = 0;
       ClearBuffer(PictureBuffer);
       std::memset(PictureBuffer, RightColour, PlaneSize);
+      DropSelection();
     }
   }
   RedrawScreen();
@@ -213,6 +215,7 @@ void LoadPicture() {
       PicFileName = name;
       PicFileHolds = 1;
       PicWindows[1].Title = DialogFileName;
+      DropSelection();
     }
   } else {
     DialogFileName = "*.*";

@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "shell/files.h"
 #include "shell/filler.h"
+#include "shell/selecter.h"
 #include "shell/shaper.h"
 #include "shell/shell.h"
 #include "shell/tools.h"
@@ -98,6 +99,7 @@ void PlainKeyCommands() {
   if (KeyChar == '|') RotatePalette(-1);
   if (KeyChar == '[') LoadPaletteFile();
   if (KeyChar == ']') SavePaletteFile();
+  SelecterKeys();
   EditCommand(KeyChar);
 }
 
@@ -229,10 +231,12 @@ void MainLoopPass() {
   SaveUnderCursor();
   ++CycleColour;
   if (CycleColour > 244) CycleColour = 214;
+  ShowSelecter();
   DrawCursorAtMouse();
   CopyBuffer(ScreenBuffer, VideoMemory, 0);
   Delay(50);
   PollMouse();
+  HideSelecter();
   DrawCoordinates(ScreenBuffer);
   DrawToolBox(ScreenBuffer);
   DrawToolNameBox(ScreenBuffer);
@@ -246,6 +250,7 @@ void MainLoopPass() {
   ReadPassKey();
   DeriveClickState();
   NoteInputClick();
+  SelecterInput();
 
   UndoKeyCommands(KeyChar);
 
@@ -291,6 +296,7 @@ void MainLoopPass() {
     for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) StartDrag(i);
   }
   FillStep();
+  SelecterTool();
   if (DragWindow != 0) DragMove();
   // A shape dragged over the palette strip keeps its colour.
   if (!ShaperHoldsButtons()) PaletteStrip();
@@ -339,6 +345,7 @@ void RunProgram() {
   ShownToolName.clear();
   DragOffsetX = 0;
   DragOffsetY = 0;
+  ResetSelecter();
   commandLineFailure = 0;
   PicFileHolds = 0;
   MenuItem = 0;

@@ -571,7 +571,7 @@ struct KeyCase {
 };
 
 TEST_F(MenuClickTest, FileEditAndPaletteInjectTheirKeysAndClose) {
-  ClassicProgram classic;  // the planned program's Edit entries give keys too
+  ClassicProgram classic;  // Undo, Size, Copy, Cut and Paste are labels in the classic program only
   constexpr char F1 = 59, F2 = 60, F3 = 61, F5 = 63, Esc = 27;
   const KeyCase cases[] = {
       {"New File", 1, 40, 30, 2, 0, KeyNone, 1, F1},
@@ -616,7 +616,7 @@ TEST_F(MenuClickTest, FileEditAndPaletteInjectTheirKeysAndClose) {
   }
 }
 
-TEST_F(MenuClickTest, EditUndoAndSizeGiveTheirKeysInThePlannedProgram) {
+TEST_F(MenuClickTest, EditEntriesGiveTheirKeysInThePlannedProgram) {
   PlannedProgram planned;
   constexpr char F5 = 63;
   const KeyCase cases[] = {
@@ -624,7 +624,13 @@ TEST_F(MenuClickTest, EditUndoAndSizeGiveTheirKeysInThePlannedProgram) {
       {"Undo by a secondary click, an extended key read too", 2, 60, 39, 3, 1, 'Z', 0, F5},
       {"Size", 2, 60, 40, 2, 0, 'A', 0, KeyNone},
       {"Size, an extended key read too", 2, 60, 49, 2, 1, 'A', 0, F5},
+      {"Copy", 2, 60, 50, 2, 0, 'C', 0, KeyNone},
+      {"Copy by a secondary click", 2, 60, 59, 3, 0, 'C', 0, KeyNone},
+      {"Cut", 2, 60, 60, 2, 0, 'X', 0, KeyNone},
+      {"Paste clears an extended key", 2, 60, 70, 2, 1, 'V', 0, F5},
+      {"Paste on its last row", 2, 60, 79, 2, 0, 'V', 0, KeyNone},
       {"Edit on its left bound", 2, 35, 30, 2, 0, KeyNone, 0, KeyNone},
+      {"Edit on its left bound, at Copy", 2, 35, 50, 2, 0, KeyNone, 0, KeyNone},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.what);

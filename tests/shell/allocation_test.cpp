@@ -11,7 +11,9 @@
 #include "desktop/picwindow.h"
 #include "display/shared.h"
 #include "display/video.h"
+#include "platform/host.h"
 #include "platform/platform.h"
+#include "shell/selecter.h"
 #include "shell/shell.h"
 #include "shell/shell_support.h"
 #include "ui/glyph.h"
@@ -50,10 +52,13 @@ std::string Round() {
          "move 100 170\ndown right\nwait 50\nup right\nkey +\nwait 50\nkey F6\nwait 50\nkey 1\nwait 50\n";
 }
 
-TEST(Passes, AllocateNothing) {
+// The allocations counted in the passes of 12 rounds of `round`, a round
+// being `roundPasses` passes long, after two rounds to warm up: strings
+// grow to the lengths they will need. `passes` is how many ran in all.
+long AllocationsInRounds(const std::string& round, int roundPasses, int& passes) {
   TempDir dir;
   std::string script = PastStartScreen;
-  for (int i = 0; i < 12; ++i) script += Round();
+  for (int i = 0; i < 12; ++i) script += round;
   StartScript(script);
   const std::string savedDataDirectory = DataDirectory;
   DataDirectory = DataDir();
@@ -61,13 +66,13 @@ TEST(Passes, AllocateNothing) {
   ShownToolName.clear();
   for (PicWindow& w : PicWindows) w = PicWindow{};
   for (ScreenButton& b : ButtonTable) b = ScreenButton{};
+  ResetSelecter();
   long counted = -1;
-  int passes = 0;
+  passes = 0;
   try {
     StartUp();
     StartScreen();
-    // Two rounds to warm up: strings grow to the lengths they will need.
-    for (; passes < 2 * 22; ++passes) MainLoopPass();
+    for (; passes < 2 * roundPasses; ++passes) MainLoopPass();
     counting = true;
     for (;; ++passes) MainLoopPass();
   } catch (const ProgramEnd&) {
@@ -75,7 +80,38 @@ TEST(Passes, AllocateNothing) {
     counted = allocations;
   }
   counting = false;
+  allocations = 0;
   DataDirectory = savedDataDirectory;
+  // The run ended without ShutDown: its planes go here, so that the next
+  // run's take none of their place.
+  ProgramInspection = Inspection{};
+  FreePlane(ScreenBuffer);
+  FreePlane(PictureBuffer);
+  return counted;
+}
+
+TEST(Passes, AllocateNothing) {
+  int passes = 0;
+  const long counted = AllocationsInRounds(Round(), 22, passes);
+  EXPECT_GT(passes, 200);
+  EXPECT_EQ(counted, 0) << "allocations in " << passes << " passes";
+}
+
+// The Selecter's round: a selection dragged out, copied and pasted, the
+// brush moved over the view, turned every way and dropped by the right
+// button, pasted again and dropped by Esc, the selection cleared by Esc.
+// Stamps and cuts write the undo file, which allocates as a file command.
+std::string SelecterRound() {
+  return "key 9\nmove 10 50\nwait 50\ndown left\nwait 50\nmove 30 70\nwait 50\nup left\nwait 50\nkey c\n"
+         "wait 50\nkey v\nwait 50\nmove 40 60\nwait 50\nmove 50 80\nwait 50\nkey f\nwait 50\nkey d\nwait 50\n"
+         "key s\nwait 50\nmove 20 50\nwait 50\ndown right\nwait 50\nup right\nwait 50\nkey v\nwait 50\n"
+         "key Esc\nwait 50\nkey Esc\nwait 50\nkey 1\nwait 50\n";
+}
+
+TEST(Passes, TheSelecterAllocatesNothing) {
+  PlannedProgram planned;
+  int passes = 0;
+  const long counted = AllocationsInRounds(SelecterRound(), 19, passes);
   EXPECT_GT(passes, 200);
   EXPECT_EQ(counted, 0) << "allocations in " << passes << " passes";
 }
