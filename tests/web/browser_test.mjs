@@ -199,7 +199,8 @@ async function waitForExit(page) {
 const parityOutputs = ["start-screen.bin", "start-dac.bin", "start-state.txt", "zoomed-state.txt",
   "stroke-picture.bin", "stroke-screen.bin", "stroke-buffer.bin", "stroke-state.txt", "menu-screen.bin",
   "menu-state.txt", "saved-state.txt", "loaded-picture.bin", "loaded-screen.bin", "loaded-state.txt",
-  "rotated-dac.bin", "rotated-screen.bin", "final-state.txt", "beeps.txt", "TEST.DPC", "UNDO.DAT"];
+  "rotated-dac.bin", "rotated-screen.bin", "brush-screen.bin", "tools-picture.bin", "tools-screen.bin",
+  "tools-state.txt", "final-state.txt", "beeps.txt", "TEST.DPC", "UNDO.DAT"];
 const keys = (...names) => names.map((k) => `key ${k}\nwait 50\n`).join("");
 const parityScript = `# the start screen's three boxes
 wait 1500
@@ -274,6 +275,62 @@ key \\
 wait 50
 dump dac rotated-dac.bin
 dump screen rotated-screen.bin
+# the planned program's tools: a line, a fill, a selection copied and
+# stamped, the brush dropped and the selection cleared, two steps back and
+# one forward
+key 8
+move 20 50
+wait 50
+down left
+wait 50
+move 50 80
+wait 50
+up left
+wait 50
+key 0
+move 12 90
+wait 50
+down right
+wait 50
+up right
+wait 50
+key 9
+move 10 45
+wait 50
+down left
+wait 50
+move 30 60
+wait 50
+up left
+wait 50
+key c
+wait 50
+key v
+wait 50
+move 40 70
+wait 50
+down left
+wait 50
+up left
+wait 50
+dump screen brush-screen.bin
+key Esc
+wait 50
+move 15 48
+wait 50
+down left
+wait 50
+up left
+wait 50
+key z
+wait 50
+key z
+wait 50
+key Ctrl-Y
+wait 50
+dump picture tools-picture.bin
+dump screen tools-screen.bin
+state tools-state.txt
 state final-state.txt
 beeps beeps.txt
 key Esc
