@@ -201,7 +201,10 @@ class Generator {
   int RandomY() { return Between(0, 199); }
 
   void Stroke() {
-    if (Chance(50)) KeyPass(std::to_string(Between(3, 5)));
+    // The marker, the rollers, and the planned program's shaper (8 again
+    // steps its kind), selecter and fill.
+    static const char* const tools[] = {"3", "4", "5", "8", "8", "9", "0"};
+    if (Chance(50)) KeyPass(tools[Below(sizeof tools / sizeof tools[0])]);
     const char* button = Chance(70) ? "left" : "right";
     Move(Between(0, 200), Between(26, 163));
     Down(button);
@@ -237,7 +240,7 @@ class Generator {
     static const char* const keys[] = {"+", "-", "\\", "|", "z", "Z", "Ctrl-Y", "f", "d", "s", "i", "F5", "F6",
                                        "F7", "F8", "Space", "Enter", "+", "+", "-", "Tab", "Backspace", "q", "Del",
                                        "Ins", "Home", "End", "PgUp", "PgDn", "Up", "Down", "Left", "Right",
-                                       "F4", "F9", "F10"};
+                                       "F4", "F9", "F10", "c", "x", "v", "V"};
     KeyPass(keys[Below(sizeof keys / sizeof keys[0])]);
   }
   void OddKey() {
