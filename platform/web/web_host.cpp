@@ -288,8 +288,13 @@ void WebWait(uint32_t ms) {
   // before the last wait ended.
   if (ms == 0) return;
   RunRecorder.WaitBegins(ms);
+  // A press may end the wait: the replay's wait still lasts its whole
+  // length, with the press and whatever came with it due at its end.
+  const bool pressEnds = PressEndsWait(ms);
+  const uint32_t presses = MouseDriverPresses();
   PumpEvents();
   for (;;) {
+    if (pressEnds && MouseDriverPresses() != presses) break;
     const double now = Now();
     if (now >= end) break;
     WaitForEvents(static_cast<int>(end - now) + 1);

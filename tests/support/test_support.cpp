@@ -162,3 +162,13 @@ ClassicProgram::~ClassicProgram() {
   HostClassic = was;
   ChooseMode();
 }
+
+PlannedProgram::PlannedProgram() : was(HostClassic) {
+  HostClassic = false;
+  ChooseMode();
+}
+
+PlannedProgram::~PlannedProgram() {
+  HostClassic = was;
+  ChooseMode();
+}
