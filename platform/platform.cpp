@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "platform/host.h"
+#include "platform/pointer.h"
 
 // ---------------------------------------------------------------- video
 
@@ -271,6 +272,7 @@ void PlatformReset() {
   keyboard = KeyboardBuffer{};
   boxWatch = BoxWatch{};
   mouse = MouseDriver{};
+  ResetDrawnCursor();
   ProgramInspection = Inspection{};
   DosResetDirs();
   DosResetFaults();

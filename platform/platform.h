@@ -46,6 +46,12 @@ void BiosSetDacBlock(uint8_t first, uint16_t count, const uint8_t* rgb);
 // The DAC as the hosts show it: 256 entries of red, green, blue, 6 bits each.
 extern uint8_t DacTable[256][3];
 
+// The hosts with a screen (the window, the page) show the program's cursor
+// at the pointer's newest place as soon as the pointer moves, between the
+// program's passes too (platform/pointer.h). Set for the run by the
+// program's mode; a reset of the machine keeps it.
+void HostDrawPointerBetweenPasses(bool on);
+
 // ---------------------------------------------------------------- keyboard
 
 // INT 16h, AH = 01h: is a key waiting?

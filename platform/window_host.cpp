@@ -19,6 +19,7 @@
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/pointer.h"
 #include "platform/record.h"
 
 // Last: Xlib's macros (None, True, Status) would clash with the names above.
@@ -80,17 +81,21 @@ void MapColours(const SDL_PixelFormat* format) {
 }
 
 // Find what changed since the last presentation and take it as shown. A
-// repaint takes the whole screen.
+// repaint takes the whole screen. The frame is VideoMemory, with the cursor
+// at the pointer once the pointer has moved since the program drew it.
 void TakeChanges(bool whole) {
+  ScreenRect moved[2];
+  int movedCount = 0;
+  const uint8_t* frame = FrameWithPointer(moved, movedCount);
   if (whole) {
     changes.count = 1;
     changes.rects[0] = WholeScreen;
   } else {
-    FindChanges(shownPlane, shownDac, VideoMemory, DacTable, changes);
+    FindChangesApart(shownPlane, shownDac, frame, DacTable, moved, movedCount, changes);
   }
   if (changes.count == 0) return;
   const bool recoloured = whole || std::memcmp(shownDac, DacTable, sizeof shownDac) != 0;
-  std::memcpy(shownPlane, VideoMemory, sizeof shownPlane);
+  std::memcpy(shownPlane, frame, sizeof shownPlane);
   std::memcpy(shownDac, DacTable, sizeof shownDac);
   if (recoloured) MapColours(videoPath == VideoPath::Surface ? SDL_GetWindowSurface(window)->format : nullptr);
 }

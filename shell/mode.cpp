@@ -8,6 +8,7 @@ std::string SettingsFileName;
 
 void ChooseMode() {
   ProgramMode = HostClassic ? Mode::Classic : Mode::Planned;
+  HostDrawPointerBetweenPasses(PointerBetweenPasses());
   MouseDriverLatchClicks(ClicksLatched());
   HostEndWaitOnPress(PressesEndWaits());
 }
