@@ -3,7 +3,9 @@
 // pixels. A whole new frame and a change the size of the cursor, each beside
 // a plain memcpy of the bytes it writes; and a presentation that finds
 // nothing to do, as most of them do. CopyBuffer of a whole plane is what the
-// main loop does in every pass, beside a memcpy of its 64000 bytes.
+// main loop does in every pass, beside a memcpy of its 64000 bytes. The
+// cursor moved to the pointer between passes: a presentation at each move,
+// and one while the pointer rests off the place the program drew it at.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "display/video.h"
 #include "platform/frame.h"
 #include "platform/platform.h"
+#include "platform/pointer.h"
 
 namespace {
 
@@ -103,6 +106,51 @@ void BM_PresentNothingChanged(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PresentNothingChanged);
+
+// VideoMemory is `plane` with a cursor of 20 by 20 drawn at (100, 90), the
+// window showing it; the pointer is then set by `moves`.
+void PresentMovedCursor(benchmark::State& state, bool moves) {
+  Fill();
+  HostDrawPointerBetweenPasses(true);
+  std::memcpy(VideoMemory, plane, PlaneSize);
+  LastCursor.drawn = true;
+  LastCursor.x = 100;
+  LastCursor.y = 90;
+  LastCursor.pointerX = 200;
+  LastCursor.pointerY = 90;
+  for (int i = 0; i < DrawnCursorPixels; ++i) {
+    const int at = (90 + i / CursorSize) * ScreenWidth + 100 + i % CursorSize;
+    LastCursor.opaque[i] = i % 3 != 0;
+    LastCursor.sprite[i] = static_cast<uint8_t>(i);
+    LastCursor.under[i] = VideoMemory[at];
+    if (LastCursor.opaque[i]) VideoMemory[at] = LastCursor.sprite[i];
+  }
+  std::memcpy(shownPlane, VideoMemory, PlaneSize);
+  const Placement place = PlaceScreen(AreaWidth, AreaHeight, false);
+  ScreenRect moved[2];
+  int movedCount = 0;
+  MouseDriverSet(400, 90, 0);
+  uint16_t x = 400;
+  for (auto _ : state) {
+    if (moves) {
+      x = x == 400 ? 500 : 400;
+      MouseDriverSet(x, 90, 0);
+    }
+    const uint8_t* frame = FrameWithPointer(moved, movedCount);
+    FindChangesApart(shownPlane, dac, frame, dac, moved, movedCount, changes);
+    for (int i = 0; i < changes.count; ++i) DrawScaled(frame, colour, changes.rects[i], place, area.data(), AreaWidth);
+    if (changes.count > 0) std::memcpy(shownPlane, frame, PlaneSize);
+    benchmark::DoNotOptimize(area.data());
+    benchmark::ClobberMemory();
+  }
+  HostDrawPointerBetweenPasses(false);
+}
+
+void BM_PresentCursorMovedBetweenPasses(benchmark::State& state) { PresentMovedCursor(state, true); }
+BENCHMARK(BM_PresentCursorMovedBetweenPasses);
+
+void BM_PresentMovedCursorResting(benchmark::State& state) { PresentMovedCursor(state, false); }
+BENCHMARK(BM_PresentMovedCursorResting);
 
 void BM_CopyBuffer(benchmark::State& state) {
   Fill();

@@ -6,6 +6,11 @@
 Mode ProgramMode = Mode::Planned;
 std::string SettingsFileName;
 
-void ChooseMode() { ProgramMode = HostClassic ? Mode::Classic : Mode::Planned; }
+void ChooseMode() {
+  ProgramMode = HostClassic ? Mode::Classic : Mode::Planned;
+  HostDrawPointerBetweenPasses(PointerBetweenPasses());
+  MouseDriverLatchClicks(ClicksLatched());
+  HostEndWaitOnPress(PressesEndWaits());
+}
 
 const char* ModeName() { return ProgramMode == Mode::Classic ? "classic" : "planned"; }

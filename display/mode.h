@@ -42,6 +42,8 @@ inline bool PointerBetweenPasses() { return Planned(); }
 // A press and release that both fall between two mouse reads count as one
 // pass with the button down, at the place where it went down.
 inline bool ClicksLatched() { return Planned(); }
+// A mouse button's press ends the pass's wait in the window and the page.
+inline bool PressesEndWaits() { return Planned(); }
 // Esc and the cross cancel the save dialog; F4 saves under the picture's own
 // name.
 inline bool SaveDialogCancels() { return Planned(); }

@@ -6,6 +6,7 @@
 #include "display/video.h"
 #include "display/dpcblock.h"
 #include "platform/platform.h"
+#include "platform/pointer.h"
 
 uint16_t MouseX;
 uint8_t MouseY;
@@ -164,15 +165,32 @@ void DrawCursor(int x, int y, uint8_t clickState, uint8_t* plane) {
     default: return;
   }
   const uint8_t* sprite = CursorSprite[slot];
+  // The hosts that move the cursor between passes are left what was drawn
+  // and what it covered.
+  DrawnCursor* record = CursorMovedBetweenPasses ? &LastCursor : nullptr;
+  if (record) {
+    uint16_t buttons = 0;
+    record->drawn = true;
+    record->x = x;
+    record->y = y;
+    MouseDriverGet(record->pointerX, record->pointerY, buttons);
+  }
   for (int r = 0; r < CursorSize; ++r)
     for (int k = 0; k < CursorSize; ++k) {
       const int px = x + k;
       const int py = y + r;
-      if (px < 0 || px >= ScreenWidth || py < 0 || py >= ScreenHeight) continue;
-      const uint8_t p = sprite[r * CursorSize + k];
-      if (p == 0) continue;
-      plane[py * ScreenWidth + px] =
+      const int i = r * CursorSize + k;
+      const uint8_t p = sprite[i];
+      const uint8_t drawn =
           tintTool && p >= TintLow && p <= TintHigh ? static_cast<uint8_t>(p - TintBase + base) : p;
+      if (record) {
+        record->sprite[i] = drawn;
+        record->opaque[i] = p != 0;
+      }
+      if (px < 0 || px >= ScreenWidth || py < 0 || py >= ScreenHeight) continue;
+      if (p == 0) continue;
+      if (record) record->under[i] = plane[py * ScreenWidth + px];
+      plane[py * ScreenWidth + px] = drawn;
     }
 }
 

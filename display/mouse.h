@@ -74,6 +74,8 @@ void RestoreCursorBackground(int x, int y, uint8_t* plane);
 
 // Draw the current tool's sprite for click state 1, 2 or 3 with its top-left
 // corner at (x, y), clipped at the plane's edges; other states draw nothing.
+// While the hosts move the cursor between passes, the drawing leaves them
+// what it drew and what it covered (platform/pointer.h).
 void DrawCursor(int x, int y, uint8_t clickState, uint8_t* plane);
 
 // Read the pointer's position into MouseX and MouseY (the driver's x runs 0

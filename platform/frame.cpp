@@ -10,6 +10,12 @@ void DacColours(const uint8_t dac[256][3], uint32_t colour[256]) {
 
 void FindChanges(const uint8_t* shownPlane, const uint8_t shownDac[256][3], const uint8_t* plane,
                  const uint8_t dac[256][3], ScreenChanges& changes) {
+  FindChangesApart(shownPlane, shownDac, plane, dac, nullptr, 0, changes);
+}
+
+void FindChangesApart(const uint8_t* shownPlane, const uint8_t shownDac[256][3], const uint8_t* plane,
+                      const uint8_t dac[256][3], const ScreenRect* apart, int apartCount,
+                      ScreenChanges& changes) {
   bool recoloured[256];
   bool anyRecoloured = false;
   for (int i = 0; i < 256; ++i) {
@@ -17,15 +23,54 @@ void FindChanges(const uint8_t* shownPlane, const uint8_t shownDac[256][3], cons
     anyRecoloured = anyRecoloured || recoloured[i];
   }
   changes.count = 0;
+  auto differsAt = [&](int x, int y) {
+    const int i = y * ScreenWidth + x;
+    return shownPlane[i] != plane[i] || recoloured[plane[i]];
+  };
+
+  // The areas, each the bounds of the changes inside it.
+  ScreenRect areas[2];
+  int areaCount = 0;
+  for (int a = 0; a < apartCount && a < 2; ++a) {
+    ScreenRect r = apart[a];
+    if (r.left < 0) r.left = 0;
+    if (r.top < 0) r.top = 0;
+    if (r.right > ScreenWidth) r.right = ScreenWidth;
+    if (r.bottom > ScreenHeight) r.bottom = ScreenHeight;
+    if (r.left >= r.right || r.top >= r.bottom) continue;
+    areas[areaCount++] = r;
+    ScreenRect found{r.right, r.bottom, r.left, r.top};
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (differsAt(x, y)) {
+          if (x < found.left) found.left = x;
+          if (x + 1 > found.right) found.right = x + 1;
+          if (y < found.top) found.top = y;
+          found.bottom = y + 1;
+        }
+    if (found.left < found.right) changes.rects[changes.count++] = found;
+  }
+
   ScreenRect* run = nullptr;  // the rectangle of the run the previous row belongs to
   for (int y = 0; y < ScreenHeight; ++y) {
     const uint8_t* was = shownPlane + y * ScreenWidth;
     const uint8_t* now = plane + y * ScreenWidth;
-    auto differs = [&](int x) { return was[x] != now[x] || recoloured[now[x]]; };
     if (!anyRecoloured && std::memcmp(was, now, ScreenWidth) == 0) {
       run = nullptr;
       continue;
     }
+    // The columns of this row that lie in an area.
+    int cutLeft[2], cutRight[2], cuts = 0;
+    for (int a = 0; a < areaCount; ++a)
+      if (y >= areas[a].top && y < areas[a].bottom) {
+        cutLeft[cuts] = areas[a].left;
+        cutRight[cuts++] = areas[a].right;
+      }
+    auto differs = [&](int x) {
+      for (int c = 0; c < cuts; ++c)
+        if (x >= cutLeft[c] && x < cutRight[c]) return false;
+      return was[x] != now[x] || recoloured[now[x]];
+    };
     int left = 0;
     while (left < ScreenWidth && !differs(left)) ++left;
     if (left == ScreenWidth) {

@@ -23,10 +23,11 @@ struct ScreenRect {
 constexpr ScreenRect WholeScreen{0, 0, ScreenWidth, ScreenHeight};
 
 // What changed: one rectangle for each run of consecutive changed rows,
-// spanning the changed columns of all of them.
+// spanning the changed columns of all of them (and, of FindChangesApart,
+// one for each area kept apart).
 struct ScreenChanges {
   int count = 0;
-  ScreenRect rects[ScreenHeight / 2 + 1];
+  ScreenRect rects[ScreenHeight / 2 + 3];
 };
 
 // The parts of `plane` shown through `dac` that differ from `shownPlane`
@@ -34,6 +35,14 @@ struct ScreenChanges {
 // changed.
 void FindChanges(const uint8_t* shownPlane, const uint8_t shownDac[256][3], const uint8_t* plane,
                  const uint8_t dac[256][3], ScreenChanges& changes);
+// The same changes, with those inside each of the `apartCount` areas of
+// `apart` (at most 2, cut to the screen) given as a rectangle of its own,
+// first: a cursor that moved along a row is two small rectangles, not one
+// that spans the row between them. The other changes are found as by
+// FindChanges, leaving the areas out.
+void FindChangesApart(const uint8_t* shownPlane, const uint8_t shownDac[256][3], const uint8_t* plane,
+                      const uint8_t dac[256][3], const ScreenRect* apart, int apartCount,
+                      ScreenChanges& changes);
 
 // Where the screen stands in an area of window pixels: at the largest whole
 // scale at which 320 by 200 (320 by 240 with 4:3 pixels) fits, at least 1,

@@ -26,6 +26,12 @@ struct Host {
 extern Host ActiveHost;
 void InstallNullHost();
 
+// For the hosts of real time: the presses of a mouse button that the driver
+// has been given since the machine's reset; and whether a press is to end a
+// wait of `ms` milliseconds at once (HostEndWaitOnPress).
+uint32_t MouseDriverPresses();
+bool PressEndsWait(uint32_t ms);
+
 // What the script host may inspect besides VideoMemory and the DAC: set by the
 // program once its planes exist.
 struct Inspection {

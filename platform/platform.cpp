@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "platform/host.h"
+#include "platform/pointer.h"
 
 // ---------------------------------------------------------------- video
 
@@ -94,6 +95,9 @@ struct BoxWatch {
 };
 BoxWatch boxWatch;
 
+// The mouse driver's, below: forget a kept press.
+void LetGoOfLatch();
+
 }  // namespace
 
 void KeyboardPut(uint8_t ascii, uint8_t scan) {
@@ -114,6 +118,9 @@ bool KeyPressed() {
 uint8_t ReadKey() {
   ActiveHost.sync(PlatformCall::KeyRead);
   if (KeyboardEmpty()) {
+    // A box that waits for a key does not look at the mouse: a press kept
+    // from before it would act after it, where nobody pointed any more.
+    LetGoOfLatch();
     boxWatch.blockedInKeyRead = true;
     ActiveHost.waitForKey();
     boxWatch.blockedInKeyRead = false;
@@ -137,11 +144,31 @@ uint8_t ReadKey() {
 namespace {
 
 struct MouseDriver {
+  // The pointer and the buttons as they are now.
   uint16_t x = 320;
   uint16_t y = 100;
   uint16_t buttons = 0;
+  // With clicks latched: the buttons that went down since the reads last
+  // gave a press, kept down for the reads to come, and where the first of
+  // them went down.
+  uint16_t latched = 0;
+  uint16_t pressX = 0;
+  uint16_t pressY = 0;
+  // A read has given the latched press; the next wait lets it go.
+  bool given = false;
+  // Presses since the start, for the hosts whose waits a press ends.
+  uint32_t presses = 0;
 };
 MouseDriver mouse;
+
+// Settings of the run, kept by a reset of the machine.
+bool latchClicks = false;
+bool endWaitOnPress = false;
+
+void LetGoOfLatch() {
+  mouse.latched = 0;
+  mouse.given = false;
+}
 
 }  // namespace
 
@@ -151,6 +178,13 @@ void MouseDriverRead(uint16_t& cx, uint16_t& dx, uint16_t& bx) {
   ActiveHost.sync(PlatformCall::MouseRead);
   boxWatch.shortWaitSinceMouse = false;
   boxWatch.keyTestAfterShortWait = false;
+  if (mouse.latched != 0) {
+    mouse.given = true;
+    cx = mouse.pressX;
+    dx = mouse.pressY;
+    bx = mouse.buttons | mouse.latched;
+    return;
+  }
   cx = mouse.x;
   dx = mouse.y;
   bx = mouse.buttons;
@@ -159,8 +193,27 @@ void MouseDriverRead(uint16_t& cx, uint16_t& dx, uint16_t& bx) {
 void MouseDriverSet(uint16_t rawX, uint16_t rawY, uint16_t buttons) {
   mouse.x = rawX > 639 ? 639 : rawX;
   mouse.y = rawY > 199 ? 199 : rawY;
-  mouse.buttons = buttons & (MouseLeftButton | MouseRightButton);
+  buttons &= MouseLeftButton | MouseRightButton;
+  const uint16_t pressed = buttons & ~mouse.buttons;
+  mouse.buttons = buttons;
+  if (pressed == 0) return;
+  ++mouse.presses;
+  if (!latchClicks || ProgramInBox()) return;
+  // A press after the reads have given the last one starts afresh.
+  if (mouse.given) LetGoOfLatch();
+  if (mouse.latched == 0) {
+    mouse.pressX = mouse.x;
+    mouse.pressY = mouse.y;
+  }
+  mouse.latched |= pressed;
 }
+
+void MouseDriverLatchClicks(bool on) {
+  latchClicks = on;
+  if (!on) LetGoOfLatch();
+}
+
+uint32_t MouseDriverPresses() { return mouse.presses; }
 
 void MouseDriverGet(uint16_t& rawX, uint16_t& rawY, uint16_t& buttons) {
   rawX = mouse.x;
@@ -173,8 +226,13 @@ void MouseDriverGet(uint16_t& rawX, uint16_t& rawY, uint16_t& buttons) {
 void Delay(uint16_t ms) {
   // The main loop's pass waits 50 ms; boxes wait less between key tests.
   if (ms < 50) boxWatch.shortWaitSinceMouse = true;
+  if (mouse.given) LetGoOfLatch();
   ActiveHost.wait(ms);
 }
+
+void HostEndWaitOnPress(bool on) { endWaitOnPress = on; }
+
+bool PressEndsWait(uint32_t ms) { return endWaitOnPress && ms >= 50; }
 
 void Tone(uint16_t hz, uint16_t ms) {
   ActiveHost.tone(hz, ms);
@@ -214,6 +272,7 @@ void PlatformReset() {
   keyboard = KeyboardBuffer{};
   boxWatch = BoxWatch{};
   mouse = MouseDriver{};
+  ResetDrawnCursor();
   ProgramInspection = Inspection{};
   DosResetDirs();
   DosResetFaults();

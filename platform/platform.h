@@ -46,6 +46,12 @@ void BiosSetDacBlock(uint8_t first, uint16_t count, const uint8_t* rgb);
 // The DAC as the hosts show it: 256 entries of red, green, blue, 6 bits each.
 extern uint8_t DacTable[256][3];
 
+// The hosts with a screen (the window, the page) show the program's cursor
+// at the pointer's newest place as soon as the pointer moves, between the
+// program's passes too (platform/pointer.h). Set for the run by the
+// program's mode; a reset of the machine keeps it.
+void HostDrawPointerBetweenPasses(bool on);
+
 // ---------------------------------------------------------------- keyboard
 
 // INT 16h, AH = 01h: is a key waiting?
@@ -82,10 +88,27 @@ void MouseDriverGet(uint16_t& rawX, uint16_t& rawY, uint16_t& buttons);
 constexpr uint16_t MouseLeftButton = 1;
 constexpr uint16_t MouseRightButton = 2;
 
+// With clicks latched, a button that goes down is kept down for the reads
+// that follow, at the place where it went down, even when it has come up
+// again before them: a click shorter than a pass is not lost, and a fast
+// drag starts where it was pressed. The reads between two waits of the
+// program count as one: they all give the press, and the wait after them
+// lets it go, so the next reads give the pointer's newest place and the
+// buttons as they are. A press while the program is in a box that does not
+// read the mouse (ProgramInBox) is not kept, and a blocking key read lets go
+// of one that is. Off, the reads give the buttons as they are at the read.
+// Set for the run by the program's mode; a reset of the machine keeps it.
+void MouseDriverLatchClicks(bool on);
+
 // ---------------------------------------------------------------- timer, speaker
 
 // Wait the given number of milliseconds.
 void Delay(uint16_t ms);
+// In the hosts of real time (the window and the page), a press of a mouse
+// button ends a wait of 50 ms or more (a pass's) at once, so that the pass
+// that acts on it follows without delay. The script host's waits keep their
+// length. Set for the run by the program's mode; a reset keeps it.
+void HostEndWaitOnPress(bool on);
 // Sound a tone of `hz` for `ms` milliseconds; returns when it has ended.
 void Tone(uint16_t hz, uint16_t ms);
 

@@ -19,6 +19,7 @@
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/pointer.h"
 #include "platform/record.h"
 
 // Last: Xlib's macros (None, True, Status) would clash with the names above.
@@ -80,17 +81,21 @@ void MapColours(const SDL_PixelFormat* format) {
 }
 
 // Find what changed since the last presentation and take it as shown. A
-// repaint takes the whole screen.
+// repaint takes the whole screen. The frame is VideoMemory, with the cursor
+// at the pointer once the pointer has moved since the program drew it.
 void TakeChanges(bool whole) {
+  ScreenRect moved[2];
+  int movedCount = 0;
+  const uint8_t* frame = FrameWithPointer(moved, movedCount);
   if (whole) {
     changes.count = 1;
     changes.rects[0] = WholeScreen;
   } else {
-    FindChanges(shownPlane, shownDac, VideoMemory, DacTable, changes);
+    FindChangesApart(shownPlane, shownDac, frame, DacTable, moved, movedCount, changes);
   }
   if (changes.count == 0) return;
   const bool recoloured = whole || std::memcmp(shownDac, DacTable, sizeof shownDac) != 0;
-  std::memcpy(shownPlane, VideoMemory, sizeof shownPlane);
+  std::memcpy(shownPlane, frame, sizeof shownPlane);
   std::memcpy(shownDac, DacTable, sizeof shownDac);
   if (recoloured) MapColours(videoPath == VideoPath::Surface ? SDL_GetWindowSurface(window)->format : nullptr);
 }
@@ -266,14 +271,18 @@ void SetMouseDriver() {
 // server is asked where the pointer is now: a window that moved or changed
 // size under a resting pointer gets no motion event, and the last one's
 // place in the window would be stale (SDL's own global state is as stale).
-void MouseMoved() {
-  int windowX = 0, windowY = 0;
-  if (!QueryPointer(windowX, windowY)) SDL_GetMouseState(&windowX, &windowY);
+void PointerAt(int windowX, int windowY) {
   int x = 0, y = 0;
   ScreenPixelAt(placement, windowX, windowY, x, y);
   mouseRawX = static_cast<uint16_t>(2 * x);
   mouseRawY = static_cast<uint16_t>(y);
   SetMouseDriver();
+}
+
+void MouseMoved() {
+  int windowX = 0, windowY = 0;
+  if (!QueryPointer(windowX, windowY)) SDL_GetMouseState(&windowX, &windowY);
+  PointerAt(windowX, windowY);
 }
 
 uint16_t ButtonBit(uint8_t sdlButton) {
@@ -526,13 +535,15 @@ void HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
       MouseMoved();
       break;
+    // A button goes down or up where the event says: the pointer may have
+    // moved on since, and the motion events that follow say where to.
     case SDL_MOUSEBUTTONDOWN:
       mouseButtons = static_cast<uint16_t>(mouseButtons | ButtonBit(event.button.button));
-      MouseMoved();
+      PointerAt(event.button.x, event.button.y);
       break;
     case SDL_MOUSEBUTTONUP:
       mouseButtons = static_cast<uint16_t>(mouseButtons & ~ButtonBit(event.button.button));
-      MouseMoved();
+      PointerAt(event.button.x, event.button.y);
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -600,8 +611,13 @@ void WindowWait(uint32_t ms) {
   // before the last wait ended.
   if (ms == 0) return;
   RunRecorder.WaitBegins(ms);
+  // A press may end the wait: the replay's wait still lasts its whole
+  // length, with the press and whatever came with it due at its end.
+  const bool pressEnds = PressEndsWait(ms);
+  const uint32_t presses = MouseDriverPresses();
   PumpEvents();
   for (;;) {
+    if (pressEnds && MouseDriverPresses() != presses) break;
     const uint64_t now = Now();
     if (now >= end) break;
     WaitForEvents(static_cast<int>((end - now + 999) / 1000));

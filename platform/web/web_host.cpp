@@ -20,6 +20,7 @@
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/pointer.h"
 #include "platform/record.h"
 
 // ---------------------------------------------------------------- the page
@@ -96,17 +97,22 @@ void Present() {
     return;
   }
   const bool whole = repaintNeeded || shown != Shown::Graphics;
+  // VideoMemory, with the cursor at the pointer once the pointer has moved
+  // since the program drew it.
+  ScreenRect moved[2];
+  int movedCount = 0;
+  const uint8_t* frame = FrameWithPointer(moved, movedCount);
   if (whole) {
     changes.count = 1;
     changes.rects[0] = WholeScreen;
   } else {
-    FindChanges(shownPlane, shownDac, VideoMemory, DacTable, changes);
+    FindChangesApart(shownPlane, shownDac, frame, DacTable, moved, movedCount, changes);
   }
   shown = Shown::Graphics;
   repaintNeeded = false;
   if (changes.count == 0) return;
   const bool recoloured = whole || std::memcmp(shownDac, DacTable, sizeof shownDac) != 0;
-  std::memcpy(shownPlane, VideoMemory, sizeof shownPlane);
+  std::memcpy(shownPlane, frame, sizeof shownPlane);
   std::memcpy(shownDac, DacTable, sizeof shownDac);
   if (recoloured) MapColours();
   const Placement flat;
@@ -288,8 +294,13 @@ void WebWait(uint32_t ms) {
   // before the last wait ended.
   if (ms == 0) return;
   RunRecorder.WaitBegins(ms);
+  // A press may end the wait: the replay's wait still lasts its whole
+  // length, with the press and whatever came with it due at its end.
+  const bool pressEnds = PressEndsWait(ms);
+  const uint32_t presses = MouseDriverPresses();
   PumpEvents();
   for (;;) {
+    if (pressEnds && MouseDriverPresses() != presses) break;
     const double now = Now();
     if (now >= end) break;
     WaitForEvents(static_cast<int>(end - now) + 1);

@@ -15,6 +15,8 @@
 #include "display/shared.h"
 #include "display/video.h"
 #include "platform/platform.h"
+#include "platform/pointer.h"
+#include "shell/mode.h"
 #include "support/test_support.h"
 
 namespace {
@@ -455,6 +457,63 @@ TEST_F(CursorTest, SaveTakesOnlyThePixelsOnThePlane) {
       }
     EXPECT_EQ(taken, c.onScreen);
   }
+}
+
+// What a drawing leaves the hosts that move the cursor between passes: the
+// sprite as drawn, tint applied, on the plane or off it; which pixels it
+// has; what they covered; the place and the pointer's raw position then.
+TEST_F(CursorTest, DrawingLeavesTheHostsTheCursorAsDrawn) {
+  struct Pixel {
+    int k, r;
+    uint8_t value;  // in the sprite
+    uint8_t drawn;  // as drawn by the marker at CycleColour 40
+  };
+  const Pixel pixels[] = {{0, 0, 9, 9}, {1, 0, TintBase, 40}, {19, 0, 196, 31}, {0, 19, 33, 33}, {19, 19, 210, 45}};
+  for (const Pixel& p : pixels) CursorSprite[1][p.r * CursorSize + p.k] = p.value;
+  CurrentTool = 3;
+  CycleColour = 40;
+  struct Case {
+    const char* what;
+    int x, y;
+    std::vector<int> covered;  // the pixels of `pixels` on the plane
+  };
+  const Case cases[] = {
+      {"on the plane", 100, 50, {0, 1, 2, 3, 4}},
+      {"at the bottom right, the top left pixel only on the plane", 319, 199, {0}},
+      {"past the left edge, the right column on the plane", -19, 20, {2, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlatformReset();
+    HostDrawPointerBetweenPasses(true);
+    FillPattern(plane.data());
+    MouseDriverSet(222, 77, 0);
+    std::vector<uint8_t> under;
+    for (int i : c.covered) under.push_back(plane.at(c.x + pixels[i].k, c.y + pixels[i].r));
+    DrawCursor(c.x, c.y, 1, plane.data());
+    EXPECT_TRUE(LastCursor.drawn);
+    EXPECT_EQ(LastCursor.x, c.x);
+    EXPECT_EQ(LastCursor.y, c.y);
+    EXPECT_EQ(LastCursor.pointerX, 222);
+    EXPECT_EQ(LastCursor.pointerY, 77);
+    int opaque = 0;
+    for (int i = 0; i < CursorBytes; ++i) opaque += LastCursor.opaque[i];
+    EXPECT_EQ(opaque, 5);
+    for (const Pixel& p : pixels) {
+      EXPECT_EQ(LastCursor.opaque[p.r * CursorSize + p.k], 1) << p.k << "," << p.r;
+      EXPECT_EQ(LastCursor.sprite[p.r * CursorSize + p.k], p.drawn) << p.k << "," << p.r;
+    }
+    for (size_t n = 0; n < c.covered.size(); ++n) {
+      const Pixel& p = pixels[c.covered[n]];
+      EXPECT_EQ(LastCursor.under[p.r * CursorSize + p.k], under[n]) << p.k << "," << p.r;
+    }
+  }
+  // The classic program keeps no record.
+  PlatformReset();
+  CursorMovedBetweenPasses = false;
+  DrawCursor(100, 50, 1, plane.data());
+  EXPECT_FALSE(LastCursor.drawn);
+  ChooseMode();
 }
 
 TEST_F(CursorTest, ClearEmptiesAllFourStores) {

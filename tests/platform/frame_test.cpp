@@ -75,6 +75,58 @@ TEST(Frame, ChangesAreTheRectanglesOfChangedRows) {
   }
 }
 
+TEST(Frame, ChangesKeptApartAreRectanglesOfTheirOwn) {
+  // A cursor of 20 by 20 moved from (100, 40) to (200, 45): without areas
+  // one rectangle spans both, with them each block is its own.
+  auto block = [](Screen& s, int x, int y, uint8_t v) {
+    for (int r = 0; r < 20; ++r)
+      for (int k = 0; k < 20; ++k) s.Set(x + k, y + r, v);
+  };
+  struct Case {
+    const char* what;
+    std::vector<ScreenRect> apart;
+    void (*more)(Screen&);
+    std::vector<ScreenRect> rects;
+  };
+  const Case cases[] = {
+      {"no areas: one run", {}, [](Screen&) {}, {{100, 40, 220, 65}}},
+      {"the two blocks apart", {{100, 40, 120, 60}, {200, 45, 220, 65}}, [](Screen&) {},
+       {{100, 40, 120, 60}, {200, 45, 220, 65}}},
+      {"areas larger than the change: the changes' bounds", {{90, 30, 130, 70}, {195, 40, 230, 80}},
+       [](Screen&) {}, {{100, 40, 120, 60}, {200, 45, 220, 65}}},
+      {"a change outside the areas is found as ever", {{100, 40, 120, 60}, {200, 45, 220, 65}},
+       [](Screen& s) { s.Set(5, 150, 3), s.Set(150, 50, 3); },
+       {{100, 40, 120, 60}, {200, 45, 220, 65}, {150, 50, 151, 51}, {5, 150, 6, 151}}},
+      {"an area without changes gives nothing", {{100, 40, 120, 60}, {0, 100, 20, 120}}, [](Screen&) {},
+       {{100, 40, 120, 60}, {200, 45, 220, 65}}},
+      {"areas off the screen are cut to it", {{100, 40, 120, 60}, {310, 190, 330, 210}},
+       [](Screen& s) { s.Set(319, 199, 4); }, {{100, 40, 120, 60}, {319, 199, 320, 200}, {200, 45, 220, 65}}},
+      {"a DAC entry shown inside an area", {{95, 35, 125, 65}, {200, 45, 220, 65}},
+       [](Screen& s) { s.dac[8][0] = 1; }, {{96, 36, 120, 60}, {200, 45, 220, 65}}},
+  };
+  for (const Case& c : cases) {
+    Screen shown;
+    block(shown, 100, 40, 7);
+    Screen now;
+    block(now, 200, 45, 7);
+    // Two pixels of colour 8 that stay.
+    for (Screen* s : {&shown, &now}) s->Set(201, 46, 8), s->Set(96, 36, 8);
+    c.more(now);
+    ScreenChanges changes;
+    FindChangesApart(shown.plane.data(), shown.dac, now.plane.data(), now.dac, c.apart.data(),
+                     static_cast<int>(c.apart.size()), changes);
+    ASSERT_EQ(changes.count, static_cast<int>(c.rects.size())) << c.what;
+    for (int i = 0; i < changes.count; ++i) {
+      const ScreenRect& got = changes.rects[i];
+      const ScreenRect& want = c.rects[i];
+      EXPECT_TRUE(got.left == want.left && got.top == want.top && got.right == want.right &&
+                  got.bottom == want.bottom)
+          << c.what << ": rect " << i << " is " << got.left << "," << got.top << " to " << got.right
+          << "," << got.bottom;
+    }
+  }
+}
+
 TEST(Frame, TheScreenStandsCentredAtTheLargestWholeScale) {
   struct Case {
     int w, h;

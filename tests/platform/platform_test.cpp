@@ -2,8 +2,12 @@
 // keyboard buffer and the mouse driver.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "shell/mode.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -100,6 +104,101 @@ TEST_F(PlatformTest, MouseDriverStartsCentredAndKeepsItsRanges) {
   EXPECT_EQ(y, 199);
   EXPECT_EQ(b, MouseLeftButton | MouseRightButton);
   EXPECT_TRUE(MouseDriverReset());
+}
+
+// The driver's latch: what the reads give after the host has set the
+// pointer and buttons, with waits and a box's key read between.
+struct MouseStep {
+  enum Op { Set, Read, Wait, KeyRead, ClickInBox } op;
+  uint16_t x = 0, y = 0, buttons = 0;  // set, or what the read must give
+};
+MouseStep boxClick;
+
+TEST_F(PlatformTest, LatchedClicksAreReadAtThePressAndOnlyThen) {
+  using S = MouseStep;
+  struct Case {
+    const char* what;
+    bool latched;
+    std::vector<MouseStep> steps;
+  };
+  const Case cases[] = {
+      {"a press and release between two reads are one read down, at the press", true,
+       {{S::Set, 100, 60, 1}, {S::Set, 140, 80, 0}, {S::Read, 100, 60, 1}, {S::Read, 100, 60, 1},
+        {S::Wait}, {S::Read, 140, 80, 0}, {S::Wait}, {S::Read, 140, 80, 0}}},
+      {"a press is read where it went down, after the next wait where the pointer is", true,
+       {{S::Set, 100, 60, 1}, {S::Set, 300, 90, 1}, {S::Read, 100, 60, 1}, {S::Wait}, {S::Read, 300, 90, 1}}},
+      {"the other button pressed too is added, at the first press's place", true,
+       {{S::Set, 10, 20, 1}, {S::Set, 10, 20, 0}, {S::Set, 30, 40, 2}, {S::Set, 30, 40, 0},
+        {S::Read, 10, 20, 3}, {S::Wait}, {S::Read, 30, 40, 0}}},
+      {"a press after the reads have given one is kept afresh", true,
+       {{S::Set, 10, 20, 1}, {S::Read, 10, 20, 1}, {S::Set, 10, 20, 0}, {S::Set, 50, 60, 2},
+        {S::Set, 70, 80, 0}, {S::Read, 50, 60, 2}}},
+      {"without a press the reads give the pointer as it is", true,
+       {{S::Set, 100, 60, 0}, {S::Read, 100, 60, 0}, {S::Set, 120, 70, 0}, {S::Read, 120, 70, 0}}},
+      {"a click while the program waits in a box for a key is not kept", true,
+       {{S::ClickInBox, 100, 60}, {S::Read, 100, 60, 0}}},
+      {"a kept press that no read has given is let go by a box's key read", true,
+       {{S::Set, 100, 60, 1}, {S::Set, 100, 60, 0}, {S::KeyRead}, {S::Read, 100, 60, 0}}},
+      {"classic: a press and release between two reads are not seen", false,
+       {{S::Set, 100, 60, 1}, {S::Set, 140, 80, 0}, {S::Read, 140, 80, 0}}},
+      {"classic: a press is read where the pointer is at the read", false,
+       {{S::Set, 100, 60, 1}, {S::Set, 300, 90, 1}, {S::Read, 300, 90, 1}}},
+  };
+  for (const Case& c : cases) {
+    PlatformReset();
+    MouseDriverLatchClicks(c.latched);
+    ActiveHost.waitForKey = [] {
+      if (boxClick.op == MouseStep::ClickInBox) {
+        MouseDriverSet(boxClick.x, boxClick.y, MouseLeftButton);
+        MouseDriverSet(boxClick.x, boxClick.y, 0);
+      }
+      KeyboardPut('y', 21);
+    };
+    int index = 0;
+    for (const MouseStep& step : c.steps) {
+      ++index;
+      uint16_t x = 0, y = 0, b = 0;
+      switch (step.op) {
+        case S::Set: MouseDriverSet(step.x, step.y, step.buttons); break;
+        case S::Wait: Delay(50); break;
+        case S::KeyRead:
+        case S::ClickInBox:
+          boxClick = step;
+          EXPECT_EQ(ReadKey(), 'y');
+          break;
+        case S::Read:
+          MouseDriverRead(x, y, b);
+          EXPECT_EQ(x, step.x) << c.what << ", step " << index;
+          EXPECT_EQ(y, step.y) << c.what << ", step " << index;
+          EXPECT_EQ(b, step.buttons) << c.what << ", step " << index;
+          break;
+      }
+    }
+    boxClick = MouseStep{};
+  }
+  ChooseMode();  // the latch as the mode has it
+}
+
+TEST_F(PlatformTest, APressEndsOnlyAPassesWaitAndOnlyWhenTurnedOn) {
+  struct Case {
+    bool on;
+    uint32_t ms;
+    bool ends;
+  };
+  for (const Case& c : {Case{true, 50, true}, Case{true, 200, true}, Case{true, 49, false}, Case{true, 10, false},
+                        Case{false, 50, false}}) {
+    HostEndWaitOnPress(c.on);
+    EXPECT_EQ(PressEndsWait(c.ms), c.ends) << (c.on ? "on, " : "off, ") << c.ms << " ms";
+  }
+  ChooseMode();
+  // The presses are the buttons that went down, one by one.
+  const uint32_t before = MouseDriverPresses();
+  MouseDriverSet(10, 10, MouseLeftButton);
+  MouseDriverSet(20, 10, MouseLeftButton);
+  MouseDriverSet(20, 10, MouseLeftButton | MouseRightButton);
+  MouseDriverSet(20, 10, 0);
+  MouseDriverSet(20, 10, MouseRightButton);
+  EXPECT_EQ(MouseDriverPresses() - before, 3u);
 }
 
 TEST_F(PlatformTest, RunErrorReportsOneLineAndEndsWithTheErrorNumber) {

@@ -151,14 +151,19 @@ function canvasDifference(page, keys) {
 async function waitForFrame(page, file, what) {
   const files = Array.isArray(file) ? file : [file];
   for (const name of files) assert.equal(await loadFrame(page, name, fs.readFileSync(name)), 320);
+  await waitForKeptFrame(page, files, what);
+}
+
+// Wait until the canvas shows one of the frames kept in the page as `names`.
+async function waitForKeptFrame(page, names, what) {
   const deadline = Date.now() + 15000;
   let differ = -1;
   while (Date.now() < deadline) {
-    differ = await canvasDifference(page, files);
+    differ = await canvasDifference(page, names);
     if (differ === 0) { if (process.env.WEB_TEST_TIMES) console.log(`${Date.now() - deadline + 15000} ms: ${what}`); return; }
     await page.waitForTimeout(50);
   }
-  const shot = path.join(work, `failed-${path.basename(files[0])}`);
+  const shot = path.join(work, `failed-${path.basename(names[0])}`);
   await page.locator("#screen").screenshot({ path: shot });
   assert.fail(`${what}: ${differ} of the 64000 pixels differ from the native run's frame (the page: ${shot})`);
 }
@@ -473,6 +478,62 @@ screenshot ${shot("moved")}
     assert.equal(await page.evaluate(() => Pelmora.exitCode), undefined, "the program ended after n");
   } finally {
     await context.close();
+  }
+});
+
+// The planned page moves the cursor to the pointer as soon as it moves,
+// also while the program waits in a box and makes no pass; with ?classic
+// the cursor stays where the last pass drew it. The box is the resize
+// prompt (A); a digit typed there shows once the program has taken the move
+// that came before it. The native runs show each frame as the program drew
+// it: the cursor at (250, 40), or at (250, 130) where the pointer was
+// before the prompt; the page's frame after the move is the first, with the
+// 20 by 20 blocks at both places as the second has them. The prompt's caret
+// blinks: each frame is taken with it on and off.
+test("the page's cursor follows the pointer between passes; with ?classic at the next pass", async () => {
+  const shots = path.join(work, "between-shots");
+  fs.mkdirSync(shots, { recursive: true });
+  const shot = (name) => path.join(shots, `${name}.png`);
+  const promptScript = (at) => `move ${at}\nwait 300\nscreenshot ${shot(`main-${at.replace(" ", "-")}`)}
+key a\nwait 20\nscreenshot ${shot(`empty-${at.replace(" ", "-")}-on`)}\nwait 101
+screenshot ${shot(`empty-${at.replace(" ", "-")}-off`)}\nkey 1\nwait 20
+screenshot ${shot(`typed-${at.replace(" ", "-")}-on`)}\nwait 101\nscreenshot ${shot(`typed-${at.replace(" ", "-")}-off`)}\n`;
+  runNative(`${startBoxesScript(shot)}${promptScript("250 40")}`, path.join(work, "between-native-1"));
+  runNative(`${startBoxesScript(shot)}${promptScript("250 130")}`, path.join(work, "between-native-2"));
+  for (const classic of [false, true]) {
+    const context = await browser.newContext({ viewport: { width: 1100, height: 800 } });
+    try {
+      const page = await openPage(context, classic ? "?classic" : "");
+      await passStartBoxes(page, shot);
+      await page.mouse.move(...(await screenPoint(page, 250, 40)));
+      await waitForFrame(page, shot("main-250-40"), "the cursor at (250, 40)");
+      await page.keyboard.press("a");
+      await waitForFrame(page, [shot("empty-250-40-on"), shot("empty-250-40-off")], "the resize prompt");
+      await page.mouse.move(...(await screenPoint(page, 250, 130)));
+      await page.keyboard.press("1");
+      if (classic) {
+        await waitForFrame(page, [shot("typed-250-40-on"), shot("typed-250-40-off")],
+                           "?classic: the digit typed, the cursor where the pass drew it");
+      } else {
+        const names = [];
+        for (const caret of ["on", "off"]) {
+          const drawn = shot(`typed-250-40-${caret}`), there = shot(`typed-250-130-${caret}`);
+          for (const file of [drawn, there]) assert.equal(await loadFrame(page, file, fs.readFileSync(file)), 320);
+          names.push(`moved-${caret}`);
+          await page.evaluate(([name, a, b]) => {
+            const frame = window.__frames[a].slice(), other = window.__frames[b];
+            for (const top of [40, 130])
+              for (let y = top; y < top + 20; y++)
+                for (let x = 250; x < 270; x++)
+                  for (let c = 0; c < 4; c++) frame[4 * (y * 320 + x) + c] = other[4 * (y * 320 + x) + c];
+            window.__frames[name] = frame;
+          }, [`moved-${caret}`, drawn, there]);
+        }
+        await waitForKeptFrame(page, names, "the digit typed, the cursor at the pointer's new place");
+      }
+    } finally {
+      await context.close();
+    }
   }
 });
 

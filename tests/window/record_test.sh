@@ -304,4 +304,39 @@ expect_frame close
 replay close "script ended"
 echo "ok: $STEP"
 
+# ---------------------------------------------------------------- clicks shorter than a pass
+
+STEP="a drag and clicks shorter than a pass, ended by Ctrl-B"
+start_recorded_run quick
+pass_start_boxes
+tool_name=$(digest 60 186 60 14)
+key 3
+wait_until "the marker's name" digest_is_not 60 186 60 14 "$tool_name"
+# Pressed at (12, 50), moved on and let go at once: the press ends the
+# pass's wait, and the marker paints where it went down, picture pixel
+# (4, 5), whose block starts at column 11 of row 50.
+point_at 12 50
+xdotool mousedown 1 mousemove --window "$WINDOW" $((30 * SCALE + 1)) $((62 * SCALE + 1)) mouseup 1 ||
+  fail "xdotool could not drag"
+wait_until "the dab where the drag was pressed" pixel_is 11 51 "$(colour_of 150)"
+# Clicks of no time: on the Edit menu's title it opens, on Flip it flips.
+point_at 50 20
+xdotool click 1
+wait_until "the Edit menu after a click" pixel_is 90 28 "$MENU"
+# Where the drag was let go nothing was painted: picture pixel (13, 11),
+# the block at (29, 62), keeps the start picture's colour 31 + 2 (13 + 11).
+pixel_is 29 63 "$(colour_of 79)" || fail "the drag painted where it was let go: ($(pixel 29 63))"
+point_at 55 84
+wait_until "Flip under the pointer" pixel_is 38 82 "$HIGHLIGHT"
+xdotool click 1
+wait_until "the Edit menu closed" pixel_is 90 28 "$DESKTOP"
+# Z swaps the flipped picture into UNDO.DAT.
+key z
+key ctrl+b
+expect_end
+expect_frame quick
+replay quick ""
+cmp -s "$WORK/quick/UNDO.DAT" "$WORK/paint/UNDO.DAT" && fail "the quick run's UNDO.DAT is the first run's"
+echo "ok: $STEP"
+
 echo "recording: all cases passed"

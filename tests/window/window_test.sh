@@ -427,6 +427,66 @@ done
 quit_with_esc_y
 echo "ok: $CURRENT_CASE"
 
+# The planned program moves its cursor to the pointer at once, also while
+# it waits in a box and runs no pass; the classic one only at its next
+# pass. The resize prompt (A) is such a box: a digit typed there shows once
+# the program has taken the motion sent before it.
+FIELD="0 0 0"  # the prompt's edit field
+# True when the first character cell of the prompt's field shows typed text.
+field_typed() {
+  local x y
+  for y in 107 108 109 110 111 112 113; do
+    for x in 102 103 104 105 106; do
+      [ "$(pixel "$x" "$y")" = "$(colour_of 150)" ] && return 0
+    done
+  done
+  return 1
+}
+wait_for_field() {
+  local want=$1
+  for _ in $(seq 50); do
+    if screenshot && [ "$(pixel 210 110)" = "$FIELD" ] && [ "$(pixel 95 80)" = "$FACE" ]; then
+      if field_typed; then [ "$want" = typed ] && return 0; else [ "$want" = empty ] && return 0; fi
+    fi
+    sleep 0.1
+  done
+  fail "the resize prompt's field is not $want"
+}
+for mode in planned classic; do
+  CURRENT_CASE="$mode: the cursor reaches the pointer $([ $mode = planned ] && echo "between passes, in a box" || echo "at the next pass")"
+  if [ $mode = planned ]; then start_program "between-$mode" 0,0 "$BINARY" --scale 2
+  else start_program "between-$mode" 0,0 "$BINARY" --scale 2 --classic; fi
+  place 0 0 2
+  pass_start_boxes
+  point_at 250 40
+  wait_for_cursor 250 40
+  key a
+  wait_for_field empty
+  point_at 250 130
+  key 1
+  wait_for_field typed
+  if [ $mode = planned ]; then
+    wait_for_cursor 250 130
+    for point in 250,40 251,41 251,45 255,50; do
+      [ "$(pixel "${point%,*}" "${point#*,}")" = "$DESKTOP" ] ||
+        fail "the cursor's old place ($point) is ($(pixel "${point%,*}" "${point#*,}")), not the desktop"
+    done
+    keep_shot cursor-between-passes
+  else
+    shows_cursor_at 250 40 || fail "before the next pass the cursor is not at (250, 40): $WRONG"
+    [ "$(pixel 251 131)" = "$DESKTOP" ] || fail "before the next pass the cursor shows at (250, 130)"
+  fi
+  # Width 1, then height 1; the main loop's next pass draws the cursor.
+  key Return
+  wait_for_field empty
+  key 1
+  wait_for_field typed
+  key Return
+  wait_for_cursor 250 130
+  quit_with_esc_y
+  echo "ok: $CURRENT_CASE"
+done
+
 CURRENT_CASE="closing the window asks first, a second close ends at once"
 start_program close 0,0 "$BINARY" --scale 2
 place 0 0 2
