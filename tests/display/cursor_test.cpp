@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "display/mode.h"
 #include "display/shared.h"
 #include "display/video.h"
 #include "platform/platform.h"
 #include "platform/pointer.h"
-#include "shell/mode.h"
 #include "support/test_support.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "display/mode.h"
 #include "platform/host.h"
 #include "platform/platform.h"
-#include "shell/mode.h"
 #include "support/test_support.h"
 
 namespace {

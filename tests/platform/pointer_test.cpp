@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "display/mode.h"
 #include "platform/platform.h"
-#include "shell/mode.h"
 
 namespace {
 
