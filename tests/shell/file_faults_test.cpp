@@ -259,6 +259,7 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
   const Seen clean = Look(refs[0]);
   ASSERT_EQ(clean.result.exitCode, 0) << clean.result.out << clean.result.err;
   ASSERT_EQ(clean.after.at("FileFaults"), "0");
+  ASSERT_EQ(clean.after.at("Mode"), HostClassic ? "classic" : "planned");
   const uint32_t calls = static_cast<uint32_t>(std::stoul(clean.after.at("FileCalls")));
   ASSERT_GT(calls, 0u);
   const Kept after = KeptOf(clean.after, clean.picture, clean.dac);

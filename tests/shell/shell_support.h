@@ -32,7 +32,8 @@ struct DataCopy {
 // its working folder and drive C:. The script is given on standard input;
 // its outputs are best named "../NAME", beside the folder, so that the
 // folder holds only what the program wrote there. `fault` is the setting
-// PELMORA_FAULT for the run, none when empty.
+// PELMORA_FAULT for the run, none when empty. The program is the classic one
+// or the planned one as for RunPelmora.
 struct FolderRun {
   std::string folder;
   std::string script;
@@ -46,5 +47,6 @@ void RunInFolders(std::vector<FolderRun>& runs);
 // program's font file (PELM.PMF in the data folder), for lines in `colour`:
 // the yes/no question's line, or else the message's two lines as
 // "LINE 1 / LINE 2". The boxes centre a line of N characters at x 160 - 3 N;
-// a line that no such start and the font's glyphs explain reads as "?".
+// a line that no such start and the font's glyphs explain reads as "?". A
+// "~" drawn as a blank reads as " ".
 std::string BoxText(const std::vector<uint8_t>& screen, uint8_t colour = 40);

@@ -162,3 +162,23 @@ ClassicProgram::~ClassicProgram() {
   HostClassic = was;
   ChooseMode();
 }
+
+PlannedProgram::PlannedProgram() : was(HostClassic) {
+  HostClassic = false;
+  ChooseMode();
+}
+
+PlannedProgram::~PlannedProgram() {
+  HostClassic = was;
+  ChooseMode();
+}
+
+ProgramFor::ProgramFor(bool classic) : was(HostClassic) {
+  HostClassic = classic;
+  ChooseMode();
+}
+
+ProgramFor::~ProgramFor() {
+  HostClassic = was;
+  ChooseMode();
+}

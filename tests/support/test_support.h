@@ -60,6 +60,24 @@ struct ClassicProgram {
   ClassicProgram& operator=(const ClassicProgram&) = delete;
   bool was;
 };
+// Held by one case of a table of both programs' behaviour: while it lives,
+// every run is the classic program's when `classic`, else the planned one's.
+struct ProgramFor {
+  explicit ProgramFor(bool classic);
+  ~ProgramFor();
+  ProgramFor(const ProgramFor&) = delete;
+  ProgramFor& operator=(const ProgramFor&) = delete;
+  bool was;
+};
+// Held by a test of what only the planned program does: while it lives,
+// every run is the planned program's, whichever the tests' mode.
+struct PlannedProgram {
+  PlannedProgram();
+  ~PlannedProgram();
+  PlannedProgram(const PlannedProgram&) = delete;
+  PlannedProgram& operator=(const PlannedProgram&) = delete;
+  bool was;
+};
 
 // Runs `call` in a child process, as the user nobody when the tests run as
 // root (root writes and reads whatever the permission bits say), so that
