@@ -1,11 +1,16 @@
 // The program's mode, chosen once at the start of a run.
 #include "shell/mode.h"
 
+#include "display/font.h"
 #include "platform/platform.h"
 
 Mode ProgramMode = Mode::Planned;
 std::string SettingsFileName;
 
-void ChooseMode() { ProgramMode = HostClassic ? Mode::Classic : Mode::Planned; }
+void ChooseMode() {
+  ProgramMode = HostClassic ? Mode::Classic : Mode::Planned;
+  // What the layers below the shell do differently, each by its question.
+  TildeGlyphShown = TildeDrawn();
+}
 
 const char* ModeName() { return ProgramMode == Mode::Classic ? "classic" : "planned"; }

@@ -13,7 +13,8 @@ enum class Mode : uint8_t { Planned, Classic };
 extern Mode ProgramMode;
 
 // At the start of a run: classic when the host was given --classic, else
-// planned; tells the hosts what of theirs the mode turns on.
+// planned; tells the hosts, and the layers below the shell, what of theirs
+// the mode turns on.
 void ChooseMode();
 // "planned" or "classic", as the state shows it.
 const char* ModeName();

@@ -657,3 +657,39 @@ TEST(Dialog, AHighlightedFolderKeepsTheSizeOfTheEntryBeforeIt) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the planned program's save, name field and list
+
+namespace {
+
+// The title of a picture opened through its short name: the planned
+// program draws its "~" (the seventh cell of MYLONG~1.DPC, at x 39 on the
+// title's row 28 in colour 150); the classic program leaves that cell blank.
+TEST(LoadCommand, TheShortNamesTildeShowsInTheTitleInThePlannedProgram) {
+  struct Case {
+    bool classic;
+    std::vector<std::string> cell;  // rows 28 to 35, columns 39 to 44: "#" colour 150, "." the title band's 0
+  };
+  const Case cases[] = {
+      {false, {"......", "......", ".#....", "#.#.#.", "...#..", "......", "......", "......"}},
+      {true, {"......", "......", "......", "......", "......", "......", "......", "......"}},
+  };
+  for (const Case& c : cases) {
+    ProgramFor program(c.classic);
+    Scratch s;
+    // 40 pixels wide: the window's title band reaches past the name.
+    WriteFileBytes("my long picture.dpc", DpcBytes(39, 0, std::vector<uint16_t>(40, 44)));
+    const PassRun run = RunPasses({"key F2\nwait 300", Enter, "wait 300"});
+    ASSERT_EQ(run.state.at("Window1.Title"), "MYLONG~1.DPC");
+    ASSERT_GE(std::stoi(run.state.at("Window1.Right")), 80);
+    std::vector<std::string> shown;
+    for (int y = 28; y < 36; ++y) {
+      std::string row;
+      for (int x = 39; x < 45; ++x) row += At(run.buffer, x, y) == 150 ? '#' : At(run.buffer, x, y) == 0 ? '.' : '?';
+      shown.push_back(row);
+    }
+    EXPECT_EQ(shown, c.cell) << (c.classic ? "classic" : "planned");
+  }
+}
+
+}  // namespace
