@@ -2,6 +2,7 @@
 #include "shell/mode.h"
 
 #include "display/font.h"
+#include "filedialog/listing.h"
 #include "platform/platform.h"
 
 Mode ProgramMode = Mode::Planned;
@@ -10,6 +11,7 @@ std::string SettingsFileName;
 void ChooseMode() {
   ProgramMode = HostClassic ? Mode::Classic : Mode::Planned;
   // What the layers below the shell do differently, each by its question.
+  FolderEntriesWhole = LongFolderNamesShown();
   TildeGlyphShown = TildeDrawn();
 }
 

@@ -692,4 +692,57 @@ TEST(LoadCommand, TheShortNamesTildeShowsInTheTitleInThePlannedProgram) {
   }
 }
 
+// A folder of 11 or 12 characters, confirmed in the list by Enter or a
+// double click: the planned program goes into it; in the classic program
+// its entry has lost the closing bracket and is taken as a file's name,
+// which cannot be loaded.
+TEST(Dialog, AFolderOfTwelveCharactersCanBeEnteredInThePlannedProgram) {
+  // The root lists <ABCDEFGH.IJ> (entry 0) and <PICTURES.OLD> (1); the
+  // dialog opens on entry 1. The list's first line is entry 0.
+  // A press seen by two passes of the dialog is a double click; a pass that
+  // sees a click takes 100 ms.
+  const std::string doubleClick = "move 60 67\ndown left\nwait 160\nup left\nwait 200";
+  struct Case {
+    const char* what;
+    bool classic;
+    std::string confirm;
+    const char* dir;  // CurrentDir afterwards
+    const char* box;  // the box on the screen, or nullptr
+  };
+  const Case cases[] = {
+      {"Enter on 12 characters", false, Enter, "C:\\PICTURES.OLD\\", nullptr},
+      {"Up and Enter on 11 characters", false, "key Up\nwait 50\n" + Enter, "C:\\ABCDEFGH.IJ\\", nullptr},
+      {"a double click on 11 characters", false, doubleClick, "C:\\ABCDEFGH.IJ\\", nullptr},
+      {"Enter on 12 characters, classic", true, Enter, "C:\\", "Can't load <PICTURES.OL / Not a DPC, PCX or KRX."},
+      {"a double click on 11 characters, classic", true, doubleClick, "C:\\",
+       "Can't load <ABCDEFGH.IJ / Not a DPC, PCX or KRX."},
+  };
+  for (const Case& c : cases) {
+    ProgramFor program(c.classic);
+    Scratch s;
+    fs::create_directories("PICTURES.OLD");
+    fs::create_directories("ABCDEFGH.IJ");
+    RunPasses({"key F2\nwait 300", c.confirm + "\nwait 200\nstate in.txt\ndump screen box.bin", "key Esc\nwait 100"});
+    EXPECT_EQ(ReadState("in.txt").at("CurrentDir"), c.dir) << c.what;
+    const std::vector<uint8_t> box = ReadFileBytes("box.bin");
+    if (c.box)
+      EXPECT_EQ(BoxText(box), c.box) << c.what;
+    else
+      EXPECT_FALSE(ShowsYesNoBox(box)) << c.what << ": " << BoxText(box);
+  }
+}
+
+// Inside a folder entered from its whole name, a file is loaded from it.
+TEST(Dialog, AFileInAFolderOfTwelveCharactersLoads) {
+  PlannedProgram planned;
+  Scratch s;
+  fs::create_directories("PICTURES.OLD");
+  WriteFileBytes("PICTURES.OLD/X.DPC", DpcBytes(0, 0, {33}));
+  // In the folder the list is "..", X.DPC; the dialog opens on "..".
+  const PassRun run = RunPasses({"key F2\nwait 300", Enter + "\nwait 200", "key Down\nwait 50\n" + Enter, "wait 300"});
+  EXPECT_EQ(run.state.at("PicFileName"), "C:\\PICTURES.OLD\\X.DPC");
+  EXPECT_EQ(run.state.at("Window1.Title"), "X.DPC");
+  EXPECT_EQ(At(run.picture, 0, 0), 33);
+}
+
 }  // namespace
