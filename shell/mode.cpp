@@ -2,6 +2,7 @@
 #include "shell/mode.h"
 
 #include "display/font.h"
+#include "filedialog/dialog.h"
 #include "filedialog/listing.h"
 #include "platform/platform.h"
 
@@ -11,8 +12,10 @@ std::string SettingsFileName;
 void ChooseMode() {
   ProgramMode = HostClassic ? Mode::Classic : Mode::Planned;
   // What the layers below the shell do differently, each by its question.
+  MaskGivesWayToTyping = TypingReplacesMask();
   FolderEntriesWhole = LongFolderNamesShown();
   TildeGlyphShown = TildeDrawn();
+  NameFieldTakesTilde = TildeDrawn();
 }
 
 const char* ModeName() { return ProgramMode == Mode::Classic ? "classic" : "planned"; }

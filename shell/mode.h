@@ -51,5 +51,6 @@ inline bool ClickDismissesStartBox() { return Planned(); }
 inline bool TypingReplacesMask() { return Planned(); }
 // A folder of 11 or 12 characters is listed whole and can be entered.
 inline bool LongFolderNamesShown() { return Planned(); }
-// Character 126 ("~") is drawn with its own glyph where the font has one.
+// Character 126 ("~") is drawn with its own glyph where the font has one,
+// and the file dialog's name field takes it typed.
 inline bool TildeDrawn() { return Planned(); }

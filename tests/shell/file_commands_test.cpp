@@ -662,6 +662,96 @@ TEST(Dialog, AHighlightedFolderKeepsTheSizeOfTheEntryBeforeIt) {
 
 namespace {
 
+// The name field opens with the mask. In the planned program the first
+// character typed replaces it, and Backspace clears it, until a key has
+// touched it; the type button puts a mask in again. The classic program
+// appends to the mask and rubs it out a character at a time.
+TEST(Dialog, TheFirstCharacterTypedReplacesTheMaskInThePlannedProgram) {
+  // The type button at (164, 151) to (172, 159); the list's first line, rows 65 to 72.
+  const std::string typeButton = "move 167 154\ndown left\nwait 50\nup left\nwait 50";
+  const std::string listClick = "move 60 68\ndown left\nwait 50\nup left\nwait 50";
+  struct Case {
+    const char* what;
+    const char* open;
+    std::vector<std::string> keys;  // "click:..." groups are given as they are
+    const char* planned;
+    const char* classic;
+  };
+  const Case cases[] = {
+      {"a letter", "key F3", {"B"}, "B", "*.DPCB"},
+      {"two letters", "key F3", {"A", "B"}, "AB", "*.DPCAB"},
+      {"Backspace", "key F3", {"Backspace"}, "", "*.DP"},
+      {"Backspace, then a letter", "key F3", {"Backspace", "A"}, "A", "*.DPA"},
+      {"a letter, then Backspace", "key F3", {"A", "Backspace"}, "", "*.DPC"},
+      {"a mask typed in the load dialog", "key F2\nwait 300", {"*", ".", "P"}, "*.P", "*.DPC*.P"},
+      {"after the type button", "key F3", {typeButton, "Q"}, "Q", "*.KRXQ"},
+      {"a letter, the type button, a letter", "key F3", {"A", typeButton, "Q"}, "Q", "*.KRXQ"},
+      {"after a click on the list", "key F2\nwait 300", {listClick, "Q"}, "Q", "*.DPCQ"},
+      {"after an arrow key", "key F2\nwait 300", {"Down", "Q"}, "Q", "*.DPCQ"},
+      {"the palette dialog", "key [", {"M"}, "M", "*.PALM"},
+      {"a space", "key F3", {"Space"}, " ", "*.DPC "},
+  };
+  for (const Case& c : cases)
+    for (bool classic : {false, true}) {
+      ProgramFor program(classic);
+      Scratch s;
+      WriteFileBytes("A.DPC", DpcBytes(0, 0, {1}));
+      std::string typed;
+      for (const std::string& k : c.keys)
+        typed += k.find('\n') == std::string::npos ? "key " + k + "\nwait 50\n" : k + "\n";
+      RunPasses({c.open, typed + "state typed.txt", "key Esc\nwait 100"});
+      EXPECT_EQ(ReadState("typed.txt").at("DialogFileName"), classic ? c.classic : c.planned)
+          << c.what << (classic ? ", classic" : ", planned");
+    }
+}
+
+// The short name of a long host name holds a "~", which the planned
+// program's name field takes typed: MYLONG~1.DPC opens and replaces the
+// file "my long picture.dpc". The classic field drops the "~".
+TEST(Dialog, ATypedShortNameReachesItsFileInThePlannedProgram) {
+  const std::vector<uint8_t> old = DpcBytes(0, 0, {44});
+  struct Case {
+    const char* what;
+    bool classic;
+    std::vector<std::string> passes;
+    const char* field;  // the name field once the name is typed
+    const char* title;
+    std::vector<uint8_t> longFile;  // "my long picture.dpc" afterwards
+    const char* made;               // a file the save made beside it, or nullptr
+    int firstPixel;                 // the picture's pixel (0, 0) afterwards
+  };
+  // In the load dialog a typed name is a mask: the list then holds the one
+  // file, which a second Enter picks.
+  const std::string typed = Typed("MYLONG~1.DPC") + "state typed.txt";
+  const Case cases[] = {
+      {"load, planned", false, {"key F2\nwait 300", typed, Enter, Enter, "wait 300"}, "MYLONG~1.DPC", "MYLONG~1.DPC",
+       old, nullptr, 44},
+      {"load, classic", true, {"key F2\nwait 300", typed, Enter, Enter, "wait 300\nkey Esc"}, "MYLONG1.DPC",
+       "NONAME.DPC", old, nullptr, 31},
+      {"save, planned", false, {"key F3", typed, Enter, "wait 100"}, "MYLONG~1.DPC", "MYLONG~1.DPC", DpcOfStart(),
+       nullptr, 31},
+      {"save, classic", true, {"key F3", typed, Enter, "wait 100"}, "MYLONG1.DPC", "MYLONG1.DPC", old, "MYLONG1.DPC",
+       31},
+  };
+  for (const Case& c : cases) {
+    ProgramFor program(c.classic);
+    Scratch s;
+    WriteFileBytes("my long picture.dpc", old);
+    WriteFileBytes("B.DPC", DpcBytes(0, 0, {9}));
+    const PassRun run = RunPasses(c.passes);
+    EXPECT_EQ(ReadState("typed.txt").at("DialogFileName"), c.field) << c.what;
+    EXPECT_EQ(run.state.at("Window1.Title"), c.title) << c.what;
+    EXPECT_EQ(ReadFileBytes("my long picture.dpc"), c.longFile) << c.what;
+    std::set<std::string> known = {"my long picture.dpc", "B.DPC", "typed.txt"};
+    if (c.made) {
+      EXPECT_EQ(ReadFileBytes(c.made), DpcOfStart()) << c.what;
+      known.insert(c.made);
+    }
+    EXPECT_EQ(OtherFiles(".", known), std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(At(run.picture, 0, 0), c.firstPixel) << c.what;
+  }
+}
+
 // The title of a picture opened through its short name: the planned
 // program draws its "~" (the seventh cell of MYLONG~1.DPC, at x 39 on the
 // title's row 28 in colour 150); the classic program leaves that cell blank.
