@@ -11,6 +11,7 @@
 #include "ui/panel.h"
 
 uint8_t MenuItem = 0;
+uint8_t SaveEntryKey = Scan::F3;
 
 namespace {
 
@@ -154,8 +155,8 @@ void DispatchFile() {
   switch (MenuItem) {
     case 1: InjectExtendedKey(Scan::F1); break;
     case 2: InjectExtendedKey(Scan::F2); break;
-    case 3:
-    case 4: InjectExtendedKey(Scan::F3); break;  // Save is Save As
+    case 3: InjectExtendedKey(Scan::F3); break;
+    case 4: InjectExtendedKey(SaveEntryKey); break;
     case 7: InjectPlainKey(KeyEsc); break;
     default: break;
   }

@@ -11,6 +11,11 @@
 // Recomputed by every call of PullDownMenu.
 extern uint8_t MenuItem;
 
+// The extended key that File's "Save      F4" entry injects: F3, the save
+// dialog as "Save As" opens it, or F4, the save under the picture's own
+// name. Set when the mode is chosen.
+extern uint8_t SaveEntryKey;
+
 // Draw the open menu MenuNumber (1 File, 2 Edit, 3 Tools, 4 Filters,
 // 5 Palette, 6 Options, 7 Help) into target, its title and the hovered item's
 // bar in the highlight colour; then, when ClickState is above 1, act on the

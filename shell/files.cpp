@@ -14,6 +14,7 @@
 #include "formats/pcx.h"
 #include "formats/save.h"
 #include "platform/platform.h"
+#include "shell/mode.h"
 #include "shell/shell.h"
 #include "shell/undo.h"
 #include "ui/prompt.h"
@@ -25,6 +26,9 @@ namespace {
 
 constexpr uint16_t BoxColour = 40;
 constexpr size_t BoxNameLength = 12;
+
+// The name a picture has before it is given one of its own.
+const char* const StartName = "NONAME.DPC";
 
 // A name of no picture type the command can act on, for the boxes.
 constexpr int NotAPictureType = 1100;
@@ -111,6 +115,9 @@ int WritePicture(const std::string& name) {
   }
 }
 
+// A name of a type that can be written: DPC or KRX.
+bool Writable(const std::string& name) { return PictureType(name) == 'D' || PictureType(name) == 'K'; }
+
 // Whether a file of this name is there (or something that cannot be told
 // apart from one: a name that cannot be opened for another reason counts as
 // taken, so that the question is asked rather than a file lost).
@@ -128,8 +135,7 @@ bool NameTaken(const std::string& name) {
 // a box asks first, and only yes replaces the file. A key of no answer is a
 // no here. 0, what failed, or NotASaveType.
 int SaveUnderOwnName() {
-  const bool writable = PictureType(PicFileName) == 'D' || PictureType(PicFileName) == 'K';
-  if (writable && PicFileHolds == 0 && NameTaken(PicFileName)) {
+  if (Writable(PicFileName) && PicFileHolds == 0 && NameTaken(PicFileName)) {
     PromptAnswer = 0;
     if (!YesNoBox("Replace " + ShortName(PicFileName) + "?", BoxColour)) return DosError::None;
   }
@@ -236,6 +242,11 @@ void SavePicture() {
       PicFileHolds = 1;
       PicWindows[1].Title = DialogFileName;
     }
+  } else if (SaveDialogCancels()) {
+    // Left with Esc or the cross: nothing is saved. The dialog showed the
+    // picture's own palette, so there is none to give back.
+    DialogFileName = "*.*";
+    ClickState = 1;
   } else {
     // Left with Esc: the picture is saved under its own name.
     DialogFileName = "*.*";
@@ -247,6 +258,16 @@ void SavePicture() {
     ClickState = 1;
   }
   RedrawScreen();
+}
+
+void QuickSavePicture() {
+  const bool named = PicFileName != StartName || PicFileHolds == 1;
+  if (!named || !Writable(PicFileName)) {
+    SavePicture();
+    return;
+  }
+  const int result = SaveUnderOwnName();
+  if (result != DosError::None) FailureBox("Can't save ", PicFileName, result);
 }
 
 void LoadPaletteFile() { PaletteCommand(DialogLoadPalette, "Can't load ", LoadPal); }

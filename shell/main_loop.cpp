@@ -104,6 +104,9 @@ void ExtendedKeyCommands() {
     case Scan::F1: NewPicture(); return;
     case Scan::F2: LoadPicture(); return;
     case Scan::F3: SavePicture(); return;
+    case Scan::F4:
+      if (SaveDialogCancels()) QuickSavePicture();
+      return;
     case Scan::F5: --LeftColour; break;
     case Scan::F6: ++LeftColour; break;
     case Scan::F7: --RightColour; break;

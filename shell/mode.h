@@ -42,8 +42,8 @@ inline bool PointerBetweenPasses() { return Planned(); }
 // A press and release that both fall between two mouse reads count as one
 // pass with the button down, at the place where it went down.
 inline bool ClicksLatched() { return Planned(); }
-// Esc and the cross cancel the save dialog; F4 saves under the picture's own
-// name.
+// Esc and the cross cancel the save dialog; F4, and File's Save entry, save
+// under the picture's own name.
 inline bool SaveDialogCancels() { return Planned(); }
 // A click answers a start box as a key does.
 inline bool ClickDismissesStartBox() { return Planned(); }

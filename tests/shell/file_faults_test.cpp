@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <set>
 
 #include "shell/tools_support.h"
@@ -84,6 +85,9 @@ struct FaultCommand {
   bool paintedAnyway = false;
   // The folder's files are read-only (their owner may not write them).
   bool readOnly = false;
+  // A command of one program only: 'c' the classic one, 'p' the planned
+  // one; 0 runs in the tests' mode.
+  char program = 0;
 };
 
 // gtest names a failed case by this.
@@ -244,6 +248,8 @@ class FileFaultLoop : public testing::TestWithParam<FaultCommand> {};
 
 TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
   const FaultCommand& c = GetParam();
+  std::unique_ptr<ProgramFor> program;
+  if (c.program) program = std::make_unique<ProgramFor>(c.program == 'c');
   TempDir dir;
   std::map<std::string, Bytes> old;
   for (const auto& [name, bytes] : c.files) old[name] = bytes;
@@ -402,17 +408,24 @@ const FaultCommand Commands[] = {
     {"save a DPC picture over a read-only one", {{"RO.DPC", Dpc(3, 2, 1)}}, {}, {},
      {"key F3", Typed("RO.DPC"), Enter}, false, true, 0, false, true},
     // The question is asked once the file is found; counted from the Esc.
+    // The planned program's Esc saves nothing: its F4 asks the same.
     {"save a new picture over a file it did not come from (Esc, then yes)", {{"A.DPC", Dpc(4, 3, 1)}}, {"A.DPC"},
-     {"key F1", "key y", "type 2\nkey Enter", "type 1\nkey Enter"}, {"key F3", "key Esc", "key y"}, false, true, 1},
+     {"key F1", "key y", "type 2\nkey Enter", "type 1\nkey Enter"}, {"key F3", "key Esc", "key y"}, false, true, 1,
+     false, false, 'c'},
+    {"save a new picture over a file it did not come from (F4, then yes)", {{"A.DPC", Dpc(4, 3, 1)}}, {"A.DPC"},
+     {"key F1", "key y", "type 2\nkey Enter", "type 1\nkey Enter"}, {"key F4", "key y"}, false, true, 0, false,
+     false, 'p'},
     {"save a KRX picture over an old one", {{"OLD.KRX", Krx(2, 1, 1)}}, {}, {}, {"key F3", Typed("OLD.KRX"), Enter},
      false, true, 0},
     {"save a KRX picture under a new name", {}, {}, {}, {"key F3", Typed("NEW.KRX"), Enter}, false, true, 0},
     // Bytes after the pixels are not written back: the save makes a new file.
     {"save a picture under its own name (Esc)", {{"A.DPC", Then(Dpc(4, 4, 1), {9, 9})}}, {"A.DPC"}, {},
-     {"key F3", "key Esc"}, false, true, 0},
+     {"key F3", "key Esc"}, false, true, 0, false, false, 'c'},
+    {"save a picture under its own name (F4)", {{"A.DPC", Then(Dpc(4, 4, 1), {9, 9})}}, {"A.DPC"}, {}, {"key F4"},
+     false, true, 0, false, false, 'p'},
     // A PCX picture is not written; its palette is read back from its file.
     {"save a PCX picture under its own name (Esc)", {{"TINY.PCX", TinyPcx()}}, {"TINY.PCX"}, {},
-     {"key F3", "key Esc"}, false, true, 0},
+     {"key F3", "key Esc"}, false, true, 0, false, false, 'c'},
     {"cancel the load of a picture while a PCX is open", {{"TINY.PCX", TinyPcx()}}, {"TINY.PCX"}, {},
      {"key F2\nwait 300", "key Esc"}, false, true, 0},
     {"load a palette", {{"MY.PAL", Pal(5)}}, {}, {}, {"key [", Typed("MY.PAL"), Enter}, false, true, 0},
