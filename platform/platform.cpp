@@ -91,6 +91,7 @@ struct BoxWatch {
   bool blockedInKeyRead = false;
   bool shortWaitSinceMouse = false;
   bool keyTestAfterShortWait = false;
+  bool mouseBoxUp = false;
 };
 BoxWatch boxWatch;
 
@@ -182,8 +183,10 @@ void Tone(uint16_t hz, uint16_t ms) {
 }
 
 bool ProgramInBox() {
-  return boxWatch.blockedInKeyRead || boxWatch.keyTestAfterShortWait;
+  return boxWatch.blockedInKeyRead || boxWatch.keyTestAfterShortWait || boxWatch.mouseBoxUp;
 }
+
+void BoxReadingMouse(bool up) { boxWatch.mouseBoxUp = up; }
 
 // ---------------------------------------------------------------- run-time
 

@@ -116,6 +116,14 @@ void ExtendedKeyCommands() {
   DrawColourSwatches(ScreenBuffer);
 }
 
+// A start box: only a message, so a click may answer it as well as a key.
+void StartBox(const std::string& text, uint16_t colour) {
+  if (ClickDismissesStartBox())
+    ClickableBox(text, colour);
+  else
+    YesNoBox(text, colour);
+}
+
 }  // namespace
 
 char PictureType(const std::string& name) {
@@ -218,9 +226,9 @@ void StartUp() {
 }
 
 void StartScreen() {
-  YesNoBox(ProgramTitle, 40);
-  YesNoBox(std::string("version: ") + ProgramVersion, 55);
-  YesNoBox(ContactLine, 70);
+  StartBox(ProgramTitle, 40);
+  StartBox(std::string("version: ") + ProgramVersion, 55);
+  StartBox(ContactLine, 70);
 }
 
 void MainLoopPass() {
