@@ -135,7 +135,9 @@ uint8_t ClickableBox(const std::string& text, uint16_t colour) {
     held = down;
     if (pressed != 0) {
       if (pressed & MouseLeftButton) PromptAnswer = 1;
-      while (ButtonsDown() != 0) Delay(ClickPollMs);
+      // A key typed meanwhile ends the wait and is left for the caller: the
+      // user has gone on.
+      while (ButtonsDown() != 0 && !KeyPressed()) Delay(ClickPollMs);
       break;
     }
     Delay(ClickPollMs);

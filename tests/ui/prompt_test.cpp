@@ -253,6 +253,19 @@ TEST_F(PromptBox, AClickableBoxTakesAKeyOrAPress) {
   }
 }
 
+// A key typed while the click's button is still held ends the box at once
+// and is left for the caller (a script that never lets go goes on).
+TEST_F(PromptBox, AKeyTypedWhileTheClickIsHeldEndsTheBox) {
+  Start("wait 10\ndown left\nwait 20\nkey z\nwait 5000\nup left");
+  PromptAnswer = 0;
+  EXPECT_EQ(ClickableBox("Question?", 40), 1);
+  EXPECT_EQ(ScriptClock(), 30u);
+  uint16_t x, y, buttons;
+  MouseDriverRead(x, y, buttons);
+  EXPECT_EQ(buttons, MouseLeftButton);
+  EXPECT_EQ(ReadKey(), 'z');
+}
+
 TEST_F(PromptBox, AClickableBoxDrawsTheYesNoBox) {
   Start("wait 10\nkey y");
   ClickableBox("", 40);
