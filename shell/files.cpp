@@ -29,6 +29,8 @@ constexpr size_t BoxNameLength = 12;
 
 // The name a picture has before it is given one of its own.
 const char* const StartName = "NONAME.DPC";
+// Window 1's title for a new picture, until it is saved.
+const char* const UnsavedTitle = "UNSAVED";
 
 // A name of no picture type the command can act on, for the boxes.
 constexpr int NotAPictureType = 1100;
@@ -53,10 +55,15 @@ void KeepPalette() {
     GetDacEntry(static_cast<uint8_t>(i), paletteBefore[3 * i], paletteBefore[3 * i + 1], paletteBefore[3 * i + 2]);
 }
 
+// The last part of a name: the file's own name, without its folders.
+std::string OwnName(const std::string& name) {
+  const size_t start = name.find_last_of("\\/:");
+  return start == std::string::npos ? name : name.substr(start + 1);
+}
+
 // The last part of a name, as the box has room for.
 std::string ShortName(const std::string& name) {
-  size_t start = name.find_last_of("\\/:");
-  std::string tail = start == std::string::npos ? name : name.substr(start + 1);
+  std::string tail = OwnName(name);
   if (tail.size() > BoxNameLength) tail = tail.substr(tail.size() - BoxNameLength);
   return tail;
 }
@@ -185,7 +192,7 @@ void NewPicture() {
     } else {
       PicWidth = static_cast<uint16_t>(width);
       PicHeight = static_cast<uint8_t>(height);
-      PicWindows[1].Title = "UNSAVED";
+      PicWindows[1].Title = UnsavedTitle;
       // The name stays, but its file no longer holds this picture.
       PicFileHolds = 0;
       ClearBuffer(PictureBuffer);
@@ -267,7 +274,13 @@ void QuickSavePicture() {
     return;
   }
   const int result = SaveUnderOwnName();
-  if (result != DosError::None) FailureBox("Can't save ", PicFileName, result);
+  if (result != DosError::None) {
+    FailureBox("Can't save ", PicFileName, result);
+  } else if (PicFileHolds == 1 && PicWindows[1].Title == UnsavedTitle) {
+    // A new picture, saved: the window shows its name again.
+    PicWindows[1].Title = OwnName(PicFileName);
+    DrawPicWindow(1, ScreenBuffer);
+  }
 }
 
 void LoadPaletteFile() { PaletteCommand(DialogLoadPalette, "Can't load ", LoadPal); }

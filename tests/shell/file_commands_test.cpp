@@ -776,7 +776,8 @@ TEST(SaveCommand, F4SavesUnderThePicturesOwnName) {
     std::vector<std::string> passes;
     const char* question;  // on the screen after the passes; nullptr: no box
     Files after;
-    const char* name;  // the picture's name afterwards
+    const char* name;   // the picture's name afterwards
+    const char* title;  // window 1's title afterwards
   };
   auto with = [](std::vector<std::string> passes, const std::vector<std::string>& more) {
     passes.insert(passes.end(), more.begin(), more.end());
@@ -785,36 +786,39 @@ TEST(SaveCommand, F4SavesUnderThePicturesOwnName) {
   const std::vector<std::string> look = {"dump screen box.bin"};
   const Case cases[] = {
       {"the picture read from its file", false, {"A.DPC"}, {{"A.DPC", a}}, {"key i", "key F4", look[0]}, nullptr,
-       {{"A.DPC", inverted}}, "A.DPC"},
+       {{"A.DPC", inverted}}, "A.DPC", "A.DPC"},
       {"classic: F4 does nothing", true, {"A.DPC"}, {{"A.DPC", a}}, {"key i", "key F4", look[0]}, nullptr,
-       {{"A.DPC", a}}, "A.DPC"},
+       {{"A.DPC", a}}, "A.DPC", "A.DPC"},
       {"a new picture over the file, answered n", false, {"A.DPC"}, {{"A.DPC", a}},
        {newPicture, "key F4", look[0], "key n"},
-       "Replace A.DPC?", {{"A.DPC", a}}, "A.DPC"},
+       "Replace A.DPC?", {{"A.DPC", a}}, "A.DPC", "UNSAVED"},
       {"a new picture over the file, answered y", false, {"A.DPC"}, {{"A.DPC", a}},
        {newPicture, "key F4", look[0], "key y"},
-       "Replace A.DPC?", {{"A.DPC", blank}}, "A.DPC"},
+       "Replace A.DPC?", {{"A.DPC", blank}}, "A.DPC", "A.DPC"},
       {"no name of its own yet: the dialog", false, {}, {}, {"key F4", Typed("B.DPC") + Enter, look[0]}, nullptr,
-       {{"B.DPC", DpcOfStart()}}, "C:\\B.DPC"},
+       {{"B.DPC", DpcOfStart()}}, "C:\\B.DPC", "B.DPC"},
       {"NONAME.DPC of an earlier run: the dialog, not the question", false, {}, {{"NONAME.DPC", a}},
        {"key F4", Typed("B.DPC") + Enter, look[0]}, nullptr, {{"NONAME.DPC", a}, {"B.DPC", DpcOfStart()}},
-       "C:\\B.DPC"},
+       "C:\\B.DPC", "B.DPC"},
       {"a PCX picture: the dialog", false, {"TINY.PCX"}, {{"TINY.PCX", TinyPcx()}},
        {"key F4", Typed("T.DPC") + Enter, look[0]}, nullptr,
-       {{"TINY.PCX", TinyPcx()}, {"T.DPC", DpcBytes(1, 1, {5, 6, 7, 8})}}, "C:\\T.DPC"},
+       {{"TINY.PCX", TinyPcx()}, {"T.DPC", DpcBytes(1, 1, {5, 6, 7, 8})}}, "C:\\T.DPC", "T.DPC"},
       {"a new picture over a short name's file", false, {}, {{"my long picture.dpc", a}},
        {"key F2\nwait 300", Enter, "wait 300\n" + newPicture, "key F4", look[0], "key n"}, "Replace MYLONG~1.DPC?",
-       {{"my long picture.dpc", a}}, "C:\\MYLONG~1.DPC"},
+       {{"my long picture.dpc", a}}, "C:\\MYLONG~1.DPC", "UNSAVED"},
+      {"a new picture over a short name's file, answered y", false, {}, {{"my long picture.dpc", a}},
+       {"key F2\nwait 300", Enter, "wait 300\n" + newPicture, "key F4", look[0], "key y"}, "Replace MYLONG~1.DPC?",
+       {{"my long picture.dpc", blank}}, "C:\\MYLONG~1.DPC", "MYLONG~1.DPC"},
       {"a name whose file is not there yet", false, {"NEW.DPC"}, {}, {"key q", "key F4", look[0]}, nullptr,
-       {{"NEW.DPC", DpcBytes(30, 30, std::vector<uint16_t>(961, 0))}}, "NEW.DPC"},
+       {{"NEW.DPC", DpcBytes(30, 30, std::vector<uint16_t>(961, 0))}}, "NEW.DPC", "NEW.DPC"},
       {"after a save under a new name, there again", false, {}, {},
        {"key F3", Typed("B.DPC") + Enter, "key 3\nmove 10 50", "down left", "up left", "key F4", look[0]}, nullptr,
-       {{"B.DPC", DpcOf31(dotted)}}, "C:\\B.DPC"},
+       {{"B.DPC", DpcOf31(dotted)}}, "C:\\B.DPC", "B.DPC"},
       {"File's Save entry", false, {"A.DPC"}, {{"A.DPC", a}}, with({"key i"}, with(saveEntry, look)), nullptr,
-       {{"A.DPC", inverted}}, "A.DPC"},
+       {{"A.DPC", inverted}}, "A.DPC", "A.DPC"},
       {"classic: File's Save entry opens the dialog", true, {"A.DPC"}, {{"A.DPC", a}},
        with({"key i"}, with(saveEntry, {Typed("C.DPC") + Enter, look[0]})), nullptr,
-       {{"A.DPC", a}, {"C.DPC", inverted}}, "C:\\C.DPC"},
+       {{"A.DPC", a}, {"C.DPC", inverted}}, "C:\\C.DPC", "C.DPC"},
   };
   for (const Case& c : cases) {
     ProgramFor program(c.classic);
@@ -836,6 +840,7 @@ TEST(SaveCommand, F4SavesUnderThePicturesOwnName) {
     }
     EXPECT_EQ(OtherFiles(".", known), std::vector<std::string>{}) << c.what;
     EXPECT_EQ(run.state.at("PicFileName"), c.name) << c.what;
+    EXPECT_EQ(run.state.at("Window1.Title"), c.title) << c.what;
   }
 }
 
