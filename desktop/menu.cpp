@@ -155,8 +155,8 @@ void DispatchFile() {
   switch (MenuItem) {
     case 1: InjectExtendedKey(Scan::F1); break;
     case 2: InjectExtendedKey(Scan::F2); break;
-    case 3:
-    case 4: InjectExtendedKey(Scan::F3); break;  // Save is Save As
+    case 3: InjectExtendedKey(Scan::F3); break;
+    case 4: InjectExtendedKey(SaveDialogCancels() ? Scan::F4 : Scan::F3); break;
     case 7: InjectPlainKey(KeyEsc); break;
     default: break;
   }

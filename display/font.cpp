@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "display/mode.h"
 #include "platform/platform.h"
 
 uint8_t FontWidth;
@@ -16,6 +17,16 @@ constexpr uint16_t ShadowOffset = 8;
 constexpr uint16_t DeepShadowColour = 150;
 constexpr uint16_t DeepShadowOffset = 12;
 constexpr size_t MaxTextLength = 255;
+constexpr int TildeCode = 126;
+constexpr int LastOwnGlyphCode = 125;
+
+// Whether the used corner of a cell holds any ink.
+bool CellHasInk(int cell, int width, int height) {
+  for (int column = 0; column < width; ++column)
+    for (int row = 0; row < height; ++row)
+      if (FontTable[cell][column][row] == 1) return true;
+  return false;
+}
 
 // The whole file is checked before the store is touched, so a failed load
 // never leaves a partial font behind.
@@ -67,10 +78,17 @@ void DrawText(uint16_t x, uint16_t y, const std::string& text, uint16_t colour, 
   const int width = FontWidth < FontMaxWidth ? FontWidth : FontMaxWidth;
   const int height = FontHeight < FontMaxHeight ? FontHeight : FontMaxHeight;
   const size_t length = text.size() < MaxTextLength ? text.size() : MaxTextLength;
+  // Looked at once per call, and only for a text that holds a "~".
+  int tildeCell = -1;
 
   for (size_t i = 0; i < length; ++i) {
     const uint8_t code = static_cast<uint8_t>(text[i]);
-    const int cell = code >= FontFirstCode && code <= 125 ? code - FontFirstCode : 0;
+    int cell = code >= FontFirstCode && code <= LastOwnGlyphCode ? code - FontFirstCode : 0;
+    if (code == TildeCode && TildeDrawn()) {
+      const int own = TildeCode - FontFirstCode;
+      if (tildeCell < 0) tildeCell = CellHasInk(own, width, height) ? own : 0;
+      cell = tildeCell;
+    }
     for (int column = 0; column < width; ++column) {
       const uint32_t px = uint32_t{x} + static_cast<uint32_t>(column);
       if (px >= ScreenWidth) break;

@@ -33,10 +33,11 @@ constexpr uint16_t TextColourNone = 300;
 int LoadFont(const std::string& name);
 
 // Draws at most the first 255 characters of `text` with the top-left corner
-// of the first cell at (x, y). Codes 32 to 125 use their own glyph, every
-// other code the glyph of 32. Ink pixels beyond x 319 or y 199 are skipped;
-// blank ones leave the plane as it is. The pen moves on by FontWidth per
-// character, kept to 16 bits.
+// of the first cell at (x, y). Codes 32 to 125 use their own glyph, 126 its
+// own in the planned program (TildeDrawn) when that cell has ink, every other code the glyph
+// of 32. Ink pixels beyond x 319 or y 199 are skipped; blank ones leave the
+// plane as it is. The pen moves on by FontWidth per character, kept to 16
+// bits.
 void DrawText(uint16_t x, uint16_t y, const std::string& text, uint16_t colour, uint8_t* target);
 
 // The text over its shadow one pixel lower; the shadow's colour code is

@@ -14,7 +14,8 @@ enum class Mode : uint8_t { Planned, Classic };
 extern Mode ProgramMode;
 
 // At the start of a run: classic when the host was given --classic, else
-// planned; tells the hosts what of theirs the mode turns on.
+// planned; tells the hosts, and the layers below the shell, what of theirs
+// the mode turns on.
 void ChooseMode();
 // "planned" or "classic", as the state shows it.
 const char* ModeName();
@@ -44,8 +45,8 @@ inline bool PointerBetweenPasses() { return Planned(); }
 inline bool ClicksLatched() { return Planned(); }
 // A mouse button's press ends the pass's wait in the window and the page.
 inline bool PressesEndWaits() { return Planned(); }
-// Esc and the cross cancel the save dialog; F4 saves under the picture's own
-// name.
+// Esc and the cross cancel the save dialog; F4, and File's Save entry, save
+// under the picture's own name.
 inline bool SaveDialogCancels() { return Planned(); }
 // A click answers a start box as a key does.
 inline bool ClickDismissesStartBox() { return Planned(); }
@@ -53,5 +54,6 @@ inline bool ClickDismissesStartBox() { return Planned(); }
 inline bool TypingReplacesMask() { return Planned(); }
 // A folder of 11 or 12 characters is listed whole and can be entered.
 inline bool LongFolderNamesShown() { return Planned(); }
-// Character 126 ("~") is drawn with its own glyph where the font has one.
+// Character 126 ("~") is drawn with its own glyph where the font has one,
+// and the file dialog's name field takes it typed.
 inline bool TildeDrawn() { return Planned(); }

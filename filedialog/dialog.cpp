@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "display/font.h"
+#include "display/mode.h"
 #include "display/mouse.h"
 #include "display/shared.h"
 #include "display/video.h"
@@ -65,8 +66,8 @@ std::string LabelFor(uint8_t mode, const std::string& mask) {
 }
 
 // The type button: the next file type of the mode, and its mask into the
-// name field. A label of no type stays as it is.
-void StepType(uint8_t mode) {
+// name field. A label of no type stays as it is. Whether the mask was put in.
+bool StepType(uint8_t mode) {
   struct Step {
     uint8_t mode;
     const char* from;
@@ -83,8 +84,9 @@ void StepType(uint8_t mode) {
     if (s.mode == row && TypeLabel == s.from) {
       TypeLabel = s.to;
       DialogFileName = s.mask;
-      return;
+      return true;
     }
+  return false;
 }
 
 bool IsRoot() { return CurrentDir.size() <= 3; }
@@ -100,7 +102,7 @@ bool SelectedName(std::string& name) {
 
 bool Typable(char c) {
   return (c >= 'A' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '*' || c == '.' || c == ':' ||
-         c == '<' || c == '>';
+         c == '<' || c == '>' || (c == '~' && TildeDrawn());
 }
 
 bool Inside(int x1, int y1, int x2, int y2) {
@@ -142,6 +144,8 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
   SelectedEntry = 1;
   bool listRedraw = true;
   bool nameRedraw = false;
+  // The field holds a mask that no key has touched yet.
+  bool maskInField = true;
   int caretPhase = 1;
   int doubleClick = 0;
   int lastClicked = -1000;
@@ -166,8 +170,12 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
     // (the close cross, a double click) cannot leave it for the main loop,
     // where it would be read as a letter (Del as "S", which turns the picture).
     uint8_t scanCode = 0;
+    // "~" is also KeyChar's mark for no key: whether a key was read tells
+    // them apart.
+    bool keyRead = false;
     if (KeyPressed()) {
       KeyChar = static_cast<char>(ReadKey());
+      keyRead = true;
       if (KeyChar == 0) scanCode = ReadKey();
     }
 
@@ -177,7 +185,7 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
     }
     if (click == 2 && Inside(L + 124, B - 19, L + 132, B - 11)) {
       DrawGlyph(static_cast<int16_t>(L + 124), static_cast<int16_t>(B - 19), SymbolDown, GlyphUp, plane);
-      StepType(mode);
+      if (StepType(mode)) maskInField = true;
       path = CurrentDir + DialogFileName;
       listRedraw = nameRedraw = true;
       Delay(50);
@@ -204,15 +212,18 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
       listRedraw = nameRedraw = true;
     }
 
-    if (Typable(KeyChar)) {
+    if (keyRead && Typable(KeyChar)) {
+      if (maskInField && TypingReplacesMask()) DialogFileName.clear();
       DialogFileName += KeyChar;
       nameRedraw = true;
     }
     if (DialogFileName.size() > NameFieldLength) DialogFileName.resize(NameFieldLength);
     if (KeyChar == KeyBackspace) {
+      if (maskInField && TypingReplacesMask()) DialogFileName.clear();
       if (!DialogFileName.empty()) DialogFileName.pop_back();
       nameRedraw = true;
     }
+    if (keyRead && (Typable(KeyChar) || KeyChar == KeyBackspace)) maskInField = false;
 
     if (KeyChar == 0) {
       KeyChar = static_cast<char>(scanCode);

@@ -15,6 +15,13 @@ constexpr uint8_t DialogSavePalette = 4;
 // The description of the file type shown in the type field.
 extern std::string TypeLabel;
 
+// What the name field does with typing in the planned program: while the
+// field still holds the mask that the window opened with (or that the type
+// button put there), the first character typed replaces it and Backspace
+// clears it (TypingReplacesMask; otherwise typing is appended to it); and
+// "~" can be typed, as in the short names of long file names, MYLONG~1.DPC
+// (TildeDrawn).
+
 // Run the dialog until a name or a cancel comes back. DialogFileName holds
 // the name, relative to CurrentDir (which then ends in "\"), or "EXIT";
 // KeyChar is "~" afterwards.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "display/font.h"
+#include "display/mode.h"
 #include "display/shared.h"
 #include "display/video.h"
 #include "platform/platform.h"
@@ -22,6 +23,10 @@ namespace {
 // with or without read-only, hidden, system and archive.
 bool IsListedFolder(uint8_t attribute) { return attribute >= 16 && attribute <= 23; }
 bool IsListedFile(uint8_t attribute) { return attribute <= 7 || (attribute >= 32 && attribute <= 39); }
+
+// The cells of an entry drawn at most: a column's 12 and the blank cell
+// between two columns.
+constexpr int ShownCells = FileListNameLength + 1;
 
 // A drive's root is a path of at most three characters ("C:\").
 bool CurrentDirIsRoot() { return CurrentDir.size() <= 3; }
@@ -40,9 +45,10 @@ std::string FileListName(int index) {
   return std::string(FileList[index].text, FileList[index].length);
 }
 
-void SetFileListName(int index, const std::string& text) {
+void SetFileListName(int index, const std::string& text, int longest) {
   if (index < 0 || index >= FileListSize) return;
-  const size_t n = std::min(text.size(), static_cast<size_t>(FileListNameLength));
+  const int room = std::min(std::max(longest, 0), FileListFolderLength);
+  const size_t n = std::min(text.size(), static_cast<size_t>(room));
   FileList[index].length = static_cast<uint8_t>(n);
   std::memcpy(FileList[index].text, text.data(), n);
 }
@@ -55,7 +61,10 @@ void ScanDirectory(const std::string& path) {
        error == DosError::None && DirCount < FileListSize; error = DosFindNext(s)) {
     if (!IsListedFolder(s.attribute)) continue;
     if (s.name == ".." && CurrentDirIsRoot()) continue;
-    SetFileListName(DirCount, s.name[0] == '.' ? s.name : "<" + s.name + ">");
+    if (s.name[0] == '.')
+      SetFileListName(DirCount, s.name);
+    else
+      SetFileListName(DirCount, "<" + s.name + ">", LongFolderNamesShown() ? FileListFolderLength : FileListNameLength);
     ++DirCount;
   }
   EntryCount = DirCount;
@@ -110,9 +119,14 @@ void DrawFileList(int16_t left, int16_t top, int16_t right, int16_t bottom, int1
       y = top + 10;
       x += 13 * fontWidth;
     }
-    const std::string text = FileListName(e);
+    std::string text = FileListName(e);
+    // A folder listed whole may run one cell past the 12 of a column, into
+    // the blank cell before the next: that cell is drawn but not measured,
+    // and a 14th cell, which would reach into the next column, is not drawn.
+    if (text.size() > static_cast<size_t>(ShownCells)) text.resize(ShownCells);
+    const int measured = std::min(static_cast<int>(text.size()), static_cast<int>(FileListNameLength));
     const int width = static_cast<int>(text.size()) * fontWidth;
-    if (x + width >= right) continue;
+    if (x + measured * fontWidth >= right) continue;
     if (e == selected) {
       FillBox(target, x - 1, y, x + width - 1, y + 7, colour);
       DrawText(static_cast<uint16_t>(x), static_cast<uint16_t>(y), text, 0, target);

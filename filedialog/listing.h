@@ -10,12 +10,20 @@
 
 constexpr int FileListSize = 1024;      // entries 0 to 1023
 constexpr int FileListNameLength = 12;  // characters an entry holds
+// A folder listed whole: "<", a name of up to 12 characters, ">".
+constexpr int FileListFolderLength = FileListNameLength + 2;
 
-// One entry: a length-prefixed string of at most 12 characters.
+// One entry: a length-prefixed string of at most 12 characters, or 14 for a
+// folder listed whole.
 struct FileListEntry {
   uint8_t length = 0;
-  char text[FileListNameLength] = {};
+  char text[FileListFolderLength] = {};
 };
+
+// In the planned program (LongFolderNamesShown) a folder's entry keeps its
+// whole name between the angle brackets, so that a folder of 11 or 12
+// characters can be entered from the list; otherwise it is cut to 12
+// characters like every entry.
 
 extern FileListEntry FileList[FileListSize];
 // Folders occupy entries 0 to DirCount - 1, files DirCount to EntryCount - 1.
@@ -26,16 +34,16 @@ extern int16_t SelectedEntry;
 
 // The text of an entry; empty for an index outside the table.
 std::string FileListName(int index);
-// Store a text in an entry, cut to 12 characters; an index outside the table
-// is ignored.
-void SetFileListName(int index, const std::string& text);
+// Store a text in an entry, cut to `longest` characters (12, or at most 14
+// for a folder listed whole); an index outside the table is ignored.
+void SetFileListName(int index, const std::string& text, int longest = FileListNameLength);
 
 // Refill the table from the folder CurrentDir and the files of `path`
 // (CurrentDir followed by a mask): the folders of CurrentDir, "." first and
-// ".." (except in a drive's root) bare, the others as "<NAME>"; then the
-// files that match. Both groups are sorted. A folder of more entries than
-// the table holds lists the first 1024 (folders first); a folder that
-// cannot be read lists nothing.
+// ".." (except in a drive's root) bare, the others as "<NAME>" (cut to 12
+// characters unless LongFolderNamesShown); then the files that match. Both
+// groups are sorted. A folder of more entries than the table holds lists the
+// first 1024 (folders first); a folder that cannot be read lists nothing.
 void ScanDirectory(const std::string& path);
 
 // Sort entries lo to hi in place: byte by byte, a prefix before the longer
@@ -47,6 +55,8 @@ void SortEntries(int16_t lo, int16_t hi);
 // characters wide, rows FontHeight apart from top + 10, an entry that would
 // reach the right edge left out, the list scrolled by columns of 10 when
 // `selected` is beyond 30, and entry `selected` drawn in colour 0 on a bar
-// of `colour`. Outside a drive's root the "." entry is not shown.
+// of `colour`. Outside a drive's root the "." entry is not shown. A folder
+// listed whole shows its first 13 characters, the 13th in the blank cell
+// between the columns, which the right-edge test does not count.
 void DrawFileList(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t selected,
                   const std::string& path, uint8_t colour, uint8_t* target);

@@ -92,6 +92,7 @@ struct BoxWatch {
   bool blockedInKeyRead = false;
   bool shortWaitSinceMouse = false;
   bool keyTestAfterShortWait = false;
+  bool mouseBoxUp = false;
 };
 BoxWatch boxWatch;
 
@@ -240,8 +241,10 @@ void Tone(uint16_t hz, uint16_t ms) {
 }
 
 bool ProgramInBox() {
-  return boxWatch.blockedInKeyRead || boxWatch.keyTestAfterShortWait;
+  return boxWatch.blockedInKeyRead || boxWatch.keyTestAfterShortWait || boxWatch.mouseBoxUp;
 }
+
+void BoxReadingMouse(bool up) { boxWatch.mouseBoxUp = up; }
 
 // ---------------------------------------------------------------- run-time
 

@@ -367,9 +367,13 @@ struct ProgramEnd {
 [[noreturn]] void RunError(int error, const std::string& what);
 
 // Host bookkeeping that the window host uses to decide what a close means.
-// True while the program waits in a box: blocked in a key read, or polling the
-// keyboard between short waits without reading the mouse.
+// True while the program waits in a box: blocked in a key read, polling the
+// keyboard between short waits without reading the mouse, or between
+// BoxReadingMouse(true) and BoxReadingMouse(false).
 bool ProgramInBox();
+// Said by a box that reads the mouse as well as the keyboard while it waits
+// (its mouse reads would otherwise tell the host that it is not in a box).
+void BoxReadingMouse(bool up);
 
 // Restore every part of the machine to its power-on state (for tests and the
 // start of a run).

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "desktop/picwindow.h"
+#include "display/mode.h"
 #include "display/palette.h"
 #include "display/shared.h"
 #include "display/video.h"
@@ -26,6 +27,11 @@ namespace {
 
 constexpr uint16_t BoxColour = 40;
 constexpr size_t BoxNameLength = 12;
+
+// The name a picture has before it is given one of its own.
+const char* const StartName = "NONAME.DPC";
+// Window 1's title for a new picture, until it is saved.
+const char* const UnsavedTitle = "UNSAVED";
 
 // A name of no picture type the command can act on, for the boxes.
 constexpr int NotAPictureType = 1100;
@@ -50,10 +56,15 @@ void KeepPalette() {
     GetDacEntry(static_cast<uint8_t>(i), paletteBefore[3 * i], paletteBefore[3 * i + 1], paletteBefore[3 * i + 2]);
 }
 
+// The last part of a name: the file's own name, without its folders.
+std::string OwnName(const std::string& name) {
+  const size_t start = name.find_last_of("\\/:");
+  return start == std::string::npos ? name : name.substr(start + 1);
+}
+
 // The last part of a name, as the box has room for.
 std::string ShortName(const std::string& name) {
-  size_t start = name.find_last_of("\\/:");
-  std::string tail = start == std::string::npos ? name : name.substr(start + 1);
+  std::string tail = OwnName(name);
   if (tail.size() > BoxNameLength) tail = tail.substr(tail.size() - BoxNameLength);
   return tail;
 }
@@ -112,6 +123,9 @@ int WritePicture(const std::string& name) {
   }
 }
 
+// A name of a type that can be written: DPC or KRX.
+bool Writable(const std::string& name) { return PictureType(name) == 'D' || PictureType(name) == 'K'; }
+
 // Whether a file of this name is there (or something that cannot be told
 // apart from one: a name that cannot be opened for another reason counts as
 // taken, so that the question is asked rather than a file lost).
@@ -129,8 +143,7 @@ bool NameTaken(const std::string& name) {
 // a box asks first, and only yes replaces the file. A key of no answer is a
 // no here. 0, what failed, or NotASaveType.
 int SaveUnderOwnName() {
-  const bool writable = PictureType(PicFileName) == 'D' || PictureType(PicFileName) == 'K';
-  if (writable && PicFileHolds == 0 && NameTaken(PicFileName)) {
+  if (Writable(PicFileName) && PicFileHolds == 0 && NameTaken(PicFileName)) {
     PromptAnswer = 0;
     if (!YesNoBox("Replace " + ShortName(PicFileName) + "?", BoxColour)) return DosError::None;
   }
@@ -180,7 +193,7 @@ void NewPicture() {
     } else {
       PicWidth = static_cast<uint16_t>(width);
       PicHeight = static_cast<uint8_t>(height);
-      PicWindows[1].Title = "UNSAVED";
+      PicWindows[1].Title = UnsavedTitle;
       // The name stays, but its file no longer holds this picture.
       PicFileHolds = 0;
       ClearBuffer(PictureBuffer);
@@ -239,6 +252,11 @@ void SavePicture() {
       PicFileHolds = 1;
       PicWindows[1].Title = DialogFileName;
     }
+  } else if (SaveDialogCancels()) {
+    // Left with Esc or the cross: nothing is saved. The dialog showed the
+    // picture's own palette, so there is none to give back.
+    DialogFileName = "*.*";
+    ClickState = 1;
   } else {
     // Left with Esc: the picture is saved under its own name.
     DialogFileName = "*.*";
@@ -250,6 +268,22 @@ void SavePicture() {
     ClickState = 1;
   }
   RedrawScreen();
+}
+
+void QuickSavePicture() {
+  const bool named = PicFileName != StartName || PicFileHolds == 1;
+  if (!named || !Writable(PicFileName)) {
+    SavePicture();
+    return;
+  }
+  const int result = SaveUnderOwnName();
+  if (result != DosError::None) {
+    FailureBox("Can't save ", PicFileName, result);
+  } else if (PicFileHolds == 1 && PicWindows[1].Title == UnsavedTitle) {
+    // A new picture, saved: the window shows its name again.
+    PicWindows[1].Title = OwnName(PicFileName);
+    DrawPicWindow(1, ScreenBuffer);
+  }
 }
 
 void LoadPaletteFile() { PaletteCommand(DialogLoadPalette, "Can't load ", LoadPal); }

@@ -19,6 +19,12 @@ extern uint8_t PicFileHolds;
 void NewPicture();       // F1
 void LoadPicture();      // F2
 void SavePicture();      // F3
+// F4: the picture saved under its own name without the dialog, asking
+// first when that file is there but does not hold the picture; the save
+// dialog instead when the picture has no name of its own yet (the start's
+// NONAME.DPC that no file holds) or its name is of no type that can be
+// written.
+void QuickSavePicture();
 void LoadPaletteFile();  // "["
 void SavePaletteFile();  // "]"
 

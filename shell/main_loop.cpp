@@ -108,6 +108,9 @@ void ExtendedKeyCommands() {
     case Scan::F1: NewPicture(); return;
     case Scan::F2: LoadPicture(); return;
     case Scan::F3: SavePicture(); return;
+    case Scan::F4:
+      if (SaveDialogCancels()) QuickSavePicture();
+      return;
     case Scan::F5: --LeftColour; break;
     case Scan::F6: ++LeftColour; break;
     case Scan::F7: --RightColour; break;
@@ -115,6 +118,14 @@ void ExtendedKeyCommands() {
     default: return;
   }
   DrawColourSwatches(ScreenBuffer);
+}
+
+// A start box: only a message, so a click may answer it as well as a key.
+void StartBox(const std::string& text, uint16_t colour) {
+  if (ClickDismissesStartBox())
+    ClickableBox(text, colour);
+  else
+    YesNoBox(text, colour);
 }
 
 }  // namespace
@@ -222,9 +233,9 @@ void StartUp() {
 }
 
 void StartScreen() {
-  YesNoBox(ProgramTitle, 40);
-  YesNoBox(std::string("version: ") + ProgramVersion, 55);
-  YesNoBox(ContactLine, 70);
+  StartBox(ProgramTitle, 40);
+  StartBox(std::string("version: ") + ProgramVersion, 55);
+  StartBox(ContactLine, 70);
 }
 
 void MainLoopPass() {

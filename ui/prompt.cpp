@@ -71,6 +71,22 @@ uint8_t WaitForAnswerKey() {
   return key;
 }
 
+// The mouse buttons down, in one read of the driver.
+uint16_t ButtonsDown() {
+  uint16_t x, y, buttons;
+  MouseDriverRead(x, y, buttons);
+  return buttons & (MouseLeftButton | MouseRightButton);
+}
+
+// How often a box that reads the mouse looks at the keyboard and the buttons.
+constexpr uint16_t ClickPollMs = 1;
+
+void AnswerFromKey(char key) {
+  if (key == KeyEnter) PromptAnswer = 1;
+  else if (key == KeyEsc) PromptAnswer = 0;
+  else AnswerFrom(key);
+}
+
 int CaretColumn(int p) { return 95 + 6 * p; }
 
 void DrawCaret(int p, uint8_t colour) {
@@ -94,9 +110,39 @@ uint8_t YesNoBox(const std::string& text, uint16_t colour) {
   DrawShadowText(LineStart(text), 95, text, colour, VideoMemory);
 
   KeyChar = static_cast<char>(WaitForAnswerKey());
-  if (KeyChar == KeyEnter) PromptAnswer = 1;
-  else if (KeyChar == KeyEsc) PromptAnswer = 0;
-  else AnswerFrom(KeyChar);
+  AnswerFromKey(KeyChar);
+  KeyChar = KeyNone;
+  return PromptAnswer;
+}
+
+uint8_t ClickableBox(const std::string& text, uint16_t colour) {
+  DrawYesNoFrame();
+  DrawShadowText(LineStart(text), 95, text, colour, VideoMemory);
+
+  DiscardKeys();
+  KeyChar = KeyNone;
+  BoxReadingMouse(true);
+  uint16_t held = ButtonsDown();
+  for (;;) {
+    if (KeyPressed()) {
+      KeyChar = static_cast<char>(ReadKey());
+      if (KeyChar == 0) ReadKey();
+      AnswerFromKey(KeyChar);
+      break;
+    }
+    const uint16_t down = ButtonsDown();
+    const uint16_t pressed = down & ~held;
+    held = down;
+    if (pressed != 0) {
+      if (pressed & MouseLeftButton) PromptAnswer = 1;
+      // A key typed meanwhile ends the wait and is left for the caller: the
+      // user has gone on.
+      while (ButtonsDown() != 0 && !KeyPressed()) Delay(ClickPollMs);
+      break;
+    }
+    Delay(ClickPollMs);
+  }
+  BoxReadingMouse(false);
   KeyChar = KeyNone;
   return PromptAnswer;
 }

@@ -14,6 +14,14 @@
 // PromptAnswer.
 uint8_t YesNoBox(const std::string& text, uint16_t colour);
 
+// The yes/no box that a click answers too, for boxes whose answer is no
+// question (the start screen's): the left button as Enter, the right one as
+// a key of no answer. A button already down when the box comes up answers
+// nothing until it has gone up; after a click the box returns only once
+// every button is up again, so that the click does not reach the caller as a
+// press of its own, or once a key is typed, which it leaves for the caller.
+uint8_t ClickableBox(const std::string& text, uint16_t colour);
+
 // A message of two lines in the yes/no box, closed by any key (an extended
 // key taken whole). PromptAnswer is left as it was.
 void MessageBox(const std::string& line1, const std::string& line2, uint16_t colour);

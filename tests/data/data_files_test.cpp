@@ -117,6 +117,23 @@ TEST_F(FontFile, EveryShownCharacterHasItsOwnGlyphAndSpaceIsBlank) {
   for (size_t i = 2; i < bytes.size(); ++i) ASSERT_LE(bytes[i], 1) << "byte " << i;
 }
 
+// The tilde, which the short names of long file names show (MYLONG~1.DPC):
+// its own glyph, centred on the hyphen's row 3, unlike every other glyph.
+TEST_F(FontFile, TheTildeHasAGlyphOfItsOwn) {
+  const char* const tilde[8] = {
+      "......", "......", ".#....", "#.#.#.", "...#..", "......", "......", "......",
+  };
+  for (int row = 0; row < 8; ++row) {
+    std::string shown;
+    for (int column = 0; column < 6; ++column) shown += Ink('~', column, row) ? '#' : '.';
+    EXPECT_EQ(shown, tilde[row]) << "row " << row;
+  }
+  for (int code = 32; code <= 125; ++code)
+    EXPECT_FALSE(std::equal(bytes.begin() + 2 + ('~' - 32) * 48, bytes.begin() + 2 + ('~' - 31) * 48,
+                            bytes.begin() + 2 + (code - 32) * 48))
+        << "'~' and '" << char(code) << "' look alike";
+}
+
 TEST_F(FontFile, TheLastColumnAndAllButDescendersTheLastRowStayBlank) {
   const std::string descenders = ",;_gjpqy";
   for (int code = 32; code <= 127; ++code) {

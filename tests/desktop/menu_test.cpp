@@ -571,7 +571,7 @@ struct KeyCase {
 };
 
 TEST_F(MenuClickTest, FileEditAndPaletteInjectTheirKeysAndClose) {
-  ClassicProgram classic;  // Undo, Size, Copy, Cut and Paste are labels in the classic program only
+  ClassicProgram classic;  // Undo, Size, Copy, Cut and Paste are labels, and Save is Save As, in the classic program only
   constexpr char F1 = 59, F2 = 60, F3 = 61, F5 = 63, Esc = 27;
   const KeyCase cases[] = {
       {"New File", 1, 40, 30, 2, 0, KeyNone, 1, F1},
@@ -642,6 +642,37 @@ TEST_F(MenuClickTest, EditEntriesGiveTheirKeysInThePlannedProgram) {
     EXPECT_EQ(ExtKeyFlag, c.flag);
     EXPECT_EQ(ExtKeyChar, c.scan);
     EXPECT_EQ(CurrentTool, 3);
+    EXPECT_TRUE(Closed());
+  }
+}
+
+// File's "Save      F4" entry injects F4 in the planned program, the save
+// under the picture's own name, and F3 in the classic one, where Save is
+// Save As; "Save As   F3" injects F3 in both.
+TEST_F(MenuClickTest, TheSaveEntryInjectsTheKeyOfItsProgram) {
+  constexpr char F3 = 61, F4 = 62;
+  struct Case {
+    const char* what;
+    bool classic;
+    uint8_t y;
+    char scan;
+  };
+  const Case cases[] = {
+      {"Save As, planned", false, 50, F3},
+      {"Save As, classic", true, 50, F3},
+      {"Save, planned", false, 60, F4},
+      {"Save, classic", true, 69, F3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFor program(c.classic);
+    KeyChar = KeyNone;
+    ExtKeyFlag = 0;
+    ExtKeyChar = KeyNone;
+    Click(1, 40, c.y);
+    EXPECT_EQ(KeyChar, KeyNone);
+    EXPECT_EQ(ExtKeyFlag, 1);
+    EXPECT_EQ(ExtKeyChar, c.scan);
     EXPECT_TRUE(Closed());
   }
 }

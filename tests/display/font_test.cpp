@@ -234,6 +234,7 @@ TEST(DrawText, ClipsAtTheRightAndBottomEdges) {
 }
 
 TEST(DrawText, CodesOutside32To125UseTheSpaceGlyph) {
+  ClassicProgram classic;  // the planned program draws "~" with its own glyph
   // The space glyph has one mark; 126 and 127 have glyphs of their own that
   // must not show.
   UseFont(4, 3, [](int code, int c, int r) -> uint8_t {
@@ -253,6 +254,46 @@ TEST(DrawText, CodesOutside32To125UseTheSpaceGlyph) {
   Plane plane;
   DrawText(0, 0, "}", 7, plane.data());
   EXPECT_EQ(plane.Count(7), 12);
+}
+
+// The planned program draws "~" (126) with its own glyph when the font has
+// ink in that cell; the classic program, and a font whose cell 126 is
+// empty, draw it with the space's glyph. Code 127 takes the space's glyph in
+// both. The space glyph here has one mark, so that its glyph tells from an
+// empty cell.
+TEST(DrawText, TheTildeTakesItsOwnGlyphInThePlannedProgram) {
+  auto withTilde = [](int code, int c, int r) -> uint8_t {
+    if (code == 32) return c == 2 && r == 1;
+    if (code == '~') return (r == 0 && c == 1) || (r == 1 && (c == 0 || c == 2)) || (r == 2 && c == 3);
+    return 1;
+  };
+  auto emptyTilde = [](int code, int c, int r) -> uint8_t {
+    if (code == 32) return c == 2 && r == 1;
+    return code == '~' ? 0 : 1;
+  };
+  struct Case {
+    const char* what;
+    bool classic;
+    GlyphFn font;
+    std::string text;
+    std::vector<std::string> rows;  // columns 0 to 11 of rows 0 to 2 in colour 7
+  };
+  const Case cases[] = {
+      {"planned, the font's tilde", false, withTilde, "A~A", {"####.#..####", "#####.#.####", "####...#####"}},
+      {"classic, the space's glyph", true, withTilde, "A~A", {"####....####", "####..#.####", "####....####"}},
+      {"planned, an empty cell 126", false, emptyTilde, "A~A", {"####....####", "####..#.####", "####....####"}},
+      {"planned, 127", false, withTilde, "A\x7f" "A", {"####....####", "####..#.####", "####....####"}},
+      {"planned, two tildes", false, withTilde, "~~", {".#...#......", "#.#.#.#.....", "...#...#...."}},
+  };
+  for (const Case& c : cases) {
+    ProgramFor program(c.classic);
+    UseFont(4, 3, c.font);
+    Plane plane;
+    DrawText(0, 0, c.text, 7, plane.data());
+    for (int r = 0; r < 3; ++r)
+      EXPECT_EQ(RowInk(plane, r, 0, 11, 7), c.rows[static_cast<size_t>(r)]) << c.what << " row " << r;
+    EXPECT_EQ(plane.Count(7) + plane.Count(0), PlaneSize) << c.what;
+  }
 }
 
 TEST(DrawText, ColourCodes) {

@@ -122,6 +122,7 @@ TEST_F(Listing, FoldersFirstInBracketsThenTheMatchingFiles) {
 }
 
 TEST_F(Listing, LongFolderNamesLoseTheirClosingBracket) {
+  ClassicProgram classic;  // the planned program lists them whole
   fs::create_directories("PICTURES.OLD");
   fs::create_directories("ABCDEFGH.IJ");
   fs::create_directories("ABCDEFG.I");
@@ -132,6 +133,70 @@ TEST_F(Listing, LongFolderNamesLoseTheirClosingBracket) {
   EXPECT_EQ(Table(), (std::vector<std::string>{"<ABCDEFG.I>", "<ABCDEFGH.IJ", "<ALONGF~1>", "<PICTURES.OL",
                                                "LONGEST1.DPC"}));
   EXPECT_EQ(DirCount, 4);
+}
+
+// The planned program keeps a folder's whole name between the brackets, so
+// that a folder of 11 or 12 characters can be entered; the classic program
+// cuts every entry to 12 characters.
+TEST_F(Listing, LongFolderNamesAreKeptWholeInThePlannedProgram) {
+  fs::create_directories("PICTURES.OLD");
+  fs::create_directories("ABCDEFGH.IJ");
+  fs::create_directories("ABCDEFG.I");
+  fs::create_directories("A Long Folder Name");
+  WriteFileText("LONGEST1.DPC", "x");
+  struct Case {
+    bool classic;
+    std::vector<std::string> table;
+  };
+  const Case cases[] = {
+      {false, {"<ABCDEFG.I>", "<ABCDEFGH.IJ>", "<ALONGF~1>", "<PICTURES.OLD>", "LONGEST1.DPC"}},
+      {true, {"<ABCDEFG.I>", "<ABCDEFGH.IJ", "<ALONGF~1>", "<PICTURES.OL", "LONGEST1.DPC"}},
+  };
+  for (const Case& c : cases) {
+    ProgramFor program(c.classic);
+    CurrentDir = "C:\\";
+    ScanDirectory("C:\\*.*");
+    EXPECT_EQ(Table(), c.table) << (c.classic ? "classic" : "planned");
+    EXPECT_EQ(DirCount, 4);
+  }
+  // An entry holds at most 14 characters, whatever it is asked to hold.
+  SetFileListName(5, "<ABCDEFGHIJKLMNOP>", 99);
+  EXPECT_EQ(FileListName(5), "<ABCDEFGHIJKLM");
+  SetFileListName(5, "<ABCDEFGHIJKLMNOP>", -3);
+  EXPECT_EQ(FileListName(5), "");
+}
+
+// Drawn, a folder listed whole shows 13 cells: the 12 of a column and the
+// blank cell before the next column, which the right-edge test leaves out;
+// a 14th would reach into the next column and is not drawn. The third
+// column's entries end on the box's last column, 277, bar and all.
+TEST_F(Listing, LongFolderNamesFillTheirColumnToItsLastCell) {
+  for (int i = 0; i < 20; ++i) fs::create_directories("A" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  fs::create_directories("ABCDEFGH.IJ");
+  fs::create_directories("PICTURES.OLD");
+  struct Case {
+    bool classic;
+    const char* eleven;  // the entries at the top of the third column
+    const char* twelve;
+  };
+  const Case cases[] = {{false, "<ABCDEFGH.IJ>", "<PICTURES.OLD"}, {true, "<ABCDEFGH.IJ", "<PICTURES.OL"}};
+  for (const Case& c : cases) {
+    ProgramFor program(c.classic);
+    SCOPED_TRACE(c.classic ? "classic" : "planned");
+    CurrentDir = "C:\\";
+    GuardedPlane plane(Background);
+    DrawFileList(44, 55, 277, 144, 21, "C:\\*.*", ListColour, plane.data());
+    // The root shows entry 0 first: A00 to A09, A10 to A19, then the two.
+    std::vector<Shown> shown;
+    for (int i = 0; i < 20; ++i) {
+      char name[8];
+      std::snprintf(name, sizeof name, "<A%02d>", i);
+      shown.push_back({i < 10 ? 44 : 122, 65 + 8 * (i % 10), name, false});
+    }
+    shown.push_back({200, 65, c.eleven, false});
+    shown.push_back({200, 73, c.twelve, true});
+    ExpectShown(plane, shown);
+  }
 }
 
 TEST_F(Listing, SortByByteCodesWithPrefixesFirst) {

@@ -2,12 +2,13 @@
 // DrawShadowText) of a text taken from the input at a position taken from it.
 // Input: x, y, colour and the text's length (16-bit little-endian each; the
 // length taken modulo 512, so that texts beyond the 255 drawn characters
-// come up), a byte whose bit 0 chooses the shadowed drawing, the text, then
-// the file. The drawing may change only pixels of the cells it draws (and the
+// come up), a byte whose bit 0 chooses the shadowed drawing and bit 1 the
+// "~" drawn with its own glyph, the text, then the file. The drawing may change only pixels of the cells it draws (and the
 // row below them for the shadow), and colour 300 without a shadow none.
 #include <cstring>
 
 #include "display/font.h"
+#include "display/mode.h"
 #include "display/video.h"
 #include "fuzz_support.h"
 #include "platform/platform.h"
@@ -33,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint16_t y = Take16(in);
   const uint16_t colour = Take16(in);
   size_t length = Take16(in) % 512;
-  const bool shadow = (Take8(in) & 1) != 0;
+  const uint8_t flags = Take8(in);
+  const bool shadow = (flags & 1) != 0;
+  ProgramMode = (flags & 2) != 0 ? Mode::Planned : Mode::Classic;
   if (length > in.size) length = in.size;
   const std::string text(reinterpret_cast<const char*>(in.data), length);
   in.data += length;

@@ -255,4 +255,23 @@ TEST(ProgramInBoxTest, TellsABoxFromTheMainLoopByWhatTheProgramCalls) {
   EXPECT_FALSE(ProgramInBox());
 }
 
+TEST(ProgramInBoxTest, ABoxThatReadsTheMouseSaysSo) {
+  PlatformReset();
+  uint16_t x, y, b;
+  BoxReadingMouse(true);
+  // Its mouse reads between its short waits and key tests.
+  Delay(1);
+  KeyPressed();
+  MouseDriverRead(x, y, b);
+  EXPECT_TRUE(ProgramInBox());
+  Delay(1);
+  EXPECT_TRUE(ProgramInBox());
+  BoxReadingMouse(false);
+  EXPECT_FALSE(ProgramInBox());
+  // The power-on machine has no such box.
+  BoxReadingMouse(true);
+  PlatformReset();
+  EXPECT_FALSE(ProgramInBox());
+}
+
 }  // namespace

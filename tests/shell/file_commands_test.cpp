@@ -88,6 +88,7 @@ TEST(SaveCommand, ATypedDpcNameWritesDpcThatLoadsBack) {
 }
 
 TEST(SaveCommand, EscSavesUnderTheCurrentName) {
+  ClassicProgram classic;  // the planned program's Esc saves nothing
   Scratch s;
   RunPasses({"key F3", "key Esc", "wait 100"});
   EXPECT_EQ(ReadFileBytes("NONAME.DPC"), DpcOfStart());
@@ -128,6 +129,7 @@ TEST(SaveCommand, ANameOfNoWritableTypeSavesNothingAndSaysSo) {
 }
 
 TEST(SaveCommand, EscOnAPcxPictureSavesNothingAndSaysSo) {
+  ClassicProgram classic;  // the planned program's Esc says nothing
   Scratch s;
   WriteFileBytes("TINY.PCX", TinyPcx());
   const PassRun run = RunPasses({"key F3", "key Esc", "dump screen box.bin\nkey q", "wait 100"}, {"TINY.PCX"});
@@ -141,6 +143,7 @@ TEST(SaveCommand, EscOnAPcxPictureSavesNothingAndSaysSo) {
 // after a new picture, or a start whose file could not be read, a box asks
 // before the file is replaced, and only yes replaces it.
 TEST(SaveCommand, EscAsksBeforeItReplacesAFileThatDoesNotHoldThePicture) {
+  ClassicProgram classic;  // the planned program asks this on F4; its Esc saves nothing
   const std::vector<uint8_t> a = DpcBytes(1, 0, {7, 8});
   const std::vector<uint8_t> cut(a.begin(), a.begin() + 6);
   const std::string newPicture = "key F1\nwait 50\nkey y\nwait 50\ntype 2\nkey Enter\nwait 50\ntype 1\nkey Enter";
@@ -695,6 +698,364 @@ TEST(Dialog, AHighlightedFolderKeepsTheSizeOfTheEntryBeforeIt) {
     EXPECT_EQ(ReadState("s.txt").at("SelectedEntry"), c.selected) << c.what;
     EXPECT_EQ(SizeShown(ReadFileBytes("b.bin")), c.size) << c.what;
   }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the planned program's save, name field and list
+
+namespace {
+
+// The DPC file of a 31 by 31 picture: the top-left corner of `plane`.
+std::vector<uint8_t> DpcOf31(const std::vector<uint8_t>& plane) {
+  std::vector<uint16_t> words;
+  for (int y = 0; y < 31; ++y)
+    for (int x = 0; x < 31; ++x) words.push_back(At(plane, x, y));
+  return DpcBytes(30, 30, words);
+}
+
+// The save dialog left with Esc or its cross: the planned program saves
+// nothing and the picture keeps its name; the classic program saves the
+// picture under that name.
+TEST(SaveCommand, LeavingTheDialogSavesOnlyInTheClassicProgram) {
+  const std::vector<uint8_t> a = DpcBytes(1, 0, {7, 8});
+  const std::vector<uint8_t> inverted = DpcBytes(1, 0, {248, 247});
+  const std::string esc = "key Esc";
+  // The cross stands at (270, 32) to (278, 40).
+  const std::string cross = "move 274 36\ndown left\nwait 50\nup left";
+  struct Case {
+    const char* what;
+    bool classic;
+    std::vector<std::string> args;
+    const char* before;  // what is done before F3
+    std::string leave;
+    const char* name;            // the file looked at, and the picture's name
+    std::vector<uint8_t> after;  // what that file holds afterwards; empty: it is not there
+  };
+  const Case cases[] = {
+      {"Esc, planned", false, {"A.DPC"}, "key i", esc, "A.DPC", a},
+      {"the cross, planned", false, {"A.DPC"}, "key i", cross, "A.DPC", a},
+      {"Esc without a name of its own, planned", false, {}, "", esc, "NONAME.DPC", {}},
+      {"Esc, classic", true, {"A.DPC"}, "key i", esc, "A.DPC", inverted},
+      {"the cross, classic", true, {"A.DPC"}, "key i", cross, "A.DPC", inverted},
+      {"Esc without a name of its own, classic", true, {}, "", esc, "NONAME.DPC", DpcOfStart()},
+  };
+  for (const Case& c : cases) {
+    ProgramFor program(c.classic);
+    Scratch s;
+    if (!c.args.empty()) WriteFileBytes("A.DPC", a);
+    const PassRun run = RunPasses({c.before, "key F3", c.leave, "dump screen box.bin", "wait 100"}, c.args);
+    EXPECT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
+    EXPECT_EQ(ReadFileBytes(c.name), c.after) << c.what;
+    EXPECT_FALSE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << c.what;
+    EXPECT_EQ(run.state.at("PicFileName"), c.name) << c.what;
+    EXPECT_EQ(run.state.at("Window1.Title"), c.name) << c.what;
+    EXPECT_EQ(run.state.at("PrevFileName"), c.name) << c.what;
+    EXPECT_EQ(run.state.at("DialogFileName"), "*.*") << c.what;
+    EXPECT_EQ(OtherFiles(".", {"A.DPC", "NONAME.DPC", "UNDO.DAT"}), std::vector<std::string>{}) << c.what;
+  }
+}
+
+// A PCX picture's palette when the save dialog is left: the planned program
+// leaves it as it is (here turned by "\"), since the dialog showed it and
+// changed nothing; the classic program reads the picture's own palette back
+// and says that it cannot save a PCX picture.
+TEST(SaveCommand, LeavingTheDialogOnAPcxPicture) {
+  struct Case {
+    const char* what;
+    bool classic;
+    bool readBack;    // the palette afterwards is the file's, not the turned one
+    const char* box;  // nullptr: no box
+  };
+  const Case cases[] = {
+      {"planned", false, false, nullptr},
+      {"classic", true, true, "Can't save TINY.PCX / Choose a DPC/KRX name."},
+  };
+  for (const Case& c : cases) {
+    ProgramFor program(c.classic);
+    Scratch s;
+    WriteFileBytes("TINY.PCX", TinyPcx());
+    const PassRun run = RunPasses({"dump dac file.bin\nkey \\", "dump dac turned.bin\nkey F3", "key Esc",
+                                   "dump screen box.bin\nkey q", "wait 100\ndump dac after.bin"},
+                                  {"TINY.PCX"});
+    const std::vector<uint8_t> file = ReadFileBytes("file.bin"), turned = ReadFileBytes("turned.bin");
+    ASSERT_EQ(file.size(), 768u) << c.what;
+    EXPECT_EQ(file[300], 25) << c.what;  // entry 100: the PCX's red 100, in 6 bits
+    ASSERT_NE(turned, file) << c.what;
+    EXPECT_EQ(ReadFileBytes("after.bin"), c.readBack ? file : turned) << c.what;
+    const std::vector<uint8_t> box = ReadFileBytes("box.bin");
+    if (c.box)
+      EXPECT_EQ(BoxText(box), c.box) << c.what;
+    else
+      EXPECT_FALSE(ShowsYesNoBox(box)) << c.what << ": " << BoxText(box);
+    EXPECT_EQ(ReadFileBytes("TINY.PCX"), TinyPcx()) << c.what;
+    EXPECT_EQ(run.state.at("PicFileName"), "TINY.PCX") << c.what;
+  }
+}
+
+// F4 in the planned program: the picture saved under its own name without
+// the dialog, asking first when that file is there but does not hold the
+// picture; the save dialog when the picture has no name of its own yet (the
+// start's NONAME.DPC that no file holds) or a name of no type that can be
+// written. File's "Save      F4" entry does what F4 does. The classic
+// program has no F4, and its Save entry opens the dialog as Save As does.
+TEST(SaveCommand, F4SavesUnderThePicturesOwnName) {
+  using Files = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+  const std::vector<uint8_t> a = DpcBytes(1, 0, {7, 8});
+  const std::vector<uint8_t> inverted = DpcBytes(1, 0, {248, 247});
+  const std::vector<uint8_t> blank = DpcBytes(1, 0, {0, 0});  // the new 2 by 1 picture
+  const std::string newPicture = "key F1\nwait 50\nkey y\nwait 50\ntype 2\nkey Enter\nwait 50\ntype 1\nkey Enter";
+  // The File title at (20, 18), then its fourth entry, "Save      F4", on rows 60 to 69.
+  const std::vector<std::string> saveEntry = {"move 20 18\ndown left", "up left", "move 40 62\ndown left", "up left"};
+  std::vector<uint8_t> dotted = StartPicture();
+  Put(dotted, 3, 5, 150);  // the marker's dot at (10, 50)
+  struct Case {
+    const char* what;
+    bool classic;
+    std::vector<std::string> args;
+    Files files;  // at the start
+    std::vector<std::string> passes;
+    const char* question;  // on the screen after the passes; nullptr: no box
+    Files after;
+    const char* name;   // the picture's name afterwards
+    const char* title;  // window 1's title afterwards
+  };
+  auto with = [](std::vector<std::string> passes, const std::vector<std::string>& more) {
+    passes.insert(passes.end(), more.begin(), more.end());
+    return passes;
+  };
+  const std::vector<std::string> look = {"dump screen box.bin"};
+  const Case cases[] = {
+      {"the picture read from its file", false, {"A.DPC"}, {{"A.DPC", a}}, {"key i", "key F4", look[0]}, nullptr,
+       {{"A.DPC", inverted}}, "A.DPC", "A.DPC"},
+      {"classic: F4 does nothing", true, {"A.DPC"}, {{"A.DPC", a}}, {"key i", "key F4", look[0]}, nullptr,
+       {{"A.DPC", a}}, "A.DPC", "A.DPC"},
+      {"a new picture over the file, answered n", false, {"A.DPC"}, {{"A.DPC", a}},
+       {newPicture, "key F4", look[0], "key n"},
+       "Replace A.DPC?", {{"A.DPC", a}}, "A.DPC", "UNSAVED"},
+      {"a new picture over the file, answered y", false, {"A.DPC"}, {{"A.DPC", a}},
+       {newPicture, "key F4", look[0], "key y"},
+       "Replace A.DPC?", {{"A.DPC", blank}}, "A.DPC", "A.DPC"},
+      {"no name of its own yet: the dialog", false, {}, {}, {"key F4", Typed("B.DPC") + Enter, look[0]}, nullptr,
+       {{"B.DPC", DpcOfStart()}}, "C:\\B.DPC", "B.DPC"},
+      {"NONAME.DPC of an earlier run: the dialog, not the question", false, {}, {{"NONAME.DPC", a}},
+       {"key F4", Typed("B.DPC") + Enter, look[0]}, nullptr, {{"NONAME.DPC", a}, {"B.DPC", DpcOfStart()}},
+       "C:\\B.DPC", "B.DPC"},
+      {"a PCX picture: the dialog", false, {"TINY.PCX"}, {{"TINY.PCX", TinyPcx()}},
+       {"key F4", Typed("T.DPC") + Enter, look[0]}, nullptr,
+       {{"TINY.PCX", TinyPcx()}, {"T.DPC", DpcBytes(1, 1, {5, 6, 7, 8})}}, "C:\\T.DPC", "T.DPC"},
+      {"a new picture over a short name's file", false, {}, {{"my long picture.dpc", a}},
+       {"key F2\nwait 300", Enter, "wait 300\n" + newPicture, "key F4", look[0], "key n"}, "Replace MYLONG~1.DPC?",
+       {{"my long picture.dpc", a}}, "C:\\MYLONG~1.DPC", "UNSAVED"},
+      {"a new picture over a short name's file, answered y", false, {}, {{"my long picture.dpc", a}},
+       {"key F2\nwait 300", Enter, "wait 300\n" + newPicture, "key F4", look[0], "key y"}, "Replace MYLONG~1.DPC?",
+       {{"my long picture.dpc", blank}}, "C:\\MYLONG~1.DPC", "MYLONG~1.DPC"},
+      {"a name whose file is not there yet", false, {"NEW.DPC"}, {}, {"key q", "key F4", look[0]}, nullptr,
+       {{"NEW.DPC", DpcBytes(30, 30, std::vector<uint16_t>(961, 0))}}, "NEW.DPC", "NEW.DPC"},
+      {"after a save under a new name, there again", false, {}, {},
+       {"key F3", Typed("B.DPC") + Enter, "key 3\nmove 10 50", "down left", "up left", "key F4", look[0]}, nullptr,
+       {{"B.DPC", DpcOf31(dotted)}}, "C:\\B.DPC", "B.DPC"},
+      {"File's Save entry", false, {"A.DPC"}, {{"A.DPC", a}}, with({"key i"}, with(saveEntry, look)), nullptr,
+       {{"A.DPC", inverted}}, "A.DPC", "A.DPC"},
+      {"classic: File's Save entry opens the dialog", true, {"A.DPC"}, {{"A.DPC", a}},
+       with({"key i"}, with(saveEntry, {Typed("C.DPC") + Enter, look[0]})), nullptr,
+       {{"A.DPC", a}, {"C.DPC", inverted}}, "C:\\C.DPC", "C.DPC"},
+  };
+  for (const Case& c : cases) {
+    ProgramFor program(c.classic);
+    Scratch s;
+    for (const auto& [name, bytes] : c.files) WriteFileBytes(name, bytes);
+    std::vector<std::string> passes = c.passes;
+    passes.push_back("wait 100");
+    const PassRun run = RunPasses(passes, c.args);
+    EXPECT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
+    const std::vector<uint8_t> screen = ReadFileBytes("box.bin");
+    if (c.question)
+      EXPECT_EQ(BoxText(screen), c.question) << c.what;
+    else
+      EXPECT_FALSE(ShowsYesNoBox(screen)) << c.what << ": " << BoxText(screen);
+    std::set<std::string> known = {"UNDO.DAT"};
+    for (const auto& [name, bytes] : c.after) {
+      EXPECT_EQ(ReadFileBytes(name), bytes) << c.what << ": " << name;
+      known.insert(name);
+    }
+    EXPECT_EQ(OtherFiles(".", known), std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(run.state.at("PicFileName"), c.name) << c.what;
+    EXPECT_EQ(run.state.at("Window1.Title"), c.title) << c.what;
+  }
+}
+
+// The name field opens with the mask. In the planned program the first
+// character typed replaces it, and Backspace clears it, until a key has
+// touched it; the type button puts a mask in again. The classic program
+// appends to the mask and rubs it out a character at a time.
+TEST(Dialog, TheFirstCharacterTypedReplacesTheMaskInThePlannedProgram) {
+  // The type button at (164, 151) to (172, 159); the list's first line, rows 65 to 72.
+  const std::string typeButton = "move 167 154\ndown left\nwait 50\nup left\nwait 50";
+  const std::string listClick = "move 60 68\ndown left\nwait 50\nup left\nwait 50";
+  struct Case {
+    const char* what;
+    const char* open;
+    std::vector<std::string> keys;  // "click:..." groups are given as they are
+    const char* planned;
+    const char* classic;
+  };
+  const Case cases[] = {
+      {"a letter", "key F3", {"B"}, "B", "*.DPCB"},
+      {"two letters", "key F3", {"A", "B"}, "AB", "*.DPCAB"},
+      {"Backspace", "key F3", {"Backspace"}, "", "*.DP"},
+      {"Backspace, then a letter", "key F3", {"Backspace", "A"}, "A", "*.DPA"},
+      {"a letter, then Backspace", "key F3", {"A", "Backspace"}, "", "*.DPC"},
+      {"a mask typed in the load dialog", "key F2\nwait 300", {"*", ".", "P"}, "*.P", "*.DPC*.P"},
+      {"after the type button", "key F3", {typeButton, "Q"}, "Q", "*.KRXQ"},
+      {"a letter, the type button, a letter", "key F3", {"A", typeButton, "Q"}, "Q", "*.KRXQ"},
+      {"after a click on the list", "key F2\nwait 300", {listClick, "Q"}, "Q", "*.DPCQ"},
+      {"after an arrow key", "key F2\nwait 300", {"Down", "Q"}, "Q", "*.DPCQ"},
+      {"the palette dialog", "key [", {"M"}, "M", "*.PALM"},
+      {"a space", "key F3", {"Space"}, " ", "*.DPC "},
+  };
+  for (const Case& c : cases)
+    for (bool classic : {false, true}) {
+      ProgramFor program(classic);
+      Scratch s;
+      WriteFileBytes("A.DPC", DpcBytes(0, 0, {1}));
+      std::string typed;
+      for (const std::string& k : c.keys)
+        typed += k.find('\n') == std::string::npos ? "key " + k + "\nwait 50\n" : k + "\n";
+      RunPasses({c.open, typed + "state typed.txt", "key Esc\nwait 100"});
+      EXPECT_EQ(ReadState("typed.txt").at("DialogFileName"), classic ? c.classic : c.planned)
+          << c.what << (classic ? ", classic" : ", planned");
+    }
+}
+
+// The short name of a long host name holds a "~", which the planned
+// program's name field takes typed: MYLONG~1.DPC opens and replaces the
+// file "my long picture.dpc". The classic field drops the "~".
+TEST(Dialog, ATypedShortNameReachesItsFileInThePlannedProgram) {
+  const std::vector<uint8_t> old = DpcBytes(0, 0, {44});
+  struct Case {
+    const char* what;
+    bool classic;
+    std::vector<std::string> passes;
+    const char* field;  // the name field once the name is typed
+    const char* title;
+    std::vector<uint8_t> longFile;  // "my long picture.dpc" afterwards
+    const char* made;               // a file the save made beside it, or nullptr
+    int firstPixel;                 // the picture's pixel (0, 0) afterwards
+  };
+  // In the load dialog a typed name is a mask: the list then holds the one
+  // file, which a second Enter picks.
+  const std::string typed = Typed("MYLONG~1.DPC") + "state typed.txt";
+  const Case cases[] = {
+      {"load, planned", false, {"key F2\nwait 300", typed, Enter, Enter, "wait 300"}, "MYLONG~1.DPC", "MYLONG~1.DPC",
+       old, nullptr, 44},
+      {"load, classic", true, {"key F2\nwait 300", typed, Enter, Enter, "wait 300\nkey Esc"}, "MYLONG1.DPC",
+       "NONAME.DPC", old, nullptr, 31},
+      {"save, planned", false, {"key F3", typed, Enter, "wait 100"}, "MYLONG~1.DPC", "MYLONG~1.DPC", DpcOfStart(),
+       nullptr, 31},
+      {"save, classic", true, {"key F3", typed, Enter, "wait 100"}, "MYLONG1.DPC", "MYLONG1.DPC", old, "MYLONG1.DPC",
+       31},
+  };
+  for (const Case& c : cases) {
+    ProgramFor program(c.classic);
+    Scratch s;
+    WriteFileBytes("my long picture.dpc", old);
+    WriteFileBytes("B.DPC", DpcBytes(0, 0, {9}));
+    const PassRun run = RunPasses(c.passes);
+    EXPECT_EQ(ReadState("typed.txt").at("DialogFileName"), c.field) << c.what;
+    EXPECT_EQ(run.state.at("Window1.Title"), c.title) << c.what;
+    EXPECT_EQ(ReadFileBytes("my long picture.dpc"), c.longFile) << c.what;
+    std::set<std::string> known = {"my long picture.dpc", "B.DPC", "typed.txt"};
+    if (c.made) {
+      EXPECT_EQ(ReadFileBytes(c.made), DpcOfStart()) << c.what;
+      known.insert(c.made);
+    }
+    EXPECT_EQ(OtherFiles(".", known), std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(At(run.picture, 0, 0), c.firstPixel) << c.what;
+  }
+}
+
+// The title of a picture opened through its short name: the planned
+// program draws its "~" (the seventh cell of MYLONG~1.DPC, at x 39 on the
+// title's row 28 in colour 150); the classic program leaves that cell blank.
+TEST(LoadCommand, TheShortNamesTildeShowsInTheTitleInThePlannedProgram) {
+  struct Case {
+    bool classic;
+    std::vector<std::string> cell;  // rows 28 to 35, columns 39 to 44: "#" colour 150, "." the title band's 0
+  };
+  const Case cases[] = {
+      {false, {"......", "......", ".#....", "#.#.#.", "...#..", "......", "......", "......"}},
+      {true, {"......", "......", "......", "......", "......", "......", "......", "......"}},
+  };
+  for (const Case& c : cases) {
+    ProgramFor program(c.classic);
+    Scratch s;
+    // 40 pixels wide: the window's title band reaches past the name.
+    WriteFileBytes("my long picture.dpc", DpcBytes(39, 0, std::vector<uint16_t>(40, 44)));
+    const PassRun run = RunPasses({"key F2\nwait 300", Enter, "wait 300"});
+    ASSERT_EQ(run.state.at("Window1.Title"), "MYLONG~1.DPC");
+    ASSERT_GE(std::stoi(run.state.at("Window1.Right")), 80);
+    std::vector<std::string> shown;
+    for (int y = 28; y < 36; ++y) {
+      std::string row;
+      for (int x = 39; x < 45; ++x) row += At(run.buffer, x, y) == 150 ? '#' : At(run.buffer, x, y) == 0 ? '.' : '?';
+      shown.push_back(row);
+    }
+    EXPECT_EQ(shown, c.cell) << (c.classic ? "classic" : "planned");
+  }
+}
+
+// A folder of 11 or 12 characters, confirmed in the list by Enter or a
+// double click: the planned program goes into it; in the classic program
+// its entry has lost the closing bracket and is taken as a file's name,
+// which cannot be loaded.
+TEST(Dialog, AFolderOfTwelveCharactersCanBeEnteredInThePlannedProgram) {
+  // The root lists <ABCDEFGH.IJ> (entry 0) and <PICTURES.OLD> (1); the
+  // dialog opens on entry 1. The list's first line is entry 0.
+  // A press seen by two passes of the dialog is a double click; a pass that
+  // sees a click takes 100 ms.
+  const std::string doubleClick = "move 60 67\ndown left\nwait 160\nup left\nwait 200";
+  struct Case {
+    const char* what;
+    bool classic;
+    std::string confirm;
+    const char* dir;  // CurrentDir afterwards
+    const char* box;  // the box on the screen, or nullptr
+  };
+  const Case cases[] = {
+      {"Enter on 12 characters", false, Enter, "C:\\PICTURES.OLD\\", nullptr},
+      {"Up and Enter on 11 characters", false, "key Up\nwait 50\n" + Enter, "C:\\ABCDEFGH.IJ\\", nullptr},
+      {"a double click on 11 characters", false, doubleClick, "C:\\ABCDEFGH.IJ\\", nullptr},
+      {"Enter on 12 characters, classic", true, Enter, "C:\\", "Can't load <PICTURES.OL / Not a DPC, PCX or KRX."},
+      {"a double click on 11 characters, classic", true, doubleClick, "C:\\",
+       "Can't load <ABCDEFGH.IJ / Not a DPC, PCX or KRX."},
+  };
+  for (const Case& c : cases) {
+    ProgramFor program(c.classic);
+    Scratch s;
+    fs::create_directories("PICTURES.OLD");
+    fs::create_directories("ABCDEFGH.IJ");
+    RunPasses({"key F2\nwait 300", c.confirm + "\nwait 200\nstate in.txt\ndump screen box.bin", "key Esc\nwait 100"});
+    EXPECT_EQ(ReadState("in.txt").at("CurrentDir"), c.dir) << c.what;
+    const std::vector<uint8_t> box = ReadFileBytes("box.bin");
+    if (c.box)
+      EXPECT_EQ(BoxText(box), c.box) << c.what;
+    else
+      EXPECT_FALSE(ShowsYesNoBox(box)) << c.what << ": " << BoxText(box);
+  }
+}
+
+// Inside a folder entered from its whole name, a file is loaded from it.
+TEST(Dialog, AFileInAFolderOfTwelveCharactersLoads) {
+  PlannedProgram planned;
+  Scratch s;
+  fs::create_directories("PICTURES.OLD");
+  WriteFileBytes("PICTURES.OLD/X.DPC", DpcBytes(0, 0, {33}));
+  // In the folder the list is "..", X.DPC; the dialog opens on "..".
+  const PassRun run = RunPasses({"key F2\nwait 300", Enter + "\nwait 200", "key Down\nwait 50\n" + Enter, "wait 300"});
+  EXPECT_EQ(run.state.at("PicFileName"), "C:\\PICTURES.OLD\\X.DPC");
+  EXPECT_EQ(run.state.at("Window1.Title"), "X.DPC");
+  EXPECT_EQ(At(run.picture, 0, 0), 33);
 }
 
 }  // namespace

@@ -97,9 +97,14 @@ struct FaultCommand {
   bool history = false;
 };
 
-// The classic program's command; a step of the planned program's history.
+// The classic program's command; the planned program's; a step of the planned
+// program's history.
 FaultCommand Classic(FaultCommand c) {
   c.classic = true;
+  return c;
+}
+FaultCommand Planned(FaultCommand c) {
+  c.planned = true;
   return c;
 }
 FaultCommand History(FaultCommand c) {
@@ -323,6 +328,7 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
   else
     old = Look(refs.back()).files;
   ASSERT_EQ(clean.after.at("FileFaults"), "0");
+  ASSERT_EQ(clean.after.at("Mode"), HostClassic ? "classic" : "planned");
   const uint32_t calls = static_cast<uint32_t>(std::stoul(clean.after.at("FileCalls")));
   ASSERT_GT(calls, 0u);
   const Kept after = KeptOf(clean.after, clean.picture, clean.dac);
@@ -480,17 +486,22 @@ const FaultCommand Commands[] = {
     {"save a DPC picture over a read-only one", {{"RO.DPC", Dpc(3, 2, 1)}}, {}, {},
      {"key F3", Typed("RO.DPC"), Enter}, false, true, 0, false, true},
     // The question is asked once the file is found; counted from the Esc.
-    {"save a new picture over a file it did not come from (Esc, then yes)", {{"A.DPC", Dpc(4, 3, 1)}}, {"A.DPC"},
-     {"key F1", "key y", "type 2\nkey Enter", "type 1\nkey Enter"}, {"key F3", "key Esc", "key y"}, false, true, 1},
+    // The planned program's Esc saves nothing: its F4 asks the same.
+    Classic({"save a new picture over a file it did not come from (Esc, then yes)", {{"A.DPC", Dpc(4, 3, 1)}}, {"A.DPC"},
+     {"key F1", "key y", "type 2\nkey Enter", "type 1\nkey Enter"}, {"key F3", "key Esc", "key y"}, false, true, 1}),
+    Planned({"save a new picture over a file it did not come from (F4, then yes)", {{"A.DPC", Dpc(4, 3, 1)}}, {"A.DPC"},
+     {"key F1", "key y", "type 2\nkey Enter", "type 1\nkey Enter"}, {"key F4", "key y"}, false, true, 0}),
     {"save a KRX picture over an old one", {{"OLD.KRX", Krx(2, 1, 1)}}, {}, {}, {"key F3", Typed("OLD.KRX"), Enter},
      false, true, 0},
     {"save a KRX picture under a new name", {}, {}, {}, {"key F3", Typed("NEW.KRX"), Enter}, false, true, 0},
     // Bytes after the pixels are not written back: the save makes a new file.
-    {"save a picture under its own name (Esc)", {{"A.DPC", Then(Dpc(4, 4, 1), {9, 9})}}, {"A.DPC"}, {},
-     {"key F3", "key Esc"}, false, true, 0},
+    Classic({"save a picture under its own name (Esc)", {{"A.DPC", Then(Dpc(4, 4, 1), {9, 9})}}, {"A.DPC"}, {},
+     {"key F3", "key Esc"}, false, true, 0}),
+    Planned({"save a picture under its own name (F4)", {{"A.DPC", Then(Dpc(4, 4, 1), {9, 9})}}, {"A.DPC"}, {}, {"key F4"},
+     false, true, 0}),
     // A PCX picture is not written; its palette is read back from its file.
-    {"save a PCX picture under its own name (Esc)", {{"TINY.PCX", TinyPcx()}}, {"TINY.PCX"}, {},
-     {"key F3", "key Esc"}, false, true, 0},
+    Classic({"save a PCX picture under its own name (Esc)", {{"TINY.PCX", TinyPcx()}}, {"TINY.PCX"}, {},
+     {"key F3", "key Esc"}, false, true, 0}),
     {"cancel the load of a picture while a PCX is open", {{"TINY.PCX", TinyPcx()}}, {"TINY.PCX"}, {},
      {"key F2\nwait 300", "key Esc"}, false, true, 0},
     {"load a palette", {{"MY.PAL", Pal(5)}}, {}, {}, {"key [", Typed("MY.PAL"), Enter}, false, true, 0},

@@ -129,7 +129,7 @@ std::string LineAt(const std::vector<uint8_t>& screen, int top, uint8_t colour) 
     for (int k = 0; k < n; ++k) {
       const int cx = x0 + k * w;
       int found = 0;
-      for (int code = 32; code <= 125 && !found; ++code) {
+      for (int code = 32; code <= 126 && !found; ++code) {
         bool same = true;
         for (int c = 0; c < w && same; ++c)
           for (int r = 0; r < h && same; ++r) same = glyphInk(code, c, r) == ink(cx + c, top + r);

@@ -47,5 +47,6 @@ void RunInFolders(std::vector<FolderRun>& runs);
 // program's font file (PELM.PMF in the data folder), for lines in `colour`:
 // the yes/no question's line, or else the message's two lines as
 // "LINE 1 / LINE 2". The boxes centre a line of N characters at x 160 - 3 N;
-// a line that no such start and the font's glyphs explain reads as "?".
+// a line that no such start and the font's glyphs explain reads as "?". A
+// "~" drawn as a blank reads as " ".
 std::string BoxText(const std::vector<uint8_t>& screen, uint8_t colour = 40);

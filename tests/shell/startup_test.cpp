@@ -14,7 +14,7 @@
 #include "display/video.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
-#include "shell/shell_support.h"
+#include "shell/tools_support.h"
 #include "ui/glyph.h"
 
 namespace {
@@ -181,6 +181,116 @@ TEST(StartUp, TheStartBoxesWaitForAKeyEach) {
   EXPECT_TRUE(FileExists("first.png"));
   // The answers are not used, but the last one stays.
   EXPECT_EQ(ReadState("after.txt").at("PromptAnswer"), "1");
+}
+
+// In the planned program a click answers a start box: the left button as
+// Enter, the right as a key of no answer. A box goes only once the button is
+// up again, and a button held since before it came up answers nothing. The
+// classic program's boxes take keys only.
+TEST(StartUp, AClickAnswersAStartBoxInThePlannedProgram) {
+  struct Look {
+    const char* dump;  // a screen dumped during the run
+    uint8_t colour;    // the box's text colour: 40, 55, 70 for the three boxes
+    const char* text;  // nullptr: no box is up
+  };
+  const char* const fromTheBox = "wait 1100\n";  // the first box is up
+  const char* const heldBefore = "wait 900\ndown left\nwait 200\n";
+  struct Case {
+    const char* what;
+    bool classic;
+    const char* before;
+    std::string script;
+    std::vector<Look> looks;
+    const char* answer;  // PromptAnswer in the state written at the end
+  };
+  const Case cases[] = {
+      {"the left button", false, fromTheBox, "down left\nwait 30\nup left\nwait 10\ndump screen a.bin\n",
+       {{"a.bin", 55, "version: 4.01"}}, "1"},
+      {"the right button", false, fromTheBox, "down right\nwait 30\nup right\nwait 10\ndump screen a.bin\n",
+       {{"a.bin", 55, "version: 4.01"}}, "0"},
+      {"held: the box stays until the button is up", false, fromTheBox,
+       "down left\nwait 100\ndump screen held.bin\nup left\nwait 10\ndump screen a.bin\n",
+       {{"held.bin", 40, "Pelmora Studio R2"}, {"a.bin", 55, "version: 4.01"}}, "1"},
+      {"a button held since before the box", false, heldBefore,
+       "dump screen held.bin\nup left\nwait 10\ndump screen up.bin\ndown left\nwait 10\nup left\nwait 10\n"
+       "dump screen a.bin\n",
+       {{"held.bin", 40, "Pelmora Studio R2"}, {"up.bin", 40, "Pelmora Studio R2"}, {"a.bin", 55, "version: 4.01"}},
+       "1"},
+      {"three clicks, three boxes", false, fromTheBox,
+       "down left\nwait 10\nup left\nwait 10\ndown left\nwait 10\nup left\nwait 10\ndump screen c.bin\n"
+       "down left\nwait 10\nup left\nwait 100\ndump screen main.bin\n",
+       {{"c.bin", 70, "hello@pelmora.example"}, {"main.bin", 40, nullptr}}, "1"},
+      {"classic: the left button", true, fromTheBox, "down left\nwait 30\nup left\nwait 10\ndump screen a.bin\n",
+       {{"a.bin", 40, "Pelmora Studio R2"}}, "0"},
+      {"classic: the right button", true, fromTheBox, "down right\nwait 30\nup right\nwait 10\ndump screen a.bin\n",
+       {{"a.bin", 40, "Pelmora Studio R2"}}, "0"},
+  };
+  for (const Case& c : cases) {
+    ProgramFor program(c.classic);
+    TempDir dir;
+    const RunResult run = RunPelmora(c.before + c.script + "state s.txt\n");
+    EXPECT_EQ(run.exitCode, 0) << c.what << run.err;
+    for (const Look& l : c.looks) {
+      const std::vector<uint8_t> screen = ReadFileBytes(l.dump);
+      if (l.text)
+        EXPECT_EQ(BoxText(screen, l.colour), l.text) << c.what << ": " << l.dump;
+      else
+        EXPECT_FALSE(ShowsYesNoBox(screen)) << c.what << ": " << l.dump;
+    }
+    EXPECT_EQ(ReadState("s.txt").at("PromptAnswer"), c.answer) << c.what;
+  }
+}
+
+// The click that answers the last start box does not reach the main loop:
+// with the pointer on the File title, a press there would open the File
+// menu. A key answers it as before.
+TEST(StartUp, TheClickOnTheLastStartBoxIsNoPressInTheMainLoop) {
+  struct Case {
+    const char* what;
+    bool classic;
+    const char* last;  // what answers the third box
+  };
+  const Case cases[] = {
+      {"a click held for 200 ms", false, "down left\nwait 200\nup left"},
+      {"a short click", false, "down left\nwait 5\nup left"},
+      {"Enter", false, "key Enter"},
+      {"classic: Enter", true, "key Enter"},
+  };
+  for (const Case& c : cases) {
+    ProgramFor program(c.classic);
+    TempDir dir;
+    const RunResult run = RunPelmora(std::string("wait 1100\nmove 20 18\nkey Enter\nwait 10\nkey Enter\nwait 10\n") +
+                                     c.last + "\nwait 300\nstate s.txt\n");
+    EXPECT_EQ(run.exitCode, 0) << c.what << run.err;
+    const auto state = ReadState("s.txt");
+    EXPECT_EQ(state.at("MenuNumber"), "0") << c.what;
+    EXPECT_EQ(state.at("MouseY"), "18") << c.what;
+  }
+}
+
+// A click never answers a question: "Really Exit?" and "Start a New Pic?"
+// stay up through a click of either button, in both programs, until a key
+// answers them.
+TEST(Ending, AClickAnswersNoQuestion) {
+  struct Case {
+    const char* what;
+    const char* key;
+    uint8_t colour;
+    const char* question;
+  };
+  const Case cases[] = {{"Esc", "Esc", 40, "Really Exit?"}, {"F1", "F1", 20, "Start a New Pic?"}};
+  for (const Case& c : cases)
+    for (bool classic : {false, true}) {
+      ProgramFor program(classic);
+      TempDir dir;
+      const RunResult run = RunPelmora(std::string(PastStartScreen) + "move 160 100\nkey " + c.key +
+                                       "\nwait 100\ndown left\nwait 50\nup left\nwait 50\ndown right\nwait 50\n"
+                                       "up right\nwait 50\ndump screen q.bin\nkey n\nwait 100\nstate s.txt\n");
+      EXPECT_EQ(run.exitCode, 0) << c.what;
+      EXPECT_EQ(run.out, "") << c.what << ": the program ended";
+      EXPECT_EQ(BoxText(ReadFileBytes("q.bin"), c.colour), c.question) << c.what << (classic ? ", classic" : "");
+      EXPECT_EQ(ReadState("s.txt").at("PromptAnswer"), "0") << c.what;
+    }
 }
 
 TEST(Ending, EscAnsweredYesFadesOutAndPrintsTheBanner) {

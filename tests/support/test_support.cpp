@@ -172,3 +172,13 @@ PlannedProgram::~PlannedProgram() {
   HostClassic = was;
   ChooseMode();
 }
+
+ProgramFor::ProgramFor(bool classic) : was(HostClassic) {
+  HostClassic = classic;
+  ChooseMode();
+}
+
+ProgramFor::~ProgramFor() {
+  HostClassic = was;
+  ChooseMode();
+}

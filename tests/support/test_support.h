@@ -60,6 +60,15 @@ struct ClassicProgram {
   ClassicProgram& operator=(const ClassicProgram&) = delete;
   bool was;
 };
+// Held by one case of a table of both programs' behaviour: while it lives,
+// every run is the classic program's when `classic`, else the planned one's.
+struct ProgramFor {
+  explicit ProgramFor(bool classic);
+  ~ProgramFor();
+  ProgramFor(const ProgramFor&) = delete;
+  ProgramFor& operator=(const ProgramFor&) = delete;
+  bool was;
+};
 // Held by a test of what only the planned program does: while it lives,
 // every run is the planned program's, whichever the tests' mode.
 struct PlannedProgram {

@@ -9,6 +9,7 @@
 
 #include "display/font.h"
 #include "display/shared.h"
+#include "platform/host.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
 
@@ -204,6 +205,98 @@ TEST_F(PromptBox, LongTextStartsLeftOfTheScreen) {
   // wrap round to the next row (the loop above saw x 0 to 3 untouched).
   EXPECT_EQ(Pixel(317, 95), 40);
   EXPECT_EQ(Pixel(319, 102), 40);
+}
+
+// ------------------------------------------------------------------ ClickableBox
+
+// The box a click answers too: a key as the yes/no box takes it, a press of
+// the left button as Enter, of the right as a key of no answer. A button
+// down when the box comes up answers nothing until it has gone up, and the
+// box returns only once every button is up.
+TEST_F(PromptBox, AClickableBoxTakesAKeyOrAPress) {
+  struct Case {
+    const char* what;
+    const char* script;
+    uint8_t before;
+    uint8_t answer;
+    uint16_t buttonsAfter = 0;  // the buttons down when the box has returned
+  };
+  const Case cases[] = {
+      {"y", "wait 10\nkey y", 0, 1},
+      {"n", "wait 10\nkey n", 1, 0},
+      {"Enter", "wait 10\nkey Enter", 0, 1},
+      {"a key of no answer", "wait 10\nkey x", 1, 1},
+      {"Del, both codes", "wait 10\nkey Del", 0, 0},
+      {"the left button", "wait 10\ndown left\nwait 40\nup left", 0, 1},
+      {"the right button", "wait 10\ndown right\nwait 40\nup right", 0, 0},
+      {"the right button, after a yes", "wait 10\ndown right\nwait 40\nup right", 1, 1},
+      {"both buttons, up one after the other", "wait 10\ndown right\ndown left\nwait 40\nup left\nwait 40\nup right",
+       0, 1},
+      // The key answers at once: the button was no click on the box.
+      {"a button held from before the box, then a key", "down left\nwait 10\nkey n\nwait 40\nup left", 1, 0, 1},
+      {"a button held from before the box, up, then down again",
+       "down left\nwait 10\nup left\nwait 10\ndown left\nwait 40\nup left", 0, 1},
+      {"a key waiting when the box comes up is thrown away", "key n\nwait 10\nkey y", 0, 1},
+  };
+  for (const Case& c : cases) {
+    Start(std::string(c.script) + "\nwait 10\nkey q");
+    PromptAnswer = c.before;
+    EXPECT_EQ(ClickableBox("Question?", 40), c.answer) << c.what;
+    EXPECT_EQ(PromptAnswer, c.answer) << c.what;
+    EXPECT_EQ(KeyChar, KeyNone) << c.what;
+    // A click's button is up by the time the box has gone, and the next key
+    // is the one after the answer: nothing of an extended key is left behind.
+    uint16_t x, y, buttons;
+    MouseDriverRead(x, y, buttons);
+    EXPECT_EQ(buttons, c.buttonsAfter) << c.what;
+    EXPECT_EQ(ReadKey(), 'q') << c.what;
+  }
+}
+
+// A key typed while the click's button is still held ends the box at once
+// and is left for the caller (a script that never lets go goes on).
+TEST_F(PromptBox, AKeyTypedWhileTheClickIsHeldEndsTheBox) {
+  Start("wait 10\ndown left\nwait 20\nkey z\nwait 5000\nup left");
+  PromptAnswer = 0;
+  EXPECT_EQ(ClickableBox("Question?", 40), 1);
+  EXPECT_EQ(ScriptClock(), 30u);
+  uint16_t x, y, buttons;
+  MouseDriverRead(x, y, buttons);
+  EXPECT_EQ(buttons, MouseLeftButton);
+  EXPECT_EQ(ReadKey(), 'z');
+}
+
+TEST_F(PromptBox, AClickableBoxDrawsTheYesNoBox) {
+  Start("wait 10\nkey y");
+  ClickableBox("", 40);
+  ExpectScreen(Painted(YesNoFrame));
+  Start("wait 10\nkey y");
+  ClickableBox("AB", 40);
+  EXPECT_EQ(CellAt(154, 95, 40), 'A');
+  EXPECT_EQ(CellAt(160, 95, 40), 'B');
+}
+
+// The window host tells a box from the main loop by what the program calls;
+// a box that reads the mouse says that it is up.
+void (*scriptWait)(uint32_t) = nullptr;
+int waits = 0;
+int waitsInBox = 0;
+
+TEST_F(PromptBox, AClickableBoxCountsAsABoxWhileItWaits) {
+  Start("wait 20\ndown left\nwait 20\nup left");
+  scriptWait = ActiveHost.wait;
+  waits = waitsInBox = 0;
+  ActiveHost.wait = [](uint32_t ms) {
+    ++waits;
+    waitsInBox += ProgramInBox();
+    scriptWait(ms);
+  };
+  ClickableBox("Question?", 40);
+  EXPECT_GT(waits, 0);
+  EXPECT_EQ(waitsInBox, waits);
+  uint16_t x, y, buttons;
+  MouseDriverRead(x, y, buttons);
+  EXPECT_FALSE(ProgramInBox());
 }
 
 // ------------------------------------------------------------------ InputBox

@@ -528,6 +528,42 @@ wait_for_exit 15
 grep -q "^$TITLE" "$CASE_DIR/out.txt" || fail "no banner after y"
 echo "ok: $CURRENT_CASE"
 
+# Real clicks on the start boxes. A box goes only once the button is up: it
+# is still on the screen while the button is held, which also gives the
+# program time to see the press before the release comes.
+click_on_box() {
+  xdotool mousedown 1 || fail "xdotool could not press the button"
+  wait_for_box shown "$1 while the button is held"
+  xdotool mouseup 1 || fail "xdotool could not release the button"
+}
+CURRENT_CASE="a click answers each start box; the click on the last is no press in the main loop"
+start_program click-boxes 0,0 "$BINARY" --scale 2
+place 0 0 2
+wait_for_box shown "the first start box"
+text=$(box_text)
+point_at 160 150
+click_on_box "the first start box"
+wait_for_box shown "the second start box after a click" "$text"
+text=$(box_text)
+click_on_box "the second start box"
+wait_for_box shown "the third start box after a click" "$text"
+# On the File title: a press that reached the main loop would open the menu,
+# whose panel covers (75, 60), on the desktop beside window 1.
+point_at 20 18
+click_on_box "the third start box"
+wait_for_box gone "the main loop after the third click"
+# F6 shows that passes of the main loop have run since the click (PAL and
+# colour_of as the cursor's case read them).
+key F6
+for _ in $(seq 50); do
+  screenshot && [ "$(pixel 20 170)" = "$(colour_of 151)" ] && break
+  sleep 0.1
+done
+[ "$(pixel 20 170)" = "$(colour_of 151)" ] || fail "after F6 the left colour's swatch is ($(pixel 20 170))"
+[ "$(pixel 75 60)" = "$DESKTOP" ] || fail "the File menu opened: (75, 60) is ($(pixel 75 60)), not the desktop"
+quit_with_esc_y
+echo "ok: $CURRENT_CASE"
+
 # The sizes, once without and once under a window manager. The pointer is
 # parked outside the window, or for full screen where the driver's start
 # (160, 100) is shown, so that the cursor stands where the scripted run has it.
