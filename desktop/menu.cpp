@@ -18,6 +18,7 @@ namespace {
 constexpr uint8_t FileMenu = 1;
 constexpr uint8_t EditMenu = 2;
 constexpr uint8_t ToolsMenu = 3;
+constexpr uint8_t FiltersMenu = 4;
 constexpr uint8_t PaletteMenu = 5;
 constexpr uint8_t MenuCount = 7;
 
@@ -209,6 +210,18 @@ void DispatchLabelsOnly() {
   if (MenuItem == 0) CloseMenu();
 }
 
+// The planned program's Filters give the keys their entries show, as Edit's
+// do; the classic program leaves them labels.
+void DispatchFilters() {
+  static const char keys[] = {'I', 'T', 'G', 'H', 'J', 'M', '<', '>'};
+  if (!PlannedFilters()) {
+    DispatchLabelsOnly();
+    return;
+  }
+  if (MenuItem >= 1 && MenuItem <= 8) InjectPlainKey(keys[MenuItem - 1]);
+  CloseMenu();
+}
+
 }  // namespace
 
 void PullDownMenu(uint8_t highlight, uint8_t* target) {
@@ -246,6 +259,7 @@ void PullDownMenu(uint8_t highlight, uint8_t* target) {
     case EditMenu: DispatchEdit(); break;
     case ToolsMenu: DispatchTools(); break;
     case PaletteMenu: DispatchPalette(); break;
+    case FiltersMenu: DispatchFilters(); break;
     default: DispatchLabelsOnly(); break;
   }
 }

@@ -57,3 +57,7 @@ inline bool LongFolderNamesShown() { return Planned(); }
 // Character 126 ("~") is drawn with its own glyph where the font has one,
 // and the file dialog's name field takes it typed.
 inline bool TildeDrawn() { return Planned(); }
+// The Filters menu's entries, and their keys T, G, H, J, M, < and >, change
+// the picture (or the selection); I inverts only the selection when there is
+// one.
+inline bool PlannedFilters() { return Planned(); }

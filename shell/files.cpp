@@ -13,6 +13,7 @@
 #include "formats/krx.h"
 #include "formats/pal.h"
 #include "formats/pcx.h"
+#include "picture/filters.h"
 #include "formats/save.h"
 #include "platform/platform.h"
 #include "shell/selecter.h"
@@ -287,6 +288,26 @@ void QuickSavePicture() {
 }
 
 void LoadPaletteFile() { PaletteCommand(DialogLoadPalette, "Can't load ", LoadPal); }
+
+// The chosen palette file becomes the palette, and each pixel takes the
+// index of the new colour nearest to its old one, so the picture looks the
+// same. A file that cannot be read changes nothing.
+int MatchPalette(const std::string& name) {
+  static uint8_t chosen[PaletteBytes];
+  const int result = ReadPaletteFile(name, chosen);
+  if (result != DosError::None) return result;
+  if (!SaveUndoSnapshot(SnapshotFor::Edit)) return DosError::None;
+  uint8_t old[PaletteBytes];
+  for (int i = 0; i < PaletteEntries; ++i)
+    GetDacEntry(static_cast<uint8_t>(i), old[i * 3], old[i * 3 + 1], old[i * 3 + 2]);
+  uint8_t map[256];
+  NearestIndices(old, chosen, map);
+  SetPalette(chosen);
+  MapArea(PictureBuffer, FilterArea{0, 0, static_cast<int16_t>(PicWidth - 1), static_cast<int16_t>(PicHeight - 1)}, map);
+  return DosError::None;
+}
+
+void ColorMatchPalette() { PaletteCommand(DialogLoadPalette, "Can't load ", MatchPalette); }
 
 void SavePaletteFile() { PaletteCommand(DialogSavePalette, "Can't save ", SavePalReplacing); }
 

@@ -26,6 +26,9 @@ void SavePicture();      // F3
 // written.
 void QuickSavePicture();
 void LoadPaletteFile();  // "["
+// A palette file chosen in the palette dialog becomes the palette; the
+// whole picture takes the nearest colours in it (one undo step).
+void ColorMatchPalette();
 void SavePaletteFile();  // "]"
 
 // The picture named on the command line, read at start-up (a PCX picture's

@@ -17,6 +17,7 @@
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "shell/files.h"
+#include "shell/filters.h"
 #include "shell/filler.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
@@ -100,6 +101,7 @@ void PlainKeyCommands() {
   if (KeyChar == '[') LoadPaletteFile();
   if (KeyChar == ']') SavePaletteFile();
   SelecterKeys();
+  FilterKeys();
   EditCommand(KeyChar);
 }
 

@@ -741,6 +741,7 @@ struct LabelCase {
 };
 
 TEST_F(MenuClickTest, FiltersOptionsAndHelpStayOpenOnAnItemAndCloseBesideThem) {
+  ClassicProgram classic;  // the planned Filters entries act and close the menu
   const LabelCase cases[] = {
       {4, 150, 30, 1}, {4, 150, 105, 8}, {4, 150, 110, 0}, {4, 196, 30, 0}, {6, 250, 30, 1},
       {6, 250, 65, 4}, {6, 250, 70, 0},  {6, 303, 65, 0},  {7, 300, 30, 1}, {7, 319, 55, 3},

@@ -98,6 +98,7 @@ TEST(Menus, ItemsThatCloseTheirMenu) {
 }
 
 TEST(Menus, FiltersOptionsAndHelpStayOpenOnAnItem) {
+  ClassicProgram classic;  // the planned Filters entries act and close the menu
   struct Case {
     int title, x, y;
     const char* menu;
