@@ -124,12 +124,16 @@ void FreakColorArea(uint8_t* plane, FilterArea a) {
 
 void MeltImageArea(uint8_t* plane, FilterArea a, uint8_t fill) {
   const int most = std::min(MeltMost, (a.y1 - a.y0 + 1) / 2);
+  uint8_t shift[ScreenWidth];
   uint32_t state = FilterSeed;
-  for (int x = a.x0; x <= a.x1; ++x) {
-    const int shift = static_cast<int>(FilterRandom(state) % (most + 1));
-    for (int y = a.y1; y >= a.y0; --y) {
-      const int from = y - shift;
-      plane[y * ScreenWidth + x] = from >= a.y0 ? plane[from * ScreenWidth + x] : fill;
+  for (int x = a.x0; x <= a.x1; ++x) shift[x] = static_cast<uint8_t>(FilterRandom(state) % (most + 1));
+  // Row by row from the bottom, so each row reads rows above it that have
+  // not moved yet.
+  for (int y = a.y1; y >= a.y0; --y) {
+    uint8_t* row = plane + y * ScreenWidth;
+    for (int x = a.x0; x <= a.x1; ++x) {
+      const int from = y - shift[x];
+      row[x] = from >= a.y0 ? plane[from * ScreenWidth + x] : fill;
     }
   }
 }
