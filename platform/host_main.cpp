@@ -37,9 +37,6 @@ void PrintUsage(std::ostream& out) {
          "                 script that --script FILE replays\n"
          "  --classic      the program exactly as it was: the tools, menu entries\n"
          "                 and strokes added since left out\n"
-         "  --settings FILE  read and write the settings in FILE (the window's\n"
-         "                 default: $XDG_CONFIG_HOME/pelmora/settings; a script\n"
-         "                 run reads none without it)\n"
          "  --help         show this help\n"
          "  --version      show the version\n";
 }

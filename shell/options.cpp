@@ -85,7 +85,9 @@ void StartFile() {
 void ReadStartSettings(HostStartSettings& host) {
   bool understood = false;
   const int result = ReadSettingsFile(SettingsPath, ProgramSettings, understood);
-  settingsUnread = result == DosError::FileNotFound ? SettingsPathNamed : result != DosError::None || !understood;
+  // No file there (nor, at the default place, its folder) is a first run's.
+  const bool missing = result == DosError::FileNotFound || result == DosError::PathNotFound;
+  settingsUnread = missing ? SettingsPathNamed : result != DosError::None || !understood;
   SettingsFileName = SettingsPath;
   host.scale = ProgramSettings.scale;
   host.aspect = ProgramSettings.aspect;

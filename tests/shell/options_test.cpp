@@ -194,6 +194,12 @@ TEST(Options, ASettingsFileThatCannotBeReadGivesABox) {
     ASSERT_EQ(result.exitCode, 0) << c.what << result.err;
     EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), c.box ? "Settings unreadable; / defaults used." : "") << c.what;
   }
+  // Named in a folder that is not there: the same box.
+  TempDir dir;
+  const RunResult result = RunPelmora(std::string(PastStartScreen) + "wait 100\ndump screen box.bin\n",
+                                      {"--settings", "NO/S.CFG"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), "Settings unreadable; / defaults used.");
 }
 
 TEST(Options, AWriteThatFailsGivesABoxAndKeepsTheOldFile) {
