@@ -20,6 +20,7 @@ constexpr uint8_t EditMenu = 2;
 constexpr uint8_t ToolsMenu = 3;
 constexpr uint8_t FiltersMenu = 4;
 constexpr uint8_t PaletteMenu = 5;
+constexpr uint8_t OptionsMenu = 6;
 constexpr uint8_t MenuCount = 7;
 
 constexpr int MenuTop = 26;      // the row below the menu bar
@@ -158,6 +159,7 @@ void DispatchFile() {
     case 2: InjectExtendedKey(Scan::F2); break;
     case 3: InjectExtendedKey(Scan::F3); break;
     case 4: InjectExtendedKey(SaveDialogCancels() ? Scan::F4 : Scan::F3); break;
+    case 6: if (OptionsWork()) InjectExtendedKey(Scan::F10); break;
     case 7: InjectPlainKey(KeyEsc); break;
     default: break;
   }
@@ -222,6 +224,18 @@ void DispatchFilters() {
   CloseMenu();
 }
 
+// The planned program's Options give the keys their entries show; the
+// classic program leaves them labels.
+void DispatchOptions() {
+  static const char keys[] = {'\'', ':', 'L', 'K'};
+  if (!OptionsWork()) {
+    DispatchLabelsOnly();
+    return;
+  }
+  if (MenuItem >= 1 && MenuItem <= 4) InjectPlainKey(keys[MenuItem - 1]);
+  CloseMenu();
+}
+
 }  // namespace
 
 void PullDownMenu(uint8_t highlight, uint8_t* target) {
@@ -260,6 +274,7 @@ void PullDownMenu(uint8_t highlight, uint8_t* target) {
     case ToolsMenu: DispatchTools(); break;
     case PaletteMenu: DispatchPalette(); break;
     case FiltersMenu: DispatchFilters(); break;
+    case OptionsMenu: DispatchOptions(); break;
     default: DispatchLabelsOnly(); break;
   }
 }

@@ -25,6 +25,20 @@ inline bool Planned() { return ProgramMode == Mode::Planned; }
 // The settings file read at the start of the run, empty when none was.
 extern std::string SettingsFileName;
 
+// What the user's settings choose of the planned program (the shell sets
+// them from the settings file and the Options); the classic program ignores
+// them.
+struct ModeChoices {
+  bool smoothStrokes = true;
+  bool pointerBetweenPasses = true;
+  uint8_t doubleClickPasses = 5;  // passes of 50 ms
+  bool sound = true;
+  bool keyRepeat = true;            // a held key repeats in the window and the page
+  uint16_t repeatDelayMs = 500;
+  uint16_t repeatPeriodMs = 100;
+};
+extern ModeChoices Chosen;
+
 // The planned behaviours, each asked where it acts.
 
 // 8 Shaper, 9 Selecter and 0 FX/Fill act on the picture, and the Tools and
@@ -33,13 +47,13 @@ extern std::string SettingsFileName;
 inline bool PlannedTools() { return Planned(); }
 // The marker and the rollers paint along the line from the previous pass's
 // place to this one's while the button stays down.
-inline bool SmoothStrokes() { return Planned(); }
+inline bool SmoothStrokes() { return Planned() && Chosen.smoothStrokes; }
 // No tool's mark lands outside the picture's width and height.
 inline bool MarksClipped() { return Planned(); }
 // Undo keeps a history of many steps, Z back and Ctrl+Y forward.
 inline bool UndoHistory() { return Planned(); }
 // The hosts draw the cursor at the newest pointer position between passes.
-inline bool PointerBetweenPasses() { return Planned(); }
+inline bool PointerBetweenPasses() { return Planned() && Chosen.pointerBetweenPasses; }
 // A press and release that both fall between two mouse reads count as one
 // pass with the button down, at the place where it went down.
 inline bool ClicksLatched() { return Planned(); }
@@ -61,3 +75,15 @@ inline bool TildeDrawn() { return Planned(); }
 // the picture (or the selection); I inverts only the selection when there is
 // one.
 inline bool PlannedFilters() { return Planned(); }
+// The Options (the Options menu, its keys ', :, L and K, File's Settings
+// entry and F10) change the settings, and the settings file's choices act:
+// the start file, the double-click time, key repeat, sound.
+inline bool OptionsWork() { return Planned(); }
+// The passes within which a second click on the same entry of the file
+// dialog's list is a double click: the settings' in the planned program.
+inline int DoubleClickPasses() { return Planned() ? Chosen.doubleClickPasses : 5; }
+// The speaker sounds: the settings may silence it in the planned program.
+inline bool SoundOn() { return !Planned() || Chosen.sound; }
+// Tells the hosts what of theirs the choices above turn on (at the start of
+// a run, and whenever the Options change them).
+void TellHostsChoices();

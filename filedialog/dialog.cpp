@@ -207,7 +207,7 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
       SelectedEntry = static_cast<int16_t>(selected);
       if (doubleClick > 0 && SelectedEntry == lastClicked) KeyChar = KeyEnter;
       lastClicked = SelectedEntry;
-      doubleClick = 5;
+      doubleClick = DoubleClickPasses();
       Delay(50);
       listRedraw = nameRedraw = true;
     }

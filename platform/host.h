@@ -42,10 +42,21 @@ struct Inspection {
 };
 extern Inspection ProgramInspection;
 
+// What the program's settings file asks of the host before the run: the
+// window's scale (0 for the largest that fits), 4:3 pixels, full screen, and
+// the classic program. A host option given on the command line wins.
+struct HostStartSettings {
+  int scale = 0;
+  bool aspect = false;
+  bool fullscreen = false;
+  bool classic = false;
+};
+
 // The run of one program under the host that the options choose. Takes the
 // process's arguments, removes host options, and calls `program`; returns the
-// exit code.
-int HostMain(int argc, char** argv, void (*program)());
+// exit code. When SettingsPath names a file, `readSettings` (when given)
+// reads it first, before the window opens, and says what the host is to do.
+int HostMain(int argc, char** argv, void (*program)(), void (*readSettings)(HostStartSettings&) = nullptr);
 
 // The folder of the data files that are not in the working directory: the
 // folder that PELMORA_DATA names; else the data folder beside the program

@@ -110,9 +110,10 @@ std::vector<std::string> DriveSettings() {
 
 }  // namespace
 
-int HostMain(int argc, char** argv, void (*program)()) {
-  std::string scriptName, recordName;
-  bool scripted = false, recording = false, classic = false;
+int HostMain(int argc, char** argv, void (*program)(), void (*readSettings)(HostStartSettings&)) {
+  std::string scriptName, recordName, settingsName;
+  bool scripted = false, recording = false, classic = false, settingsNamed = false;
+  bool scaleGiven = false, aspectGiven = false, fullscreenGiven = false;
   WindowOptions window;
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
@@ -131,11 +132,14 @@ int HostMain(int argc, char** argv, void (*program)()) {
     }
     if (arg == "--aspect") {
       window.aspect = true;
+      aspectGiven = true;
     } else if (arg == "--classic") {
       classic = true;
     } else if (arg == "--fullscreen") {
       window.fullscreen = true;
-    } else if (arg == "--scale" || arg == "--script" || arg == "--record" || arg == "--renderer") {
+      fullscreenGiven = true;
+    } else if (arg == "--scale" || arg == "--script" || arg == "--record" || arg == "--renderer" ||
+               arg == "--settings") {
       if (i + 1 >= argc) {
         std::cerr << "pelmora: " << arg << " needs a value\n";
         return UsageError;
@@ -144,6 +148,13 @@ int HostMain(int argc, char** argv, void (*program)()) {
       if (arg == "--script") {
         scripted = true;
         scriptName = value;
+      } else if (arg == "--settings") {
+        if (value.empty() || IsDirectory(value)) {
+          std::cerr << "pelmora: --settings needs the name of a file\n";
+          return UsageError;
+        }
+        settingsNamed = true;
+        settingsName = value;
       } else if (arg == "--record") {
         if (value.empty() || value == "-") {
           std::cerr << "pelmora: --record needs the name of a file to write\n";
@@ -170,6 +181,7 @@ int HostMain(int argc, char** argv, void (*program)()) {
           return UsageError;
         }
         window.scale = static_cast<int>(scale);
+        scaleGiven = true;
       }
     } else {
       std::cerr << "pelmora: unknown option " << arg << "\n";
@@ -189,8 +201,23 @@ int HostMain(int argc, char** argv, void (*program)()) {
 
   PlatformReset();
   ProgramArguments = arguments;
-  HostClassic = classic;
   DataDirectory = FindDataDirectory(ProgramPath(argv[0]));
+  // A scripted run gives the same result on every machine: it reads the
+  // user's settings only when told to.
+  SettingsPathNamed = settingsNamed;
+  SettingsPath = settingsNamed ? settingsName : scripted ? std::string() : DefaultSettingsPath();
+  // A path of the host's, as the file calls take it ("./" before a bare
+  // name, so that it is never read as a DOS name).
+  if (!SettingsPath.empty() && SettingsPath.find('/') == std::string::npos) SettingsPath = "./" + SettingsPath;
+  if (readSettings && !SettingsPath.empty()) {
+    HostStartSettings chosen;
+    readSettings(chosen);
+    if (!scaleGiven) window.scale = chosen.scale;
+    if (!aspectGiven) window.aspect = chosen.aspect;
+    if (!fullscreenGiven) window.fullscreen = chosen.fullscreen;
+    if (chosen.classic) classic = true;
+  }
+  HostClassic = classic;
 
   if (scripted) {
     std::string text, error, why;

@@ -127,10 +127,22 @@ uint8_t FunctionKeyScan(uint8_t scan, bool shift, bool ctrl, bool alt) {
   return static_cast<uint8_t>(scan + (alt ? 45 : ctrl ? 35 : shift ? 25 : 0));
 }
 
+namespace {
+bool repeatOn = true;
+uint64_t repeatDelay = TypematicDelay;
+uint64_t repeatPeriod = TypematicPeriod;
+}  // namespace
+
+void TypematicSetting(bool on, uint32_t delayMs, uint32_t periodMs) {
+  repeatOn = on;
+  repeatDelay = uint64_t{delayMs} * 1000;
+  repeatPeriod = uint64_t{periodMs > 0 ? periodMs : 1} * 1000;
+}
+
 void TypematicPress(Typematic& t, uint64_t now) {
   t = Typematic{};
-  t.held = true;
-  t.nextRepeat = now + TypematicDelay;
+  t.held = repeatOn;
+  t.nextRepeat = now + repeatDelay;
 }
 
 void TypematicLearn(Typematic& t, uint8_t ascii, uint8_t scan) {
@@ -142,8 +154,8 @@ void TypematicLearn(Typematic& t, uint8_t ascii, uint8_t scan) {
 
 bool TypematicDue(Typematic& t, uint64_t now) {
   if (!t.known || now < t.nextRepeat) return false;
-  t.nextRepeat += TypematicPeriod;
-  if (t.nextRepeat < now) t.nextRepeat = now + TypematicPeriod;
+  t.nextRepeat += repeatPeriod;
+  if (t.nextRepeat < now) t.nextRepeat = now + repeatPeriod;
   return true;
 }
 

@@ -42,6 +42,9 @@ uint8_t FunctionKeyScan(uint8_t scan, bool shift, bool ctrl, bool alt);
 // text that follows), and clears it when the key is released.
 constexpr uint64_t TypematicDelay = 500000;
 constexpr uint64_t TypematicPeriod = 100000;
+// The program's settings may change the delay and the period, or turn the
+// repeat off, for every host at once; a reset of the machine keeps them.
+void TypematicSetting(bool on, uint32_t delayMs, uint32_t periodMs);
 struct Typematic {
   bool held = false;   // a key is held
   bool known = false;  // and the codes it gives are known

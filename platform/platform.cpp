@@ -235,8 +235,14 @@ void HostEndWaitOnPress(bool on) { endWaitOnPress = on; }
 
 bool PressEndsWait(uint32_t ms) { return endWaitOnPress && ms >= 50; }
 
+namespace {
+bool soundOn = true;
+}  // namespace
+
+void HostSoundOn(bool on) { soundOn = on; }
+
 void Tone(uint16_t hz, uint16_t ms) {
-  ActiveHost.tone(hz, ms);
+  if (soundOn) ActiveHost.tone(hz, ms);
   ActiveHost.wait(ms);
 }
 

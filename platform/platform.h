@@ -111,6 +111,10 @@ void Delay(uint16_t ms);
 void HostEndWaitOnPress(bool on);
 // Sound a tone of `hz` for `ms` milliseconds; returns when it has ended.
 void Tone(uint16_t hz, uint16_t ms);
+// With the sound off a tone is not sounded (nor counted among the script
+// host's beeps), but its time still passes. On unless the program's
+// settings turn it off; a reset of the machine keeps it.
+void HostSoundOn(bool on);
 
 // ---------------------------------------------------------------- DOS files
 
@@ -346,6 +350,23 @@ std::string DataFileName(const std::string& bareName);
 
 // The program's own command line, host options removed.
 extern std::vector<std::string> ProgramArguments;
+// ---------------------------------------------------------------- the settings file's place
+
+// The host path of the settings file of the run: the file that the host
+// option --settings names; else, in the window and the page,
+// $XDG_CONFIG_HOME/pelmora/settings ($HOME/.config/pelmora/settings when
+// that is unset or not an absolute path); empty in a scripted run without
+// --settings, which reads and writes none. Set by the host before the run.
+extern std::string SettingsPath;
+// True when --settings named the file (a missing one is then worth a word).
+extern bool SettingsPathNamed;
+// The default place above, from the environment as it is now; empty when
+// neither variable gives one.
+std::string DefaultSettingsPath();
+// Makes the folders that lead to the file `path` (a host path), as far as
+// they are missing: 0, or 3 when one cannot be made.
+int MakeSettingsFolders(const std::string& path);
+
 // The host option --classic: the program asks for the program exactly as it
 // was, every planned behaviour off. Set by the host before the run; a reset
 // of the machine keeps it.

@@ -19,6 +19,7 @@
 #include "shell/files.h"
 #include "shell/filters.h"
 #include "shell/filler.h"
+#include "shell/options.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
 #include "shell/shell.h"
@@ -100,6 +101,7 @@ void PlainKeyCommands() {
   if (KeyChar == '|') RotatePalette(-1);
   if (KeyChar == '[') LoadPaletteFile();
   if (KeyChar == ']') SavePaletteFile();
+  OptionsKeys();
   SelecterKeys();
   FilterKeys();
   EditCommand(KeyChar);
@@ -113,6 +115,7 @@ void ExtendedKeyCommands() {
     case Scan::F4:
       if (SaveDialogCancels()) QuickSavePicture();
       return;
+    case Scan::F10: OptionsPage(); return;
     case Scan::F5: --LeftColour; break;
     case Scan::F6: ++LeftColour; break;
     case Scan::F7: --RightColour; break;
@@ -203,6 +206,9 @@ void StartUp() {
 
   if (ParamCount() >= 1) {
     PicFileName = ParamStr(1);
+    commandLineFailure = LoadCommandLinePicture();
+  } else if (!StartFilePicture().empty()) {
+    PicFileName = StartFilePicture();
     commandLineFailure = LoadCommandLinePicture();
   } else {
     PicFileName = "NONAME.DPC";
@@ -365,10 +371,12 @@ void RunProgram() {
   for (PicWindow& w : PicWindows) w = PicWindow{};
   for (ScreenButton& b : ButtonTable) b = ScreenButton{};
   ProgramInspection.writeState = WriteProgramState;
+  ApplySettings();
   ChooseMode();
   ResetUndo();
   StartUp();
   StartScreen();
   ReportCommandLinePicture(commandLineFailure);
+  ReportSettings();
   for (;;) MainLoopPass();
 }

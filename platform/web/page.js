@@ -227,6 +227,12 @@ var Pelmora = (function () {
   function inDriveC(path) {
     return typeof path === "string" && (path === driveC || path.startsWith(driveC + "/"));
   }
+  // The settings file lives in a folder of the browser's storage of its own,
+  // stored as C: is.
+  const configFolder = "/config";
+  function stored(path) {
+    return inDriveC(path) || (typeof path === "string" && path.startsWith(configFolder + "/"));
+  }
   function absolute(path) {
     return path.startsWith("/") ? path : FS.cwd().replace(/\/$/, "") + "/" + path;
   }
@@ -236,14 +242,14 @@ var Pelmora = (function () {
     FS.close = function (stream) {
       const written = (stream.flags & 3) !== 0;
       const result = close.apply(FS, arguments);
-      if (written && inDriveC(stream.path)) filesChanged();
+      if (written && stored(stream.path)) filesChanged();
       return result;
     };
     for (const name of ["rename", "unlink", "rmdir", "mkdir", "truncate"]) {
       const original = FS[name];
       FS[name] = function (path) {
         const result = original.apply(FS, arguments);
-        if (inDriveC(absolute(String(path))) || (name === "rename" && inDriveC(absolute(String(arguments[1])))))
+        if (stored(absolute(String(path))) || (name === "rename" && stored(absolute(String(arguments[1])))))
           filesChanged();
         return result;
       };
@@ -357,6 +363,9 @@ var Pelmora = (function () {
     preRun: [function () {
       FS.mkdir(driveC);
       FS.mount(FS.filesystems.IDBFS, {}, driveC);
+      FS.mkdir(configFolder);
+      FS.mount(FS.filesystems.IDBFS, {}, configFolder);
+      ENV.XDG_CONFIG_HOME = configFolder;
       ENV.PELMORA_DRIVE_C = driveC;
       ENV.PELMORA_DATA = "/data";
       Module.addRunDependency("drive C:");

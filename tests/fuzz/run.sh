@@ -25,7 +25,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 build="${1:-$root/build/fuzz}"
 jobs="$(nproc)"
-all=(dpc block pal fade font script cursor pcx krx names png program)
+all=(dpc block pal fade font script cursor pcx krx names png settings program)
 read -r -a harnesses <<<"${FUZZ_HARNESSES:-${all[*]}}"
 runs="${FUZZ_RUNS:-}"
 if [ -n "$runs" ] && [ -z "${FUZZ_SECONDS:-}" ]; then seconds=0; else seconds="${FUZZ_SECONDS:-15}"; fi
@@ -68,6 +68,7 @@ fi
 rm -rf "$build/seeds"
 "$here/make_seeds.sh" "$build/seeds" 2>"$build/seeds.log" || { cat "$build/seeds.log" >&2; exit 1; }
 cp -R "$here/seeds/script" "$build/seeds/script"
+cp -R "$here/seeds/settings" "$build/seeds/settings"
 mkdir -p "$build/crashes" "$build/logs" "$build/tmp"
 corpus="${FUZZ_CORPUS:-$build/corpus}"
 mkdir -p "$corpus"
@@ -100,6 +101,7 @@ options() {
     script) echo "-max_len=4096 -dict=$here/script.dict" ;;
     names) echo "-max_len=4096" ;;
     png) echo "-max_len=16384 -dict=$here/png.dict" ;;
+    settings) echo "-max_len=20000 -dict=$here/settings.dict" ;;
     program) echo "-max_len=768" ;;
   esac
 }

@@ -26,6 +26,8 @@ TITLE="Pelmora Studio R2"
 
 WORK=$(mktemp -d /tmp/pelmora-record-test.XXXXXX)
 WORK=$(realpath "$WORK")
+# The user's settings are never read: the window finds none at its place.
+export XDG_CONFIG_HOME="$WORK/config"
 XVFB_PID=""
 PROGRAM_PID=""
 

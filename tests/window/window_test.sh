@@ -25,6 +25,8 @@ SCREEN_W=1920
 SCREEN_H=1200
 
 WORK=$(mktemp -d /tmp/pelmora-window-test.XXXXXX)
+# The user's settings are never read: the window finds none at its place.
+export XDG_CONFIG_HOME="$WORK/config"
 XVFB_PID=""
 WM_PID=""
 PROGRAM_PID=""

@@ -1,0 +1,199 @@
+// The settings file: what the reader makes of good and bad files, the text
+// the writer writes, and the writer under failing file calls.
+#include "formats/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/platform.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every setting away from its default.
+const char* const AllChanged =
+    "# mine\n"
+    "smooth_strokes = off\n"
+    "pointer_between_passes = no\n"
+    "double_click = 400\n"
+    "key_repeat = false\n"
+    "repeat_delay = 750\n"
+    "repeat_rate = 20\n"
+    "scale = 3\n"
+    "aspect = on\n"
+    "full_screen = yes\n"
+    "sound = 0\n"
+    "classic = true\n"
+    "start_file = C:\\ART\\HARBOUR.DPC\n";
+
+// A record's settings as one line, for comparing.
+std::string Summary(const Settings& s) {
+  return std::to_string(s.smoothStrokes) + std::to_string(s.pointerBetweenPasses) + " " +
+         std::to_string(s.doubleClickMs) + " " + std::to_string(s.keyRepeat) + " " + std::to_string(s.repeatDelayMs) +
+         " " + std::to_string(s.repeatRate) + " " + std::to_string(s.scale) + " " + std::to_string(s.aspect) +
+         std::to_string(s.fullScreen) + std::to_string(s.sound) + std::to_string(s.classic) + " [" + s.startFile + "]";
+}
+
+const char* const Defaults = "11 250 1 500 10 0 0010 []";
+
+TEST(SettingsReader, FilesGoodAndBad) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool understood;
+    std::string settings;
+  };
+  const Case cases[] = {
+      {"empty", "", true, Defaults},
+      {"comments and blank lines", "# a\n\n   \n\t# b\n", true, Defaults},
+      {"every setting changed", AllChanged, true, "00 400 0 750 20 3 1101 [C:\\ART\\HARBOUR.DPC]"},
+      {"CR LF ends, blanks and capitals", "  Smooth_Strokes\t=  OFF \r\nSCALE=2\r\n", true,
+       "01 250 1 500 10 2 0010 []"},
+      {"numbers past their ranges are brought into them",
+       "double_click = 20\nrepeat_delay = 99999999999\nrepeat_rate = 1\nscale = 17\n", true,
+       "11 100 1 1000 2 16 0010 []"},
+      {"the last line wins", "scale = 2\nscale = 5\n", true, "11 250 1 500 10 5 0010 []"},
+      {"a start file of none", "start_file =\n", true, Defaults},
+      {"an unknown name: the rest is read", "colour = blue\nscale = 4\n", false, "11 250 1 500 10 4 0010 []"},
+      {"a line without =", "scale 4\nsound = off\n", false, "11 250 1 500 10 0 0000 []"},
+      {"a switch of no value", "sound = loud\n", false, Defaults},
+      {"a number of no value", "scale = -3\ndouble_click = 3x\nrepeat_rate =\n", false, Defaults},
+      {"a cut last line is not read", "sound = off\nscale = 1", false, "11 250 1 500 10 0 0000 []"},
+      {"a control byte in a start file", std::string("start_file = A\x01.DPC\n"), false, Defaults},
+      {"a start file too long", "start_file = " + std::string(80, 'A') + "\n", false, Defaults},
+      {"a start file of 79 characters", "start_file = " + std::string(79, 'A') + "\n", true,
+       "11 250 1 500 10 0 0010 [" + std::string(79, 'A') + "]"},
+      {"bytes of no text", std::string("\0\xff\xfe=\n", 5), false, Defaults},
+  };
+  for (const Case& c : cases) {
+    Settings s;
+    s.scale = 9;  // what was there before counts for nothing
+    EXPECT_EQ(ParseSettings(c.text.data(), c.text.size(), s), c.understood) << c.what;
+    EXPECT_EQ(Summary(s), c.settings) << c.what;
+  }
+}
+
+TEST(SettingsReader, AFileTooLargeIsReadToItsLimit) {
+  std::string text = "scale = 6\n";
+  text += std::string(SettingsFileLimit, '#') + "\nsound = off\n";
+  Settings s;
+  EXPECT_FALSE(ParseSettings(text.data(), text.size(), s));
+  EXPECT_EQ(Summary(s), "11 250 1 500 10 6 0010 []");
+}
+
+TEST(SettingsWriter, TheTextOfTheDefaultsAndBack) {
+  EXPECT_EQ(SettingsText(Settings{}),
+            "# Pelmora Studio R2 settings: one \"name = value\" a line\n"
+            "smooth_strokes = on\n"
+            "pointer_between_passes = on\n"
+            "double_click = 250\n"
+            "key_repeat = on\n"
+            "repeat_delay = 500\n"
+            "repeat_rate = 10\n"
+            "scale = 0\n"
+            "aspect = off\n"
+            "full_screen = off\n"
+            "sound = on\n"
+            "classic = off\n"
+            "start_file =\n");
+  Settings changed;
+  ASSERT_TRUE(ParseSettings(AllChanged, std::strlen(AllChanged), changed));
+  const std::string text = SettingsText(changed);
+  Settings back;
+  EXPECT_TRUE(ParseSettings(text.data(), text.size(), back));
+  EXPECT_EQ(Summary(back), Summary(changed));
+}
+
+struct SettingsFileTest : ::testing::Test {
+  TempDir dir;
+  void SetUp() override { PlatformReset(); }
+  void TearDown() override { DosDisarmFault(); }
+};
+
+TEST_F(SettingsFileTest, ReadingAFile) {
+  Settings s;
+  bool understood = true;
+  EXPECT_EQ(ReadSettingsFile("./none", s, understood), DosError::FileNotFound);
+  EXPECT_FALSE(understood);
+  EXPECT_EQ(Summary(s), Defaults);
+
+  WriteFileText("good", "scale = 2\n");
+  EXPECT_EQ(ReadSettingsFile("./good", s, understood), DosError::None);
+  EXPECT_TRUE(understood);
+  EXPECT_EQ(Summary(s), "11 250 1 500 10 2 0010 []");
+
+  WriteFileText("large", "scale = 7\n" + std::string(20000, '#') + "\n");
+  EXPECT_EQ(ReadSettingsFile("./large", s, understood), DosError::None);
+  EXPECT_FALSE(understood);
+  EXPECT_EQ(Summary(s), "11 250 1 500 10 7 0010 []");
+
+  // A read that fails gives the defaults.
+  DosFaultPlan plan;
+  plan.call = 3;  // open, size, read
+  plan.error = DosError::DiskRead;
+  DosArmFault(plan);
+  EXPECT_EQ(ReadSettingsFile("./good", s, understood), DosError::DiskRead);
+  EXPECT_EQ(Summary(s), Defaults);
+}
+
+TEST_F(SettingsFileTest, AWriteThatFailsAnywhereKeepsTheOldFileWhole) {
+  const std::string old = "scale = 4\n";
+  Settings mine;
+  mine.sound = false;
+  const std::string written = SettingsText(mine);
+  for (int error : {DosError::DiskWrite, DosFaultShort}) {
+    for (uint32_t call = 1;; ++call) {
+      WriteFileText("settings", old);
+      DosFaultPlan plan;
+      plan.call = call;
+      plan.error = error;
+      DosArmFault(plan);
+      const int result = WriteSettingsFile("./settings", mine);
+      const bool failed = DosFaultCount() > 0;
+      DosDisarmFault();
+      std::vector<std::string> left;
+      for (const auto& entry : fs::directory_iterator(".")) left.push_back(entry.path().filename().string());
+      EXPECT_EQ(left, std::vector<std::string>{"settings"}) << "call " << call;
+      if (!failed) {
+        EXPECT_EQ(result, DosError::None);
+        EXPECT_EQ(ReadFileText("settings"), written);
+        EXPECT_GT(call, 3u);
+        break;
+      }
+      EXPECT_NE(result, DosError::None) << "call " << call;
+      EXPECT_EQ(ReadFileText("settings"), old) << "call " << call << " error " << error;
+    }
+  }
+}
+
+TEST_F(SettingsFileTest, FoldersAreMadeForTheFile) {
+  EXPECT_EQ(MakeSettingsFolders(dir.path + "/a/b/settings"), DosError::None);
+  EXPECT_TRUE(fs::is_directory(dir.path + "/a/b"));
+  EXPECT_EQ(WriteSettingsFile(dir.path + "/a/b/settings", Settings{}), DosError::None);
+  EXPECT_EQ(ReadFileText(dir.path + "/a/b/settings"), SettingsText(Settings{}));
+  WriteFileText("plain", "x");
+  EXPECT_EQ(MakeSettingsFolders(dir.path + "/plain/settings"), DosError::PathNotFound);
+}
+
+TEST(SettingsPlace, TheDefaultPlace) {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  const std::string savedConfig = config ? config : "", savedHome = home ? home : "";
+  setenv("XDG_CONFIG_HOME", "/cfg/", 1);
+  setenv("HOME", "/home/u", 1);
+  EXPECT_EQ(DefaultSettingsPath(), "/cfg/pelmora/settings");
+  setenv("XDG_CONFIG_HOME", "relative", 1);
+  EXPECT_EQ(DefaultSettingsPath(), "/home/u/.config/pelmora/settings");
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(DefaultSettingsPath(), "/home/u/.config/pelmora/settings");
+  unsetenv("HOME");
+  EXPECT_EQ(DefaultSettingsPath(), "");
+  if (config) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  if (home) setenv("HOME", savedHome.c_str(), 1);
+}
+
+}  // namespace
