@@ -9,6 +9,7 @@
 #include "display/video.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
+#include "ui/help.h"
 #include "ui/panel.h"
 
 uint8_t MenuItem = 0;
@@ -20,6 +21,7 @@ constexpr uint8_t EditMenu = 2;
 constexpr uint8_t ToolsMenu = 3;
 constexpr uint8_t FiltersMenu = 4;
 constexpr uint8_t PaletteMenu = 5;
+constexpr uint8_t HelpMenu = 7;
 constexpr uint8_t MenuCount = 7;
 
 constexpr int MenuTop = 26;      // the row below the menu bar
@@ -222,6 +224,18 @@ void DispatchFilters() {
   CloseMenu();
 }
 
+// The planned program's Help entries open the help window on the index, the
+// key table and the about page; the classic program leaves them labels.
+void DispatchHelp() {
+  if (!PlannedHelp()) {
+    DispatchLabelsOnly();
+    return;
+  }
+  const uint8_t item = MenuItem;
+  CloseMenu();
+  if (item >= 1 && item <= 3) HelpWindow(item == 1 ? HelpPageIndex : item == 2 ? HelpPageKeys : HelpPageAbout);
+}
+
 }  // namespace
 
 void PullDownMenu(uint8_t highlight, uint8_t* target) {
@@ -260,6 +274,7 @@ void PullDownMenu(uint8_t highlight, uint8_t* target) {
     case ToolsMenu: DispatchTools(); break;
     case PaletteMenu: DispatchPalette(); break;
     case FiltersMenu: DispatchFilters(); break;
+    case HelpMenu: DispatchHelp(); break;
     default: DispatchLabelsOnly(); break;
   }
 }

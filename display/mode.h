@@ -61,3 +61,6 @@ inline bool TildeDrawn() { return Planned(); }
 // the picture (or the selection); I inverts only the selection when there is
 // one.
 inline bool PlannedFilters() { return Planned(); }
+// The Help menu's entries and the keys ? (the index) and Q (about) open the
+// help window.
+inline bool PlannedHelp() { return Planned(); }
