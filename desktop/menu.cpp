@@ -206,8 +206,9 @@ void DispatchPalette() {
   CloseMenu();
 }
 
-// The Filters, Options and Help items are labels only: a click on an item leaves
-// the menu open, a click beside the items closes it.
+// The Options items, and the classic program's Filters and Help items, are
+// labels only: a click on an item leaves the menu open, a click beside the
+// items closes it.
 void DispatchLabelsOnly() {
   if (MenuItem == 0) CloseMenu();
 }

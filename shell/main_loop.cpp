@@ -289,6 +289,7 @@ void MainLoopPass() {
 
   RunKeyStage(KeyStage::ToolSprite);
   RunKeyStage(KeyStage::Size);
+  // The size is a signed byte: 127 + 1 wraps to -128, which becomes 1.
   if (BrushSize < 1) BrushSize = 1;
 
   RunKeyStage(KeyStage::Command);
