@@ -9,6 +9,7 @@
 #include "display/video.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
+#include "ui/help.h"
 #include "ui/panel.h"
 
 uint8_t MenuItem = 0;
@@ -21,6 +22,7 @@ constexpr uint8_t ToolsMenu = 3;
 constexpr uint8_t FiltersMenu = 4;
 constexpr uint8_t PaletteMenu = 5;
 constexpr uint8_t OptionsMenu = 6;
+constexpr uint8_t HelpMenu = 7;
 constexpr uint8_t MenuCount = 7;
 
 constexpr int MenuTop = 26;      // the row below the menu bar
@@ -206,8 +208,9 @@ void DispatchPalette() {
   CloseMenu();
 }
 
-// The Filters, Options and Help items are labels only: a click on an item leaves
-// the menu open, a click beside the items closes it.
+// The Options items, and the classic program's Filters and Help items, are
+// labels only: a click on an item leaves the menu open, a click beside the
+// items closes it.
 void DispatchLabelsOnly() {
   if (MenuItem == 0) CloseMenu();
 }
@@ -234,6 +237,18 @@ void DispatchOptions() {
   }
   if (MenuItem >= 1 && MenuItem <= 4) InjectPlainKey(keys[MenuItem - 1]);
   CloseMenu();
+}
+
+// The planned program's Help entries open the help window on the index, the
+// key table and the about page; the classic program leaves them labels.
+void DispatchHelp() {
+  if (!PlannedHelp()) {
+    DispatchLabelsOnly();
+    return;
+  }
+  const uint8_t item = MenuItem;
+  CloseMenu();
+  if (item >= 1 && item <= 3) HelpWindow(item == 1 ? HelpPageIndex : item == 2 ? HelpPageKeys : HelpPageAbout);
 }
 
 }  // namespace
@@ -275,6 +290,7 @@ void PullDownMenu(uint8_t highlight, uint8_t* target) {
     case PaletteMenu: DispatchPalette(); break;
     case FiltersMenu: DispatchFilters(); break;
     case OptionsMenu: DispatchOptions(); break;
+    case HelpMenu: DispatchHelp(); break;
     default: DispatchLabelsOnly(); break;
   }
 }

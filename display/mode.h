@@ -87,3 +87,6 @@ inline bool SoundOn() { return !Planned() || Chosen.sound; }
 // Tells the hosts what of theirs the choices above turn on (at the start of
 // a run, and whenever the Options change them).
 void TellHostsChoices();
+// The Help menu's entries and the keys ? (the index) and Q (about) open the
+// help window.
+inline bool PlannedHelp() { return Planned(); }

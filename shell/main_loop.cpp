@@ -19,6 +19,7 @@
 #include "shell/files.h"
 #include "shell/filters.h"
 #include "shell/filler.h"
+#include "shell/keytable.h"
 #include "shell/options.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
@@ -37,7 +38,7 @@ const char* const BannerLine = "Pelmora Studio R2 version 4.01 - thank you for p
 
 namespace {
 
-const char* const ContactLine = "hello@pelmora.example";
+const char* const ContactLine = ProgramContact;
 
 // A data file that the program cannot work without: any failure to read it
 // ends the program with the run-time report naming it.
@@ -90,39 +91,9 @@ void ReadPassKey() {
 }
 
 void DeriveClickState() {
-  if (KeyChar == KeyEnter) ClickState = 2;
-  if (KeyChar == ' ') ClickState = 3;
+  RunKeyStage(KeyStage::Click);
   if (MouseLeftDown()) ClickState = 2;
   if (MouseRightDown()) ClickState = 3;
-}
-
-void PlainKeyCommands() {
-  if (KeyChar == '\\') RotatePalette(1);
-  if (KeyChar == '|') RotatePalette(-1);
-  if (KeyChar == '[') LoadPaletteFile();
-  if (KeyChar == ']') SavePaletteFile();
-  OptionsKeys();
-  SelecterKeys();
-  FilterKeys();
-  EditCommand(KeyChar);
-}
-
-void ExtendedKeyCommands() {
-  switch (ExtKeyChar) {
-    case Scan::F1: NewPicture(); return;
-    case Scan::F2: LoadPicture(); return;
-    case Scan::F3: SavePicture(); return;
-    case Scan::F4:
-      if (SaveDialogCancels()) QuickSavePicture();
-      return;
-    case Scan::F10: OptionsPage(); return;
-    case Scan::F5: --LeftColour; break;
-    case Scan::F6: ++LeftColour; break;
-    case Scan::F7: --RightColour; break;
-    case Scan::F8: ++RightColour; break;
-    default: return;
-  }
-  DrawColourSwatches(ScreenBuffer);
 }
 
 // A start box: only a message, so a click may answer it as well as a key.
@@ -271,7 +242,7 @@ void MainLoopPass() {
   NoteInputClick();
   SelecterInput();
 
-  UndoKeyCommands(KeyChar);
+  RunKeyStage(KeyStage::Undo);
 
   // A press: a painting tool first keeps the picture for undo; the sprites
   // are set again, from empty slots.
@@ -289,7 +260,7 @@ void MainLoopPass() {
     PullDownMenu(85, ScreenBuffer);
     ClickState = 1;
     // Edit's Undo gives "Z" when the key's own step of the pass is over.
-    if (KeyChar != typed) UndoKeyCommands(KeyChar);
+    if (KeyChar != typed) RunKeyStage(KeyStage::Undo);
   }
 
   if (MouseLeftDown() && MouseRightDown() && !ShaperHoldsButtons()) {
@@ -297,10 +268,8 @@ void MainLoopPass() {
     if (CurrentTool > 10) CurrentTool = 1;
     LoadCursorSprites(CurrentTool);
   }
-  ShaperKey();
   // The planned program takes "0" here too, so that its name shows at once.
-  if ((KeyChar >= '1' && KeyChar <= '9') || (KeyChar == '0' && PlannedTools()))
-    CurrentTool = static_cast<ToolId>(TextToNumber(std::string(1, KeyChar)));
+  RunKeyStage(KeyStage::Tool);
   if (CurrentTool >= 0 && CurrentTool <= 9)
     ToolName = CurrentTool == 8 && PlannedTools() ? ShaperToolName() : ToolNames[CurrentTool];
 
@@ -322,30 +291,21 @@ void MainLoopPass() {
   ScreenButtons();
   Dropper();
 
-  if (KeyChar >= '0' && KeyChar <= '9') {
-    CurrentTool = static_cast<ToolId>(TextToNumber(std::string(1, KeyChar)));
-    LoadCursorSprites(CurrentTool);
-  }
-
+  RunKeyStage(KeyStage::ToolSprite);
+  RunKeyStage(KeyStage::Size);
   // The size is a signed byte: 127 + 1 wraps to -128, which becomes 1.
-  if (KeyChar == '+') BrushSize = static_cast<int8_t>(static_cast<uint8_t>(BrushSize) + 1);
-  if (KeyChar == '-') BrushSize = static_cast<int8_t>(static_cast<uint8_t>(BrushSize) - 1);
   if (BrushSize < 1) BrushSize = 1;
 
-  PlainKeyCommands();
+  RunKeyStage(KeyStage::Command);
   if (ExtKeyFlag == 1) {
     ExtKeyFlag = 0;
-    ExtendedKeyCommands();
+    RunKeyStage(KeyStage::Extended);
   }
 
   // The shape being dragged is drawn last, over whatever the keys redrew, and
   // Esc cancels it before it can ask the exit question.
   ShaperStep();
-  if (KeyChar == KeyEsc) {
-    PromptText = "Y";
-    if (YesNoBox("Really Exit?", 40)) ShutDown();
-  }
-  if (KeyChar == KeyCtrlB) EndProgram(0);
+  RunKeyStage(KeyStage::Exit);
 }
 
 void ShutDown() {
@@ -373,6 +333,7 @@ void RunProgram() {
   ProgramInspection.writeState = WriteProgramState;
   ApplySettings();
   ChooseMode();
+  ListKeysForHelp();
   ResetUndo();
   StartUp();
   StartScreen();
