@@ -61,3 +61,6 @@ inline bool TildeDrawn() { return Planned(); }
 // the picture (or the selection); I inverts only the selection when there is
 // one.
 inline bool PlannedFilters() { return Planned(); }
+// P, and the Palette and Tools menus' Pal Editor entries, open the palette
+// editor.
+inline bool PaletteEditorOpens() { return Planned(); }

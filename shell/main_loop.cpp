@@ -19,6 +19,7 @@
 #include "shell/files.h"
 #include "shell/filters.h"
 #include "shell/filler.h"
+#include "shell/paleditor_cmd.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
 #include "shell/shell.h"
@@ -100,6 +101,7 @@ void PlainKeyCommands() {
   if (KeyChar == '|') RotatePalette(-1);
   if (KeyChar == '[') LoadPaletteFile();
   if (KeyChar == ']') SavePaletteFile();
+  PaletteEditorKey();
   SelecterKeys();
   FilterKeys();
   EditCommand(KeyChar);
