@@ -74,7 +74,9 @@ TEST(PalSpread, RampsBetweenTheEndsRoundingHalvesUp) {
     for (const auto& e : c.expected) EXPECT_EQ(EntryOf(rgb, e.first), e.second) << c.what << ", entry " << e.first;
     const int lo = std::min(c.a, c.b), hi = std::max(c.a, c.b);
     for (int i = 0; i < PaletteEntries; ++i) {
-      if (i < lo || i > hi) EXPECT_EQ(EntryOf(rgb, i), (Rgb{7, 7, 7})) << c.what << ", entry " << i;
+      if (i < lo || i > hi) {
+        EXPECT_EQ(EntryOf(rgb, i), (Rgb{7, 7, 7})) << c.what << ", entry " << i;
+      }
     }
   }
 }
@@ -248,7 +250,9 @@ TEST(PalEdits, GoToTheDacAndComeBack) {
   EXPECT_EQ(DacOf(7), (Rgb{7, 7, 7}));
   EXPECT_EQ(DacOf(8), (Rgb{4, 62, 9}));
   for (int i = 0; i < PaletteEntries; ++i) {
-    if (i != 5 && i != 8) EXPECT_EQ(DacOf(i), (Rgb{7, 7, 7})) << "entry " << i;
+    if (i != 5 && i != 8) {
+      EXPECT_EQ(DacOf(i), (Rgb{7, 7, 7})) << "entry " << i;
+    }
   }
 }
 
