@@ -193,12 +193,13 @@ void DispatchEdit() {
 
 // Item 11, and a click beside the items, keep the tool but still reload its
 // sprites; so does item 10 in the classic program, where FX/Fill does
-// nothing.
+// nothing. The planned program's item 11 gives P, the palette editor.
 void DispatchTools() {
   LastTool = CurrentTool;
   if (MenuItem >= 1 && MenuItem <= 9) CurrentTool = static_cast<ToolId>(MenuItem);
   if (MenuItem == 10 && PlannedTools()) CurrentTool = 0;
   LoadCursorSprites(CurrentTool);
+  if (MenuItem == 11 && PaletteEditorOpens()) InjectPlainKey('P');
   CloseMenu();
 }
 

@@ -90,3 +90,6 @@ void TellHostsChoices();
 // The Help menu's entries and the keys ? (the index) and Q (about) open the
 // help window.
 inline bool PlannedHelp() { return Planned(); }
+// P, and the Palette and Tools menus' Pal Editor entries, open the palette
+// editor.
+inline bool PaletteEditorOpens() { return Planned(); }

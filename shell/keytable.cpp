@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "shell/files.h"
 #include "shell/options.h"
+#include "shell/paleditor_cmd.h"
 #include "shell/filters.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
@@ -121,6 +122,11 @@ const KeyCommand KeyTable[] = {
     {S::Command, M::Exact, '|', "|", "rotate the palette one step down", nullptr, RotatePaletteDown},
     {S::Command, M::Exact, '[', "[", "load a palette through the file dialog", nullptr, LoadPaletteFile},
     {S::Command, M::Exact, ']', "]", "save the palette through the file dialog", nullptr, SavePaletteFile},
+    {S::Command, M::Letter, 'P', "P",
+     "Pal Editor: the 256 colours as swatches; click one, set its red, green and blue (0 to 63) with the sliders or "
+     "R, G, B then + and -; the arrows move the choice; a right click, the Spread button or S twice spreads a ramp; "
+     "Enter keeps, Esc puts the palette back",
+     PaletteEditorOpens, PaletteEditorKey},
     {S::Command, M::Exact, '\'', "'", "Sys Colors: puts the interface palette's colours back under the picture",
      OptionsWork, OptionsKeys},
     {S::Command, M::Exact, ':', ":", "Start File: the picture opened at start when none is named", OptionsWork,

@@ -116,6 +116,29 @@ TEST(Passes, TheSelecterAllocatesNothing) {
   EXPECT_EQ(counted, 0) << "allocations in " << passes << " passes";
 }
 
+// The palette editor's round: opened by P, a component changed by keys and
+// by a slider's drag, an entry chosen, spreads by S, the right button and
+// the Spread button, Esc; opened again and closed by OK; then idle passes
+// of the main loop.
+std::string PalEditorRound() {
+  std::string round =
+      "key p\nwait 50\nkey -\nwait 50\nkey +\nwait 50\nmove 165 44\ndown left\nwait 50\nup left\nwait 50\n"
+      "move 240 92\ndown left\nwait 50\nmove 250 92\nwait 50\nup left\nwait 50\nkey s\nwait 50\nkey Right\n"
+      "wait 50\nkey s\nwait 50\nmove 102 44\ndown right\nwait 50\nup right\nwait 50\nmove 250 122\n"
+      "down left\nwait 50\nup left\nwait 50\nmove 172 44\ndown left\nwait 50\nup left\nwait 50\nkey Esc\n"
+      "wait 50\nkey P\nwait 50\nmove 230 140\ndown left\nwait 50\nup left\nwait 50\n";
+  for (int i = 0; i < 20; ++i) round += "move 200 150\nwait 50\n";
+  return round;
+}
+
+TEST(Passes, ThePaletteEditorAllocatesNothing) {
+  PlannedProgram planned;
+  int passes = 0;
+  const long counted = AllocationsInRounds(PalEditorRound(), 22, passes);
+  EXPECT_GT(passes, 200);
+  EXPECT_EQ(counted, 0) << "allocations in " << passes << " passes";
+}
+
 // The planned program's tools, one group of input a pass: a shape dragged,
 // its kind stepped by its key and its box, Esc cancelling it; a fill and the
 // same fill again; a smoothed stroke of the marker. The passes marked keep
