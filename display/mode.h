@@ -61,3 +61,10 @@ inline bool TildeDrawn() { return Planned(); }
 // the picture (or the selection); I inverts only the selection when there is
 // one.
 inline bool PlannedFilters() { return Planned(); }
+// A DPC or KRX picture keeps its palette in a PAL file beside it, of the
+// same base name: loading the picture loads it, saving the picture in a
+// palette other than the interface's writes it.
+inline bool PicturesKeepTheirPalette() { return Planned(); }
+// A step of the undo history that changed the palette (ColorMatch, a
+// palette loaded with "[") puts the palette back with the picture.
+inline bool UndoKeepsPalettes() { return UndoHistory(); }
