@@ -46,6 +46,8 @@ constexpr int PaletteNotSaved = 1103;
 // The palette beside a picture would take the name of one of the program's
 // own palette files: the picture is saved alone.
 constexpr int ProgramsOwnPalette = 1104;
+// The palette file beside a picture may not be written: nothing is saved.
+constexpr int PaletteReadOnly = 1105;
 
 // The palette files the program reads by bare name, which the palette
 // beside a picture of the same base name must never replace.
@@ -96,6 +98,7 @@ std::string Reason(int result) {
     case IsAFolder: return "It is a folder.";
     case PaletteNotSaved: return "The picture is saved.";
     case ProgramsOwnPalette: return "It is the program's.";
+    case PaletteReadOnly: return "Access denied.";
     default: return "File error " + NumberToText(result) + ".";
   }
 }
@@ -182,6 +185,7 @@ int WritePicture(const std::string& name) {
     const int result = SaveReplacing(name, write);
     return result != DosError::None ? result : ProgramsOwnPalette;
   }
+  if (DosReadOnly(palette)) return PaletteReadOnly;
   bool pictureReplaced = false;
   const int result = SaveReplacingBoth(name, write, palette, WritePalFile, pictureReplaced);
   return pictureReplaced && result != DosError::None ? PaletteNotSaved : result;
@@ -192,11 +196,11 @@ bool Saved(int result) {
   return result == DosError::None || result == PaletteNotSaved || result == ProgramsOwnPalette;
 }
 
-// The box after a save: what failed, or that the palette beside the saved
-// picture was not saved; none when all was saved.
+// The box after a save of `name`: what failed, naming the palette file
+// when that is what failed; none when all was saved.
 void SaveBox(const std::string& name, int result) {
   if (result == DosError::None) return;
-  if (result == PaletteNotSaved || result == ProgramsOwnPalette)
+  if (result == PaletteNotSaved || result == ProgramsOwnPalette || result == PaletteReadOnly)
     FailureBox("Can't save ", PaletteBeside(name), result);
   else
     FailureBox("Can't save ", name, result);
@@ -333,7 +337,7 @@ void SavePicture() {
     const std::string name = CurrentDir + DialogFileName;
     const int result = WritePicture(name);
     if (!Saved(result)) {
-      FailureBox("Can't save ", name, result);
+      SaveBox(name, result);
     } else {
       PrevFileName = PicFileName;
       PicFileName = name;
