@@ -93,3 +93,10 @@ inline bool PlannedHelp() { return Planned(); }
 // P, and the Palette and Tools menus' Pal Editor entries, open the palette
 // editor.
 inline bool PaletteEditorOpens() { return Planned(); }
+// A DPC or KRX picture keeps its palette in a PAL file beside it, of the
+// same base name: loading the picture loads it, saving the picture in a
+// palette other than the interface's writes it.
+inline bool PicturesKeepTheirPalette() { return Planned(); }
+// A step of the undo history that changed the palette (ColorMatch, a
+// palette loaded with "[") puts the palette back with the picture.
+inline bool UndoKeepsPalettes() { return UndoHistory(); }

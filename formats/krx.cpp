@@ -21,7 +21,9 @@ uint8_t image[HeaderBytes + PlaneSize];
 // when the whole file has been read and found sound.
 uint8_t staging[PlaneSize];
 
-int WriteKrxFile(const std::string& scratch) {
+}  // namespace
+
+int WriteKrx(const std::string& name) {
   const int width = PicWidth < ScreenWidth ? PicWidth : ScreenWidth;
   const int height = PicHeight < ScreenHeight ? PicHeight : ScreenHeight;
   image[0] = static_cast<uint8_t>(width > SplitWidth ? width - SplitWidth : width);
@@ -34,12 +36,14 @@ int WriteKrxFile(const std::string& scratch) {
   }
 
   DosFile file;
-  const int created = DosCreate(file, scratch, 1);
+  const int created = DosCreate(file, name, 1);
   if (created != DosError::None) return created;
   const int error = DosWrite(file, image, static_cast<uint32_t>(out - image));
   const int closed = DosClose(file);
   return error != DosError::None ? error : closed;
 }
+
+namespace {
 
 // The picture's size from a header, or false when the header is not one that
 // SaveKrx writes.
@@ -80,7 +84,7 @@ int ReadKrxFile(DosFile& file, int& width, int& height) {
 
 }  // namespace
 
-int SaveKrx(const std::string& name) { return SaveReplacing(name, WriteKrxFile); }
+int SaveKrx(const std::string& name) { return SaveReplacing(name, WriteKrx); }
 
 int LoadKrx(const std::string& name, uint8_t* target) {
   DosFile file;

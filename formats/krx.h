@@ -20,6 +20,11 @@ constexpr int KrxNotAPicture = 1003;
 // scratch file in the same folder, see save.h): a failed save leaves it as it
 // was. Returns 0 or the DOS error number.
 int SaveKrx(const std::string& name);
+// The same file written straight under `name`, created or truncated: the
+// writer SaveKrx hands to the save through a scratch file, for saves that
+// write it together with another file (save.h). Returns 0 or the DOS error
+// number.
+int WriteKrx(const std::string& name);
 
 // Reads the named KRX file into the top-left corner of `target` (a 320 by
 // 200 plane); the rest of the target keeps its pixels. Into the PictureBuffer

@@ -57,21 +57,56 @@ std::string ScratchName(const std::string& name, int attempt) {
   return folder + (SameNameIgnoringCase(file, ScratchFile) ? SpareScratchFile : ScratchFile);
 }
 
+namespace {
+
+// The new contents of `name` written whole under a fresh scratch name, kept
+// in `scratch`: 0, or what failed with no scratch file left.
+int WriteScratch(const std::string& name, int (*write)(const std::string& scratch), std::string& scratch) {
+  const int created = CreateScratch(name, scratch);
+  if (created != DosError::None) return created;
+  const int written = write(scratch);
+  if (written != DosError::None) DosErase(scratch);
+  return written;
+}
+
+// The scratch file takes the name; on a failure it goes.
+int ReplaceByScratch(const std::string& scratch, const std::string& name) {
+  const int renamed = DosRenameReplacing(scratch, name);
+  if (renamed != DosError::None) DosErase(scratch);
+  return renamed;
+}
+
+}  // namespace
+
 int SaveReplacing(const std::string& name, int (*write)(const std::string& scratch)) {
   // A file that may not be written is refused before anything is made.
   if (DosReadOnly(name)) return DosError::AccessDenied;
   std::string scratch;
-  const int created = CreateScratch(name, scratch);
-  if (created != DosError::None) return created;
-  const int written = write(scratch);
-  if (written != DosError::None) {
-    DosErase(scratch);
-    return written;
+  const int written = WriteScratch(name, write, scratch);
+  if (written != DosError::None) return written;
+  return ReplaceByScratch(scratch, name);
+}
+
+int SaveReplacingBoth(const std::string& first, int (*writeFirst)(const std::string& scratch),
+                      const std::string& second, int (*writeSecond)(const std::string& scratch),
+                      bool& firstReplaced) {
+  firstReplaced = false;
+  if (DosReadOnly(first) || DosReadOnly(second)) return DosError::AccessDenied;
+  std::string firstScratch, secondScratch;
+  int result = WriteScratch(first, writeFirst, firstScratch);
+  if (result != DosError::None) return result;
+  // The first scratch file stands in the folder now, so the second one's
+  // name is another.
+  result = WriteScratch(second, writeSecond, secondScratch);
+  if (result != DosError::None) {
+    DosErase(firstScratch);
+    return result;
   }
-  const int renamed = DosRenameReplacing(scratch, name);
-  if (renamed != DosError::None) {
-    DosErase(scratch);
-    return renamed;
+  result = ReplaceByScratch(firstScratch, first);
+  if (result != DosError::None) {
+    DosErase(secondScratch);
+    return result;
   }
-  return DosError::None;
+  firstReplaced = true;
+  return ReplaceByScratch(secondScratch, second);
 }

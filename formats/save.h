@@ -27,3 +27,15 @@ constexpr int ScratchAttempts = 1000;
 // save: SaveReplacing(name, WriteDpcFile), where WriteDpcFile(scratch) does
 // what the save did to `name`.
 int SaveReplacing(const std::string& name, int (*write)(const std::string& scratch));
+
+// Two files saved together, for example a picture and the palette beside it:
+// each is written whole under a scratch name of its own in its folder before
+// either replaces its file, and then `first` is replaced, then `second`. Any
+// failure up to and including the first rename leaves both files as they
+// were and no scratch file (as far as an erase can), with `firstReplaced`
+// false. Only when the second rename fails is `first` new and `second` as it
+// was; `firstReplaced` then says so. Returns 0 or the DOS error number of
+// what failed.
+int SaveReplacingBoth(const std::string& first, int (*writeFirst)(const std::string& scratch),
+                      const std::string& second, int (*writeSecond)(const std::string& scratch),
+                      bool& firstReplaced);

@@ -1,6 +1,7 @@
 // The file commands and the picture named on the command line.
 #include "shell/files.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "desktop/picwindow.h"
@@ -40,6 +41,17 @@ constexpr int NotAPictureType = 1100;
 constexpr int NotASaveType = 1101;
 // The picture named on the command line is a folder.
 constexpr int IsAFolder = 1102;
+// A picture saved whose palette could not be saved beside it.
+constexpr int PaletteNotSaved = 1103;
+// The palette beside a picture would take the name of one of the program's
+// own palette files: the picture is saved alone.
+constexpr int ProgramsOwnPalette = 1104;
+// The palette file beside a picture may not be written: nothing is saved.
+constexpr int PaletteReadOnly = 1105;
+
+// The palette files the program reads by bare name, which the palette
+// beside a picture of the same base name must never replace.
+const char* const NoticePaletteFile = "PMNOTICE.PAL";
 
 // The picture as it was before a load, to put back when the load fails.
 uint8_t pictureBefore[PlaneSize];
@@ -84,6 +96,9 @@ std::string Reason(int result) {
     case NotAPictureType: return "Not a DPC, PCX or KRX.";
     case NotASaveType: return "Choose a DPC/KRX name.";
     case IsAFolder: return "It is a folder.";
+    case PaletteNotSaved: return "The picture is saved.";
+    case ProgramsOwnPalette: return "It is the program's.";
+    case PaletteReadOnly: return "Access denied.";
     default: return "File error " + NumberToText(result) + ".";
   }
 }
@@ -94,6 +109,44 @@ void FailureBox(const char* verb, const std::string& name, int result) {
 
 int WriteDpcFile(const std::string& scratch) { return SaveDpc(scratch); }
 int WritePalFile(const std::string& scratch) { return SavePal(scratch); }
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// A picture type that keeps its palette beside it: DPC and KRX, which hold
+// none of their own.
+bool KeepsPaletteBeside(char type) { return PicturesKeepTheirPalette() && (type == 'D' || type == 'K'); }
+
+// True when the DAC holds the interface palette (as the DAC keeps it, the
+// low 6 bits of each component).
+bool DacIsInterfacePalette() {
+  for (int i = 0; i < PaletteEntries; ++i) {
+    uint8_t rgb[3];
+    GetDacEntry(static_cast<uint8_t>(i), rgb[0], rgb[1], rgb[2]);
+    for (int k = 0; k < 3; ++k)
+      if (rgb[k] != (UiPalette[3 * i + k] & 63)) return false;
+  }
+  return true;
+}
+
+// The palette of a DPC or KRX picture just read: the PAL beside it, or the
+// interface palette when there is none, so that an earlier picture's colours
+// do not stay on this one. 0, or what failed when the PAL is there but
+// cannot be read whole; the interface palette then too.
+int LoadPaletteBeside(const std::string& picture) {
+  SetPalette(UiPalette);
+  const int result = LoadPal(PaletteBeside(picture));
+  if (result == DosError::FileNotFound || result == DosError::PathNotFound) return DosError::None;
+  return result;
+}
+
+// What the start's picture named on the command line left to say of its
+// palette: 0, or what failed when its PAL could not be read.
+int commandLinePaletteFailure;
 
 // A picture file read in place of the current picture: cleared first, as a
 // load leaves it, and put back whole when the file cannot be read.
@@ -115,13 +168,42 @@ bool Readable(char type) { return type == 'D' || type == 'P' || type == 'K'; }
 
 // The picture written under `name` by its type. A name of another type (a
 // PCX picture among them, which is read only) writes nothing and says so.
-// 0 or what failed.
+// Where pictures keep their palette, the PAL beside is written with it
+// when the palette is not the interface's, and also when there is one
+// already, so that the old colours do not come back on the next load; the
+// two are saved together, the picture's file replaced first. 0, what
+// failed, or PaletteNotSaved when the picture is saved and its PAL is not.
 int WritePicture(const std::string& name) {
-  switch (PictureType(name)) {
-    case 'D': return SaveReplacing(name, WriteDpcFile);
-    case 'K': return SaveKrx(name);
-    default: return NotASaveType;
+  const char type = PictureType(name);
+  if (type != 'D' && type != 'K') return NotASaveType;
+  int (*const write)(const std::string&) = type == 'D' ? WriteDpcFile : WriteKrx;
+  const std::string palette = PaletteBeside(name);
+  if (!KeepsPaletteBeside(type) || (DacIsInterfacePalette() && !DosFileExists(palette)))
+    return SaveReplacing(name, write);
+  const std::string own = OwnName(palette);
+  if (SameNameIgnoringCase(own, UiPaletteFile) || SameNameIgnoringCase(own, NoticePaletteFile)) {
+    const int result = SaveReplacing(name, write);
+    return result != DosError::None ? result : ProgramsOwnPalette;
   }
+  if (DosReadOnly(palette)) return PaletteReadOnly;
+  bool pictureReplaced = false;
+  const int result = SaveReplacingBoth(name, write, palette, WritePalFile, pictureReplaced);
+  return pictureReplaced && result != DosError::None ? PaletteNotSaved : result;
+}
+
+// The picture's file holds the picture after WritePicture gave `result`.
+bool Saved(int result) {
+  return result == DosError::None || result == PaletteNotSaved || result == ProgramsOwnPalette;
+}
+
+// The box after a save of `name`: what failed, naming the palette file
+// when that is what failed; none when all was saved.
+void SaveBox(const std::string& name, int result) {
+  if (result == DosError::None) return;
+  if (result == PaletteNotSaved || result == ProgramsOwnPalette || result == PaletteReadOnly)
+    FailureBox("Can't save ", PaletteBeside(name), result);
+  else
+    FailureBox("Can't save ", name, result);
 }
 
 // A name of a type that can be written: DPC or KRX.
@@ -149,7 +231,7 @@ int SaveUnderOwnName() {
     if (!YesNoBox("Replace " + ShortName(PicFileName) + "?", BoxColour)) return DosError::None;
   }
   const int result = WritePicture(PicFileName);
-  if (result == DosError::None) PicFileHolds = 1;
+  if (Saved(result)) PicFileHolds = 1;
   return result;
 }
 
@@ -230,10 +312,19 @@ void LoadPicture() {
       PicFileHolds = 1;
       PicWindows[1].Title = DialogFileName;
       DropSelection();
+      // The picture is in; a palette beside it that cannot be read leaves
+      // it in the interface palette, and says so.
+      if (KeepsPaletteBeside(type)) {
+        const int palette = LoadPaletteBeside(name);
+        if (palette != DosError::None) FailureBox("Can't load ", PaletteBeside(name), palette);
+      }
     }
   } else {
     DialogFileName = "*.*";
-    if (PictureType(PicFileName) == 'P') RestorePcxPalette();
+    if (PictureType(PicFileName) == 'P')
+      RestorePcxPalette();
+    else if (PicturesKeepTheirPalette())
+      SetPalette(paletteBefore);
     ClickState = 1;
   }
   RedrawScreen();
@@ -245,13 +336,14 @@ void SavePicture() {
   if (DialogFileName != "EXIT") {
     const std::string name = CurrentDir + DialogFileName;
     const int result = WritePicture(name);
-    if (result != DosError::None) {
-      FailureBox("Can't save ", name, result);
+    if (!Saved(result)) {
+      SaveBox(name, result);
     } else {
       PrevFileName = PicFileName;
       PicFileName = name;
       PicFileHolds = 1;
       PicWindows[1].Title = DialogFileName;
+      SaveBox(name, result);
     }
   } else if (SaveDialogCancels()) {
     // Left with Esc or the cross: nothing is saved. The dialog showed the
@@ -265,7 +357,7 @@ void SavePicture() {
     // A PCX picture is not saved; its palette is read back first, and when
     // that fails its own box is the one shown.
     if (PictureType(PicFileName) == 'P' && !RestorePcxPalette()) result = DosError::None;
-    if (result != DosError::None) FailureBox("Can't save ", PicFileName, result);
+    SaveBox(PicFileName, result);
     ClickState = 1;
   }
   RedrawScreen();
@@ -278,16 +370,27 @@ void QuickSavePicture() {
     return;
   }
   const int result = SaveUnderOwnName();
-  if (result != DosError::None) {
-    FailureBox("Can't save ", PicFileName, result);
-  } else if (PicFileHolds == 1 && PicWindows[1].Title == UnsavedTitle) {
+  if (Saved(result) && PicFileHolds == 1 && PicWindows[1].Title == UnsavedTitle) {
     // A new picture, saved: the window shows its name again.
     PicWindows[1].Title = OwnName(PicFileName);
     DrawPicWindow(1, ScreenBuffer);
   }
+  SaveBox(PicFileName, result);
 }
 
-void LoadPaletteFile() { PaletteCommand(DialogLoadPalette, "Can't load ", LoadPal); }
+// "[": with palette steps in the undo history, the palette loaded is one
+// step, which Z takes back; a file that cannot be read, or a step that
+// cannot be written, changes nothing.
+int LoadPaletteStep(const std::string& name) {
+  if (!UndoKeepsPalettes()) return LoadPal(name);
+  static uint8_t chosen[PaletteBytes];
+  const int result = ReadPaletteFile(name, chosen);
+  if (result != DosError::None) return result;
+  if (SaveUndoSnapshot(SnapshotFor::Palette)) SetPalette(chosen);
+  return DosError::None;
+}
+
+void LoadPaletteFile() { PaletteCommand(DialogLoadPalette, "Can't load ", LoadPaletteStep); }
 
 // The chosen palette file becomes the palette, and each pixel takes the
 // index of the new colour nearest to its old one, so the picture looks the
@@ -296,7 +399,7 @@ int MatchPalette(const std::string& name) {
   static uint8_t chosen[PaletteBytes];
   const int result = ReadPaletteFile(name, chosen);
   if (result != DosError::None) return result;
-  if (!SaveUndoSnapshot(SnapshotFor::Edit)) return DosError::None;
+  if (!SaveUndoSnapshot(SnapshotFor::Palette)) return DosError::None;
   uint8_t old[PaletteBytes];
   for (int i = 0; i < PaletteEntries; ++i)
     GetDacEntry(static_cast<uint8_t>(i), old[i * 3], old[i * 3 + 1], old[i * 3 + 2]);
@@ -312,6 +415,7 @@ void ColorMatchPalette() { PaletteCommand(DialogLoadPalette, "Can't load ", Matc
 void SavePaletteFile() { PaletteCommand(DialogSavePalette, "Can't save ", SavePalReplacing); }
 
 int LoadCommandLinePicture() {
+  commandLinePaletteFailure = DosError::None;
   ClearBuffer(PictureBuffer);
   startWidth = PicWidth;
   startHeight = PicHeight;
@@ -325,7 +429,12 @@ int LoadCommandLinePicture() {
 }
 
 int ReloadCommandLinePcx(int failure) {
-  if (failure != DosError::None || PictureType(PicFileName) != 'P') return failure;
+  if (failure != DosError::None) return failure;
+  if (KeepsPaletteBeside(PictureType(PicFileName))) {
+    commandLinePaletteFailure = LoadPaletteBeside(PicFileName);
+    return failure;
+  }
+  if (PictureType(PicFileName) != 'P') return failure;
   const int result = ReadPicture('P', PicFileName, 1);
   if (result != DosError::None) {
     // Pixels without their palette are no picture: the start is as when the
@@ -345,4 +454,26 @@ void ReportCommandLinePicture(int failure) {
     MessageBox("Starting " + ShortName(PicFileName), "as a new picture.", BoxColour);
   else if (failure != DosError::None)
     FailureBox("Can't load ", PicFileName, failure);
+  else if (commandLinePaletteFailure != DosError::None)
+    FailureBox("Can't load ", PaletteBeside(PicFileName), commandLinePaletteFailure);
+}
+
+std::string PaletteBeside(const std::string& picture) {
+  const size_t cut = picture.find_last_of("\\/:");
+  const size_t start = cut == std::string::npos ? 0 : cut + 1;
+  const size_t dot = picture.find_last_of('.');
+  const size_t end = dot == std::string::npos || dot < start ? picture.size() : dot;
+  std::string name = picture.substr(0, end) + ".";
+  // Each letter in the case of the letter of the picture's name at its
+  // place among the last three, the characters its type is read from.
+  const char* const extension = "PAL";
+  for (size_t i = 0; i < 3; ++i) {
+    char letter = extension[i];
+    if (picture.size() >= 3 + start) {
+      const unsigned char there = static_cast<unsigned char>(picture[picture.size() - 3 + i]);
+      if (std::islower(there)) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    }
+    name += letter;
+  }
+  return name;
 }

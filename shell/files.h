@@ -36,8 +36,19 @@ void SavePaletteFile();  // "]"
 int LoadCommandLinePicture();
 // Once the interface palette has faded in: a PCX picture read again with its
 // own palette. Gives what failed, or `failure` as it came; when this read
-// fails the picture is empty, as when the first one fails.
+// fails the picture is empty, as when the first one fails. Where pictures
+// keep their palette, a DPC or KRX picture that was read takes the PAL
+// beside it here (a PAL that cannot be read leaves the interface palette,
+// and the box after the start screen says so).
 int ReloadCommandLinePcx(int failure);
 // After the start screen: the box that says why the picture named on the
-// command line could not be read, when it could not.
+// command line, or the palette beside it, could not be read, when it could
+// not.
 void ReportCommandLinePicture(int failure);
+
+// The name of the palette file beside a picture: the picture's name up to
+// the dot of its extension, then ".PAL" (a name without an extension gets
+// ".PAL" added), each letter in the case of the letter at its place among
+// the picture name's last three ("C:\A.DPC" gives "C:\A.PAL", "pics/a.krx"
+// "pics/a.pal"). The DOS name lookup decides which host file it reaches.
+std::string PaletteBeside(const std::string& picture);

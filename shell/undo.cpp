@@ -7,6 +7,7 @@
 
 #include "desktop/picwindow.h"
 #include "display/mode.h"
+#include "display/palette.h"
 #include "display/shared.h"
 #include "display/video.h"
 #include "formats/dpc.h"
@@ -110,6 +111,28 @@ uint8_t forwardSlots[HistoryDepth];
 int forwardCount;
 bool slotHeld[HistoryNames + 1];
 
+// A step that changed the palette keeps, beside its picture's file, the
+// palette in memory: for a step back the palette before the change, for a
+// step forward the one after it. Each list's palettes stand in the order of
+// its slots, and go with them.
+struct StepPalette {
+  bool kept;
+  uint8_t rgb[PaletteBytes];
+};
+StepPalette backPalettes[HistoryDepth];
+StepPalette forwardPalettes[HistoryDepth];
+
+void ReadDac(uint8_t (&rgb)[PaletteBytes]) {
+  for (int i = 0; i < PaletteEntries; ++i)
+    GetDacEntry(static_cast<uint8_t>(i), rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+}
+
+// The palette a step made now keeps: the DAC's when it is `kept`.
+void TakePalette(StepPalette& step, bool kept) {
+  step.kept = kept;
+  if (kept) ReadDac(step.rgb);
+}
+
 void Hold(uint8_t slot) { slotHeld[slot] = true; }
 void Release(uint8_t slot) {
   if (slot != 0) slotHeld[slot] = false;
@@ -128,14 +151,18 @@ void DropForward() {
   forwardCount = 0;
 }
 
-// The step now in "UNDO.DAT" becomes the newest step back; the oldest goes
-// when the history is full.
-void AddNewest() {
+// The step now in "UNDO.DAT", with its palette, becomes the newest step
+// back; the oldest goes when the history is full.
+void AddNewest(const StepPalette& palette) {
   if (backCount == HistoryDepth) {
     Release(backSlots[0]);
-    for (int i = 1; i < backCount; ++i) backSlots[i - 1] = backSlots[i];
+    for (int i = 1; i < backCount; ++i) {
+      backSlots[i - 1] = backSlots[i];
+      backPalettes[i - 1] = backPalettes[i];
+    }
     --backCount;
   }
+  backPalettes[backCount] = palette;
   backSlots[backCount++] = 0;
 }
 
@@ -165,14 +192,16 @@ bool ScratchBecomesNewest() {
   return true;
 }
 
-bool HistoryPush() {
+bool HistoryPush(bool withPalette) {
   if (SaveDpc(UndoScratchName) != DosError::None) {
     DosErase(UndoScratchName);
     return false;
   }
   if (!ScratchBecomesNewest()) return false;
   DropForward();
-  AddNewest();
+  static StepPalette palette;
+  TakePalette(palette, withPalette);
+  AddNewest(palette);
   return true;
 }
 
@@ -242,6 +271,11 @@ void HistoryBack() {
     Release(older);
     backSlots[backCount - 2] = 0;
   }
+  // A step that changed the palette: the palette after it goes forward with
+  // the picture, and the one before it comes back.
+  const StepPalette& back = backPalettes[backCount - 1];
+  TakePalette(forwardPalettes[forwardCount], back.kept);
+  if (back.kept) SetPalette(back.rgb);
   Release(newest);
   --backCount;
   forwardSlots[forwardCount++] = forward;
@@ -266,9 +300,15 @@ void HistoryForward() {
     RedrawScreen();
     return;
   }
+  // The palette before the step goes back with the picture, and the one
+  // after it comes back.
+  static StepPalette before;
+  const StepPalette& ahead = forwardPalettes[forwardCount - 1];
+  TakePalette(before, ahead.kept);
+  if (ahead.kept) SetPalette(ahead.rgb);
   --forwardCount;
   Release(next);
-  AddNewest();
+  AddNewest(before);
   RedrawScreen();
 }
 
@@ -285,8 +325,9 @@ std::string HistoryFileName(int slot) {
 }
 
 bool SaveUndoSnapshot(SnapshotFor purpose) {
-  if (UndoHistory() ? HistoryPush() : SavePictureReplacing(UndoFileName)) return true;
-  if (purpose == SnapshotFor::Edit) {
+  const bool withPalette = purpose == SnapshotFor::Palette && UndoKeepsPalettes();
+  if (UndoHistory() ? HistoryPush(withPalette) : SavePictureReplacing(UndoFileName)) return true;
+  if (purpose != SnapshotFor::Stroke) {
     MessageBox("Cannot write UNDO.DAT", NothingChanged, BoxColour);
   } else if (UndoOffShown == 0) {
     UndoOffShown = 1;
@@ -345,7 +386,11 @@ void ResetUndo() {
   backCount = 0;
   forwardCount = 0;
   for (bool& held : slotHeld) held = false;
-  if (UndoHistory() && DosFileExists(UndoFileName)) backSlots[backCount++] = 0;
+  // An earlier run's step keeps no palette.
+  if (UndoHistory() && DosFileExists(UndoFileName)) {
+    backPalettes[backCount].kept = false;
+    backSlots[backCount++] = 0;
+  }
 }
 
 void EndUndoHistory() {

@@ -9,9 +9,12 @@
 #include <string>
 
 // Why a snapshot is taken: before an edit command, which is not made when
-// the snapshot cannot be written, or before a stroke, which is painted all
-// the same.
-enum class SnapshotFor { Edit, Stroke };
+// the snapshot cannot be written; before a stroke, which is painted all the
+// same; or before a command that changes the palette (and perhaps the
+// picture), made only when the snapshot could be written, whose step keeps
+// the palette too where the history keeps palettes: Z puts back the
+// picture and the palette as they were before it, Ctrl+Y the two after it.
+enum class SnapshotFor { Edit, Stroke, Palette };
 
 // Write the picture to "UNDO.DAT", replacing the old snapshot in one step;
 // with the history the old snapshot becomes the step before it, and the

@@ -169,3 +169,64 @@ TEST_F(SaveTest, AFileThatMayNotBeWrittenIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::vector<uint8_t> OtherNewBytes = {'N', 'E', 'W', '2'};
+
+int WriteOtherNew(const std::string& scratch) {
+  DosFile file;
+  const int created = DosCreate(file, scratch, 1);
+  if (created != DosError::None) return created;
+  const int written = DosWrite(file, OtherNewBytes.data(), static_cast<uint32_t>(OtherNewBytes.size()));
+  const int closed = DosClose(file);
+  return written != DosError::None ? written : closed;
+}
+
+// Two files saved together, each call of the save failed in turn: both are
+// as they were unless only the second rename failed, which leaves the first
+// new and says so; no scratch file is left.
+TEST_F(SaveTest, TwoFilesSavedTogetherAreBothNewOrBothOldButForTheLastRename) {
+  const auto prepare = [] {
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+    WriteFileBytes("A.DPC", OldBytes);
+    WriteFileBytes("A.PAL", OldBytes);
+  };
+  prepare();
+  bool replaced = true;
+  DosArmFault(DosFaultPlan{999999, 5, false, ""});
+  ASSERT_EQ(SaveReplacingBoth("A.DPC", WriteNew, "A.PAL", WriteOtherNew, replaced), 0);
+  const uint32_t calls = DosFileCalls();
+  DosDisarmFault();
+  EXPECT_TRUE(replaced);
+  EXPECT_EQ(ReadFileBytes("A.DPC"), NewBytes);
+  EXPECT_EQ(ReadFileBytes("A.PAL"), OtherNewBytes);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"A.DPC", "A.PAL"}));
+  int halfDone = 0;
+  for (uint32_t n = 1; n <= calls; ++n) {
+    prepare();
+    DosArmFault(DosFaultPlan{n, 5, false, ""});
+    replaced = false;
+    const int result = SaveReplacingBoth("A.DPC", WriteNew, "A.PAL", WriteOtherNew, replaced);
+    const std::string failed = DosFirstFault();
+    DosDisarmFault();
+    EXPECT_NE(result, 0) << failed;
+    EXPECT_EQ(ReadFileBytes("A.PAL"), OldBytes) << failed;
+    EXPECT_EQ(ReadFileBytes("A.DPC"), replaced ? NewBytes : OldBytes) << failed;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"A.DPC", "A.PAL"})) << failed;
+    if (replaced) {
+      ++halfDone;
+      EXPECT_EQ(failed, std::to_string(n) + " DosRenameReplacing") << "only the last rename leaves one file new";
+    }
+  }
+  EXPECT_EQ(halfDone, 1);
+  // A second file that may not be written is refused before anything is made.
+  prepare();
+  chmod("A.PAL", 0444);
+  EXPECT_EQ(SaveReplacingBoth("A.DPC", WriteNew, "A.PAL", WriteOtherNew, replaced), DosError::AccessDenied);
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(ReadFileBytes("A.DPC"), OldBytes);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"A.DPC", "A.PAL"}));
+}
+
+}  // namespace

@@ -53,6 +53,18 @@ std::vector<std::string> OtherFiles(const std::string& folder, const std::set<st
   return names;
 }
 
+// TinyPcx's palette as the DAC holds it: entry i (i, 255 - i, 4 i mod 256)
+// in 6 bits, each component shifted right by 2.
+std::vector<uint8_t> TinyPcxDac() {
+  std::vector<uint8_t> dac;
+  for (int i = 0; i < 256; ++i) {
+    dac.push_back(static_cast<uint8_t>(i >> 2));
+    dac.push_back(static_cast<uint8_t>((255 - i) >> 2));
+    dac.push_back(static_cast<uint8_t>(((4 * i) & 255) >> 2));
+  }
+  return dac;
+}
+
 std::vector<uint8_t> DpcOfStart() {
   std::vector<uint16_t> words;
   const std::vector<uint8_t> start = StartPicture();
@@ -841,9 +853,11 @@ TEST(SaveCommand, F4SavesUnderThePicturesOwnName) {
       {"NONAME.DPC of an earlier run: the dialog, not the question", false, {}, {{"NONAME.DPC", a}},
        {"key F4", Typed("B.DPC") + Enter, look[0]}, nullptr, {{"NONAME.DPC", a}, {"B.DPC", DpcOfStart()}},
        "C:\\B.DPC", "B.DPC"},
+      // Saved as DPC, the picture keeps its palette in T.PAL beside it.
       {"a PCX picture: the dialog", false, {"TINY.PCX"}, {{"TINY.PCX", TinyPcx()}},
        {"key F4", Typed("T.DPC") + Enter, look[0]}, nullptr,
-       {{"TINY.PCX", TinyPcx()}, {"T.DPC", DpcBytes(1, 1, {5, 6, 7, 8})}}, "C:\\T.DPC", "T.DPC"},
+       {{"TINY.PCX", TinyPcx()}, {"T.DPC", DpcBytes(1, 1, {5, 6, 7, 8})}, {"T.PAL", TinyPcxDac()}}, "C:\\T.DPC",
+       "T.DPC"},
       {"a new picture over a short name's file", false, {}, {{"my long picture.dpc", a}},
        {"key F2\nwait 300", Enter, "wait 300\n" + newPicture, "key F4", look[0], "key n"}, "Replace MYLONG~1.DPC?",
        {{"my long picture.dpc", a}}, "C:\\MYLONG~1.DPC", "UNSAVED"},

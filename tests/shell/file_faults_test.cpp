@@ -13,7 +13,11 @@
 // history moves its pictures between names, and once every call fails no
 // rename can be taken back: there each file must hold a whole picture of
 // either run, and every picture the folder held must still be in a file or
-// on the screen. Each case prints its figures.
+// on the screen. A load that reads the picture but not the palette file
+// beside it, and a save that writes the picture but not its palette file,
+// may also end half done, with a box: as a run in which the palette file
+// is damaged (or, for a save, as the run without failures with the palette
+// file as it was). Each case prints its figures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +56,12 @@ Bytes Krx(int w, int h, int base) {
 Bytes Pal(int step) {
   Bytes bytes;
   for (int i = 0; i < 768; ++i) bytes.push_back(static_cast<uint8_t>((i * step) % 64));
+  return bytes;
+}
+
+// The first `n` bytes.
+Bytes Cut(Bytes bytes, size_t n) {
+  bytes.resize(n);
   return bytes;
 }
 
@@ -95,6 +105,14 @@ struct FaultCommand {
   bool planned = false;
   // A step of the planned program's undo history (see the top).
   bool history = false;
+  // The planned program's command may end half done, with a box (see the
+  // top): the program then shows what a run in a folder of `halfFiles`
+  // shows (or, when there are none, what the run without failures shows),
+  // the files of `halfKept` are as they were and the others as the run
+  // without failures left them.
+  bool half = false;
+  std::vector<std::pair<std::string, Bytes>> halfFiles;
+  std::vector<std::string> halfKept;
 };
 
 // The classic program's command; the planned program's; a step of the planned
@@ -110,6 +128,15 @@ FaultCommand Planned(FaultCommand c) {
 FaultCommand History(FaultCommand c) {
   c.planned = true;
   c.history = true;
+  return c;
+}
+// A command that may end half done: the half-done run shows what a folder of
+// `files` shows, and leaves the files of `kept` as they were.
+FaultCommand Half(FaultCommand c, std::vector<std::pair<std::string, Bytes>> files = {},
+                  std::vector<std::string> kept = {}) {
+  c.half = true;
+  c.halfFiles = std::move(files);
+  c.halfKept = std::move(kept);
   return c;
 }
 
@@ -270,7 +297,9 @@ std::string WindowDifference(const std::map<std::string, std::string>& state, co
   return compared > 0 ? "" : "the window shows none of the picture";
 }
 
-const std::set<std::string> ScratchNames = {"PELMSAVE.TMP", "PELMSAV2.TMP", "UNDO2.DAT"};
+// A picture saved with its palette file writes two scratch files, the
+// second under the next free name.
+const std::set<std::string> ScratchNames = {"PELMSAVE.TMP", "PELMSAV2.TMP", "PELMS001.TMP", "UNDO2.DAT"};
 
 // The DPC file of the top-left w by h pixels of a plane.
 Bytes DpcOfPlane(const Bytes& plane, int w, int h) {
@@ -318,6 +347,13 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
   if (c.atStartUp) refs.push_back(Prepare(c, dir.path + "/missing", "", false));
   // The folder as the calls counted find it.
   if (!c.atStartUp) refs.push_back(Prepare(c, dir.path + "/armed", "", true, true));
+  // The folder in which the command ends half done.
+  const bool halfDone = c.half && !HostClassic;
+  FaultCommand halfCommand = c;
+  halfCommand.files = c.halfFiles;
+  if (halfDone && !c.halfFiles.empty())
+    refs.push_back(Prepare(halfCommand, dir.path + "/half", FaultSetting(c, c.atStartUp ? "999999999:5" : "999999999 5")));
+  const size_t armedRef = c.atStartUp ? 0 : 1;
   for (Prepared& p : refs) references.push_back(p.run);
   RunInFolders(references);
   for (size_t i = 0; i < refs.size(); ++i) refs[i].run = references[i];
@@ -327,7 +363,7 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
   if (c.atStartUp)
     for (const auto& [name, bytes] : c.files) old[name] = bytes;
   else
-    old = Look(refs.back()).files;
+    old = Look(refs[armedRef]).files;
   ASSERT_EQ(clean.after.at("FileFaults"), "0");
   ASSERT_EQ(clean.after.at("Mode"), HostClassic ? "classic" : "planned");
   const uint32_t calls = static_cast<uint32_t>(std::stoul(clean.after.at("FileCalls")));
@@ -337,6 +373,15 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
   if (c.atStartUp) {
     const Seen missing = Look(refs[1]);
     before = KeptOf(missing.after, missing.picture, missing.dac);
+  }
+  Kept half = after;
+  if (halfDone && !c.halfFiles.empty()) {
+    const Seen halfSeen = Look(refs.back());
+    ASSERT_EQ(halfSeen.result.exitCode, 0) << halfSeen.result.out << halfSeen.result.err;
+    ASSERT_TRUE(ShowsYesNoBox(halfSeen.screen)) << "the half-done run shows no box";
+    half = KeptOf(halfSeen.after, halfSeen.picture, halfSeen.dac);
+    ASSERT_FALSE(half == before) << "the half-done run is as before";
+    ASSERT_FALSE(half == after) << "the half-done run is as without failures";
   }
   for (const auto& [name, bytes] : clean.files) EXPECT_EQ(ScratchNames.count(name), 0u) << name;
 
@@ -351,7 +396,7 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
     }
   RunInFolders(folderRuns);
 
-  std::map<Mode, int> survived, told;
+  std::map<Mode, int> survived, told, halfWay;
   std::map<Mode, int> endedAtDataFile;
   size_t index = 0;
   for (Mode mode : modes)
@@ -389,7 +434,23 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
       check(window.empty(), window);
       const bool asBefore = now == before;
       const bool asAfter = now == after;
-      check(asBefore || asAfter, "neither as before nor as without failures: " + Describe(now) +
+      // Half done: as the half-done run, with a box, the files of halfKept
+      // as they were and the others as without failures.
+      bool asHalf = halfDone && now == half && ShowsYesNoBox(s.screen);
+      if (asHalf) {
+        std::set<std::string> all;
+        for (const auto& [name, bytes] : old) all.insert(name);
+        for (const auto& [name, bytes] : clean.files) all.insert(name);
+        for (const std::string& name : all) {
+          const bool kept = std::count(c.halfKept.begin(), c.halfKept.end(), name) > 0;
+          const auto& from = kept ? old : clean.files;
+          auto want = from.find(name);
+          auto is = s.files.find(name);
+          const bool same = want == from.end() ? is == s.files.end() : is != s.files.end() && is->second == want->second;
+          asHalf = asHalf && same;
+        }
+      }
+      check(asBefore || asAfter || asHalf, "neither as before nor as without failures: " + Describe(now) +
                                      Compare(now, before, "as before") + Compare(now, after, "as without") + "; " +
                                      PlaneDifference(s.picture, before.picture) + " / " +
                                      PlaneDifference(s.picture, after.picture));
@@ -419,8 +480,8 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
       // Failed or carried out: told by what the program shows, or where
       // that is the same either way by the files.
       const bool byFiles = before == after || c.paintedAnyway;
-      const bool failed = byFiles ? allOld && !allNew : asBefore && !asAfter;
-      const bool done = byFiles ? allNew && !allOld : asAfter && !asBefore;
+      const bool failed = !asHalf && (byFiles ? allOld && !allNew : asBefore && !asAfter);
+      const bool done = !asHalf && (byFiles ? allNew && !allOld : asAfter && !asBefore);
       check(!c.paintedAnyway || asAfter, "the stroke was not painted");
       check(!failed || ShowsYesNoBox(s.screen), "failed without a box");
       check(!done || !ShowsYesNoBox(s.screen), "a box, but the command was carried out");
@@ -435,6 +496,7 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
         check(scratchLeftByFailedErase, name + " is left in the folder");
       }
       if (ok) ++survived[mode];
+      if (ok && asHalf) ++halfWay[mode];
     }
   for (Mode mode : modes)
     EXPECT_EQ(survived[mode] + endedAtDataFile[mode], static_cast<int>(calls))
@@ -442,6 +504,7 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
   std::cout << "[ figures  ] " << c.what << ": " << calls << " file calls; failures survived:";
   for (Mode mode : modes) {
     std::cout << " " << survived[mode] << " of " << calls << " with " << ModeName(mode);
+    if (halfDone) std::cout << " (" << halfWay[mode] << " half done)";
     if (c.atStartUp) std::cout << " (and " << endedAtDataFile[mode] << " ended at a data file)";
     std::cout << (mode == Mode::Persist ? "" : ",");
   }
@@ -471,15 +534,29 @@ const FaultCommand Commands[] = {
      false,
      true,
      0},
-    {"load a DPC picture", {{"A.DPC", Dpc(40, 30, 10)}}, {}, {}, {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter}},
+    // The planned program looks for the palette file beside a DPC or KRX
+    // picture; when that look fails, the picture is in, in the interface
+    // palette, and a box says the palette could not be read.
+    Half({"load a DPC picture", {{"A.DPC", Dpc(40, 30, 10)}}, {}, {},
+          {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter}}),
     {"load a PCX picture", {{"TINY.PCX", TinyPcx()}}, {}, {}, {"key F2\nwait 300", Typed("TINY.PCX") + Enter, Enter}},
-    {"load a KRX picture", {{"K.KRX", Krx(20, 10, 3)}}, {}, {}, {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}},
+    Half({"load a KRX picture", {{"K.KRX", Krx(20, 10, 3)}}, {}, {},
+          {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}}),
     // The load dialog is shown in the interface's palette; a load that fails
     // brings back the palette from before it.
-    {"load a DPC picture while a PCX picture is open", {{"TINY.PCX", TinyPcx()}, {"A.DPC", Dpc(6, 5, 10)}},
-     {"TINY.PCX"}, {}, {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter}},
-    {"load a KRX picture after a palette was loaded", {{"MY.PAL", Pal(5)}, {"K.KRX", Krx(20, 10, 3)}}, {},
-     {"key [", Typed("MY.PAL"), "key Enter"}, {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}},
+    Half({"load a DPC picture while a PCX picture is open", {{"TINY.PCX", TinyPcx()}, {"A.DPC", Dpc(6, 5, 10)}},
+          {"TINY.PCX"}, {}, {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter}}),
+    Half({"load a KRX picture after a palette was loaded", {{"MY.PAL", Pal(5)}, {"K.KRX", Krx(20, 10, 3)}}, {},
+          {"key [", Typed("MY.PAL"), "key Enter"}, {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}}),
+    // The planned program's pictures with their palette beside them. Half
+    // done: the palette file cut short.
+    Half(Planned({"load a DPC picture with its palette beside it", {{"A.DPC", Dpc(40, 30, 10)}, {"A.PAL", Pal(5)}},
+                  {}, {}, {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter}}),
+         {{"A.DPC", Dpc(40, 30, 10)}, {"A.PAL", Cut(Pal(5), 700)}}),
+    Half(Planned({"load a KRX picture with its palette beside it over a picture with its own",
+                  {{"A.DPC", Dpc(4, 3, 1)}, {"A.PAL", Pal(3)}, {"K.KRX", Krx(20, 10, 3)}, {"K.PAL", Pal(5)}},
+                  {"A.DPC"}, {}, {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}}),
+         {{"A.DPC", Dpc(4, 3, 1)}, {"A.PAL", Pal(3)}, {"K.KRX", Krx(20, 10, 3)}, {"K.PAL", Bytes(767, 1)}}),
     {"save a DPC picture over an old one", {{"OLD.DPC", Dpc(3, 2, 1)}}, {}, {}, {"key F3", Typed("OLD.DPC"), Enter},
      false, true, 0},
     {"save a DPC picture under a new name", {}, {}, {}, {"key F3", Typed("NEW.DPC"), Enter}, false, true, 0},
@@ -509,6 +586,29 @@ const FaultCommand Commands[] = {
     {"save a palette over an old one", {{"OLD.PAL", Pal(7)}}, {}, {}, {"key ]", Typed("OLD.PAL"), Enter}, false,
      true, 0},
     {"save a palette under a new name", {}, {}, {}, {"key ]", Typed("NEW.KRN"), Enter}, false, true, 0},
+    // A picture in a palette of its own is saved with its palette file; half
+    // done: the picture's file written, the palette's as it was.
+    Half(Planned({"save a DPC picture in its own palette under a new name", {{"MY.PAL", Pal(5)}}, {},
+                  {"key [", Typed("MY.PAL"), "key Enter"}, {"key F3", Typed("NEW.DPC"), Enter}, false, true, 0}),
+         {}, {"NEW.PAL"}),
+    Half(Planned({"save a DPC picture in its own palette over an old one and its palette",
+                  {{"MY.PAL", Pal(5)}, {"OLD.DPC", Dpc(3, 2, 1)}, {"OLD.PAL", Pal(7)}}, {},
+                  {"key [", Typed("MY.PAL"), "key Enter"}, {"key F3", Typed("OLD.DPC"), Enter}, false, true, 0}),
+         {}, {"OLD.PAL"}),
+    Half(Planned({"save a KRX picture in its own palette under a new name", {{"MY.PAL", Pal(5)}}, {},
+                  {"key [", Typed("MY.PAL"), "key Enter"}, {"key F3", Typed("NEW.KRX"), Enter}, false, true, 0}),
+         {}, {"NEW.PAL"}),
+    // In the interface palette: the old palette file beside takes it.
+    Half(Planned({"save a picture in the interface palette over one with a palette beside it",
+                  {{"OLD.DPC", Dpc(3, 2, 1)}, {"OLD.PAL", Pal(7)}}, {}, {}, {"key F3", Typed("OLD.DPC"), Enter},
+                  false, true, 0}),
+         {}, {"OLD.PAL"}),
+    // F4 on a picture read with its palette file, after a palette loaded
+    // (the bytes after the pixels tell the new file from the old).
+    Half(Planned({"save a picture with its palette under its own name (F4)",
+                  {{"A.DPC", Then(Dpc(4, 4, 1), {9, 9})}, {"A.PAL", Pal(3)}, {"MY.PAL", Pal(5)}}, {"A.DPC"},
+                  {"key [", Typed("MY.PAL"), "key Enter"}, {"key F4"}, false, true, 0}),
+         {}, {"A.PAL"}),
     // The one snapshot of the classic program.
     Classic({"the undo snapshot of an edit (F flips)", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {}, {"key f"}}),
     Classic({"the undo snapshot of a stroke (the marker)", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {"key 3", "move 10 50"},
@@ -531,9 +631,22 @@ const FaultCommand Commands[] = {
              {"key Ctrl-Y"}}),
     History({"history: a stroke after Z, which drops the step forward", {}, {}, Then(TwoDabs, {"key z", "move 18 50"}),
              {"down left", "up left"}, false, true, 0, true}),
-    {"the command-line picture, DPC", {{"PIC.DPC", Dpc(12, 8, 20)}}, {"PIC.DPC"}, {}, {}, true},
+    // ColorMatch changes the picture and the palette: one step of the
+    // history, which Z and Ctrl+Y take back and forth with its palette.
+    History({"history: ColorMatch (J)", {{"MY.PAL", Pal(5)}}, {}, {}, {"key j", Typed("MY.PAL"), Enter}, false,
+             true, 0}),
+    History({"history: a step back (Z) after ColorMatch", {{"MY.PAL", Pal(5)}}, {},
+             {"key j", Typed("MY.PAL"), "key Enter"}, {"key z"}}),
+    History({"history: a step forward (Ctrl+Y) after ColorMatch and Z", {{"MY.PAL", Pal(5)}}, {},
+             {"key j", Typed("MY.PAL"), "key Enter", "key z"}, {"key Ctrl-Y"}}),
+    History({"history: a step back (Z) after a palette loaded", {{"MY.PAL", Pal(5)}}, {},
+             {"key [", Typed("MY.PAL"), "key Enter"}, {"key z"}}),
+    Half({"the command-line picture, DPC", {{"PIC.DPC", Dpc(12, 8, 20)}}, {"PIC.DPC"}, {}, {}, true}),
     {"the command-line picture, PCX", {{"TINY.PCX", TinyPcx()}}, {"TINY.PCX"}, {}, {}, true},
-    {"the command-line picture, KRX", {{"K.KRX", Krx(9, 4, 30)}}, {"K.KRX"}, {}, {}, true},
+    Half({"the command-line picture, KRX", {{"K.KRX", Krx(9, 4, 30)}}, {"K.KRX"}, {}, {}, true}),
+    Half(Planned({"the command-line picture, DPC with its palette beside it",
+                  {{"PIC.DPC", Dpc(12, 8, 20)}, {"PIC.PAL", Pal(5)}}, {"PIC.DPC"}, {}, {}, true}),
+         {{"PIC.DPC", Dpc(12, 8, 20)}, {"PIC.PAL", Bytes(100, 9)}}),
 };
 
 std::string CaseName(const testing::TestParamInfo<FaultCommand>& info) {

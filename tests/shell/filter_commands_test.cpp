@@ -190,6 +190,51 @@ TEST(FilterCommands, ColorMatchTakesThePaletteAndTheNearestColours) {
   }
 }
 
+// ColorMatch's step keeps the palette: Z puts back the picture and the
+// palette as they were before it, Ctrl+Y both as they were after it. A
+// palette loaded with "[" is a step of its own, which Z takes back alone;
+// a stroke after it is a step that keeps no palette.
+TEST(FilterCommands, ZAndCtrlYTakeColorMatchBackAndForthWithItsPalette) {
+  PlannedProgram planned;
+  const Rows matched = {
+      {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 1, 1, 1, 1, 1},
+      {1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 0, 0, 0, 0},
+  };
+  // The fixture with the marker's dot of colour 150 at (0, 0).
+  Rows dotted = Fixture;
+  dotted[0][0] = 150;
+  TempDir dir;
+  DriveC drive;
+  WritePalettes();
+  const std::vector<uint8_t> interface = ReadFileBytes(DataDir() + "/PELM2.PAL");
+  const auto look = [](const std::string& name) { return "dump picture " + name + ".bin\ndump dac " + name + ".dac"; };
+  const PassRun run = RunOnFixture(Join({{"key [", Typed("OLD.PAL"), "wait 200", look("old")},
+                                         {"key J", Typed("NEW.PAL"), "wait 200", look("matched")},
+                                         {"key z", look("back1"), "key z", look("back2")},
+                                         {"key Ctrl-Y", look("forward1"), "key Ctrl-Y", look("forward2")},
+                                         {"key z", "key z", "key 3\n" + On(0, 0), "down left", "up left",
+                                          look("dotted"), "key z", look("back3")},
+                                         {"move 200 150"}}));
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  struct Step {
+    const char* name;
+    const Rows& picture;
+    const char* palette;  // a file's name; "" for the interface palette
+  };
+  const Step steps[] = {
+      {"old", Fixture, "OLD.PAL"},    {"matched", matched, "NEW.PAL"},  {"back1", Fixture, "OLD.PAL"},
+      {"back2", Fixture, ""},         {"forward1", Fixture, "OLD.PAL"}, {"forward2", matched, "NEW.PAL"},
+      {"dotted", dotted, ""},         {"back3", Fixture, ""},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(PlaneDifference(ReadFileBytes(std::string(step.name) + ".bin"), PlaneOf(step.picture)), "")
+        << step.name;
+    EXPECT_EQ(ReadFileBytes(std::string(step.name) + ".dac"),
+              *step.palette ? ReadFileBytes(step.palette) : interface)
+        << step.name;
+  }
+}
+
 // The classic program: the keys have no command, and a click on a Filters
 // entry leaves the menu open and the picture as it was.
 TEST(FilterCommands, TheClassicProgramLeavesKeysAndEntriesInert) {
