@@ -1,16 +1,41 @@
 #include "shell/paleditor_cmd.h"
 
 #include <cctype>
+#include <cstring>
 
 #include "display/mode.h"
+#include "display/palette.h"
 #include "display/shared.h"
+#include "display/video.h"
 #include "shell/shell.h"
+#include "shell/undo.h"
 #include "ui/paleditor.h"
+
+namespace {
+
+void ReadDac(uint8_t (&rgb)[PaletteBytes]) {
+  for (int i = 0; i < PaletteEntries; ++i)
+    GetDacEntry(static_cast<uint8_t>(i), rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
+}
+
+}  // namespace
 
 void PaletteEditorKey() {
   if (!PaletteEditorOpens()) return;
   if (std::toupper(static_cast<unsigned char>(KeyChar)) != 'P') return;
+  static uint8_t before[PaletteBytes];
+  static uint8_t after[PaletteBytes];
+  ReadDac(before);
   // The palette the window leaves in the DAC is the picture's own palette.
-  RunPalEditor(LeftColour);
+  if (RunPalEditor(LeftColour)) {
+    ReadDac(after);
+    // A kept change is one undo step, which Z takes back with its palette:
+    // the step is taken of the palette as it was, and the new one is set
+    // only when the step could be written (as for a palette loaded).
+    if (std::memcmp(before, after, PaletteBytes) != 0) {
+      SetPalette(before);
+      if (SaveUndoSnapshot(SnapshotFor::Palette)) SetPalette(after);
+    }
+  }
   RedrawScreen();
 }

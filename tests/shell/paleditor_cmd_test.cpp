@@ -108,6 +108,7 @@ TEST(PalEditorRun, TheMouseChoosesDragsAndClosesPaintingNothing) {
     const char* what;
     std::vector<std::string> close;
     Rgb final9;
+    const char* undoSteps;  // a kept change is one step; nothing kept, none
   };
   // The button is held for two passes, so that the main loop would see it
   // down if the window returned before it came up.
@@ -116,9 +117,9 @@ TEST(PalEditorRun, TheMouseChoosesDragsAndClosesPaintingNothing) {
                                     "up left"};
   };
   const Case cases[] = {
-      {"OK", held(230, 140), {20, 5, 63}},
-      {"Cancel", held(290, 140), {20, 20, 63}},
-      {"the cross", held(311, 33), {20, 20, 63}},
+      {"OK", held(230, 140), {20, 5, 63}, "1"},
+      {"Cancel", held(290, 140), {20, 20, 63}, "0"},
+      {"the cross", held(311, 33), {20, 20, 63}, "0"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -140,7 +141,7 @@ TEST(PalEditorRun, TheMouseChoosesDragsAndClosesPaintingNothing) {
     EXPECT_EQ(EntryOf(end, 9), c.final9) << c.what;
     EXPECT_EQ(DacDifference(end, start, {9}), "") << c.what;
     EXPECT_EQ(PlaneDifference(run.picture, std::vector<uint8_t>(64000, 7)), "") << c.what << ": no mark";
-    EXPECT_EQ(run.state.at("UndoSteps"), "0") << c.what;
+    EXPECT_EQ(run.state.at("UndoSteps"), c.undoSteps) << c.what;
     EXPECT_EQ(run.state.at("CurrentTool"), "3") << c.what;
     EXPECT_EQ(run.state.at("ClickState"), "1") << c.what;
     EXPECT_EQ(PlaneDifference(Window(run.buffer), Window(ReadFileBytes("before.bin"))), "")
@@ -237,6 +238,29 @@ TEST(PalEditorRun, BothMenuEntriesOpenIt) {
     EXPECT_EQ(run.state.at("CurrentTool"), "1") << c.what;
     EXPECT_EQ(PlaneDifference(run.buffer, ReadFileBytes("before.bin")), "") << c.what;
   }
+}
+
+// A palette kept with a change is one undo step: Z puts the palette back as
+// it was before the window opened, Ctrl+Y brings the kept one again; a
+// window left by Esc, or kept without a change, adds no step.
+TEST(PalEditorRun, AKeptChangeIsOneUndoStepWithItsPalette) {
+  PlannedProgram planned;
+  TempDir dir;
+  const PassRun run =
+      RunPasses(Join({Before, {"key p"}, KeyEdits, {"key Enter", "dump dac kept.bin", "key p", "key Enter",
+                                                     "key p", "key -", "key Esc", "key z", "dump dac back.bin",
+                                                     "key Ctrl-Y"},
+                      After}));
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  const std::vector<uint8_t> start = ReadFileBytes("start.bin");
+  EXPECT_EQ(EntryOf(ReadFileBytes("kept.bin"), 150), (Rgb{60, 63, 62}));
+  EXPECT_EQ(EntryOf(ReadFileBytes("back.bin"), 150), (Rgb{63, 63, 63})) << "Z";
+  EXPECT_EQ(DacDifference(ReadFileBytes("back.bin"), start), "") << "Z: the whole palette as before";
+  EXPECT_EQ(EntryOf(ReadFileBytes("end.bin"), 150), (Rgb{60, 63, 62})) << "Ctrl+Y";
+  EXPECT_EQ(DacDifference(ReadFileBytes("end.bin"), start, {150}), "") << "Ctrl+Y";
+  EXPECT_EQ(run.state.at("UndoSteps"), "1");
+  EXPECT_EQ(run.state.at("RedoSteps"), "0");
+  EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "");
 }
 
 // The classic program: P and both entries leave the picture, the palette and
