@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "shell/files.h"
 #include "shell/shell.h"
+#include "shell/undo.h"
 #include "ui/options.h"
 #include "ui/prompt.h"
 
@@ -45,7 +46,8 @@ void EditSettings(SettingsPage page) {
 // The interface's colours back in the DAC, under the picture, once asked.
 void SysColors() {
   PromptAnswer = 0;
-  if (YesNoBox("Use the Sys Colors?", BoxColour)) SetPalette(UiPalette);
+  // One undo step, which Z takes back with the picture's palette.
+  if (YesNoBox("Use the Sys Colors?", BoxColour) && SaveUndoSnapshot(SnapshotFor::Palette)) SetPalette(UiPalette);
   RedrawScreen();
 }
 

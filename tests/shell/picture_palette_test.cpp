@@ -314,4 +314,31 @@ TEST(PaletteSteps, APaletteLoadedIsAStepOnlyInThePlannedProgram) {
   }
 }
 
+// Sys Colors ('), answered Y, puts the interface palette back under the
+// picture as one step: Z brings the picture's own palette again, Ctrl+Y the
+// interface one; answered N it changes nothing and adds no step.
+TEST(PaletteSteps, SysColorsIsAStepWithItsPalette) {
+  PlannedProgram planned;
+  struct Case {
+    const char* answer;
+    const char* steps;  // after the palette loaded and Sys Colors
+  };
+  const Case cases[] = {{"key y", "2"}, {"key n", "1"}};
+  for (const Case& c : cases) {
+    Scratch s;
+    const Bytes mine = Palette(5);
+    WriteFileBytes("MY.PAL", mine);
+    const PassRun run =
+        RunPasses(Join({LoadMine, {"key '", c.answer, "dump dac sys.dac\nstate sys.txt", "key z",
+                                   "dump dac back.dac", "key Ctrl-Y", "dump dac again.dac"}}));
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    const bool yes = std::string(c.answer) == "key y";
+    EXPECT_EQ(ReadState("sys.txt").at("UndoSteps"), c.steps) << c.answer;
+    EXPECT_EQ(ReadFileBytes("sys.dac"), yes ? InterfacePalette() : mine) << c.answer;
+    // Z undoes Sys Colors after Y, the palette loaded after N.
+    EXPECT_EQ(ReadFileBytes("back.dac"), yes ? mine : InterfacePalette()) << c.answer;
+    EXPECT_EQ(ReadFileBytes("again.dac"), yes ? InterfacePalette() : mine) << c.answer;
+  }
+}
+
 }  // namespace
