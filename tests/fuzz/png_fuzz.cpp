@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "convert/convert.h"
-#include "convert/png.h"
+#include "formats/png.h"
 #include "display/shared.h"
 #include "display/video.h"
 #include "fuzz_support.h"

@@ -4,7 +4,7 @@
 // started it. The procedures that call into libpng therefore keep their
 // state in this file's variables and hold no object with a destructor: a
 // jump skips nothing that needed to run.
-#include "convert/png.h"
+#include "formats/png.h"
 
 #include <png.h>
 

@@ -1,7 +1,7 @@
-// The converter's PNG reader in this process: what a file can make it take
+// The PNG reader in this process: what a file can make it take
 // in memory. A chunk's length comes from the file; a few bytes that claim a
 // chunk of 2 GB must not have 2 GB taken for it.
-#include "convert/png.h"
+#include "formats/png.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
