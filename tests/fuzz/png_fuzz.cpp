@@ -105,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string message;
 
   if (result != DosError::None) {
-    if (result != PngNotPng && result != PngNotIndexed && result != PngTooLarge && result != PngDamaged)
+    if (result != PngNotPng && result != PngNotIndexed && result != PngTooLarge && result != PngDamaged &&
+        result != PngCutShort)
       FuzzFail("an existing file failed with an unexpected result");
     if (std::memcmp(before, PictureBuffer, PlaneSize) != 0) FuzzFail("a failed load changed the picture");
     if (PicWidth != width || PicHeight != height) FuzzFail("a failed load changed the picture size");
