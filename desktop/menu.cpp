@@ -158,6 +158,7 @@ void DispatchFile() {
     case 2: InjectExtendedKey(Scan::F2); break;
     case 3: InjectExtendedKey(Scan::F3); break;
     case 4: InjectExtendedKey(SaveDialogCancels() ? Scan::F4 : Scan::F3); break;
+    case 5: if (PrintCommand()) InjectExtendedKey(Scan::F9); break;
     case 7: InjectPlainKey(KeyEsc); break;
     default: break;
   }

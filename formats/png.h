@@ -27,13 +27,13 @@ constexpr int PngPaletteBytes = 256 * 3;
 //   PngNoReader: this build reads no PNG (the page).
 // And of EncodePng and SavePng:
 //   PngNoPixels: the picture is 0 pixels wide or high.
-constexpr int PngNotPng = 1101;
-constexpr int PngNotIndexed = 1102;
-constexpr int PngTooLarge = 1103;
-constexpr int PngDamaged = 1104;
-constexpr int PngCutShort = 1105;
-constexpr int PngNoReader = 1106;
-constexpr int PngNoPixels = 1107;
+constexpr int PngNotPng = 1201;
+constexpr int PngNotIndexed = 1202;
+constexpr int PngTooLarge = 1203;
+constexpr int PngDamaged = 1204;
+constexpr int PngCutShort = 1205;
+constexpr int PngNoReader = 1206;
+constexpr int PngNoPixels = 1207;
 
 // What a result of LoadPng or SavePng means, for a message after the file's
 // name: the DOS error text, or the refusal with what the file held (its

@@ -13,9 +13,11 @@
 #include "formats/krx.h"
 #include "formats/pal.h"
 #include "formats/pcx.h"
+#include "formats/png.h"
 #include "picture/filters.h"
 #include "formats/save.h"
 #include "platform/platform.h"
+#include "shell/png_files.h"
 #include "shell/selecter.h"
 #include "shell/shell.h"
 #include "shell/undo.h"
@@ -81,8 +83,14 @@ std::string Reason(int result) {
     case PcxNot256Colours: return "Not a 256 color PCX.";
     case PcxNoPalette: return "Error reading palette.";
     case KrxNotAPicture: return "Not a KRX picture.";
-    case NotAPictureType: return "Not a DPC, PCX or KRX.";
-    case NotASaveType: return "Choose a DPC/KRX name.";
+    case NotAPictureType: return PngPictures() ? "Not DPC/PCX/KRX/PNG." : "Not a DPC, PCX or KRX.";
+    case NotASaveType: return PngPictures() ? "Choose DPC/KRX/PNG." : "Choose a DPC/KRX name.";
+    case PngNotPng: return "Not a PNG file.";
+    case PngNotIndexed: return "Not an indexed PNG.";
+    case PngTooLarge: return "Larger than 320x200.";
+    case PngDamaged: return "Damaged PNG file.";
+    case PngCutShort: return "File is cut short.";
+    case PngNoPixels: return "No pixels to save.";
     case IsAFolder: return "It is a folder.";
     default: return "File error " + NumberToText(result) + ".";
   }
@@ -105,13 +113,14 @@ int ReadPicture(char type, const std::string& name, uint8_t pcxMode) {
     case 'D': result = LoadDpc(0, 0, PlaceTopLeft, name, PictureBuffer); break;
     case 'P': result = LoadPcx(name, pcxMode, PictureBuffer); break;
     case 'K': result = LoadKrx(name, PictureBuffer); break;
+    case 'N': result = LoadPngPicture(name, pcxMode); break;
     default: break;
   }
   if (result != DosError::None) std::memcpy(PictureBuffer, pictureBefore, PlaneSize);
   return result;
 }
 
-bool Readable(char type) { return type == 'D' || type == 'P' || type == 'K'; }
+bool Readable(char type) { return type == 'D' || type == 'P' || type == 'K' || (type == 'N' && PngPictures()); }
 
 // The picture written under `name` by its type. A name of another type (a
 // PCX picture among them, which is read only) writes nothing and says so.
@@ -120,12 +129,16 @@ int WritePicture(const std::string& name) {
   switch (PictureType(name)) {
     case 'D': return SaveReplacing(name, WriteDpcFile);
     case 'K': return SaveKrx(name);
+    case 'N': return PngPictures() ? SavePngPicture(name) : NotASaveType;
     default: return NotASaveType;
   }
 }
 
 // A name of a type that can be written: DPC or KRX.
-bool Writable(const std::string& name) { return PictureType(name) == 'D' || PictureType(name) == 'K'; }
+bool Writable(const std::string& name) {
+  const char type = PictureType(name);
+  return type == 'D' || type == 'K' || (type == 'N' && PngPictures());
+}
 
 // Whether a file of this name is there (or something that cannot be told
 // apart from one: a name that cannot be opened for another reason counts as
@@ -217,7 +230,7 @@ void LoadPicture() {
     // interface's palette, as the dialog was, then the palette from before
     // the dialog comes back.
     if (!Readable(type)) {
-      MessageBox("Can't load " + ShortName(name), "Not a DPC, PCX or KRX.", BoxColour);
+      MessageBox("Can't load " + ShortName(name), Reason(NotAPictureType), BoxColour);
       SetPalette(paletteBefore);
     } else if (result != DosError::None) {
       FailureBox("Can't load ", name, result);
@@ -234,6 +247,8 @@ void LoadPicture() {
   } else {
     DialogFileName = "*.*";
     if (PictureType(PicFileName) == 'P') RestorePcxPalette();
+    // A PNG picture's palette is the one from before the dialog.
+    if (PictureType(PicFileName) == 'N') SetPalette(paletteBefore);
     ClickState = 1;
   }
   RedrawScreen();
@@ -325,8 +340,9 @@ int LoadCommandLinePicture() {
 }
 
 int ReloadCommandLinePcx(int failure) {
-  if (failure != DosError::None || PictureType(PicFileName) != 'P') return failure;
-  const int result = ReadPicture('P', PicFileName, 1);
+  const char type = PictureType(PicFileName);
+  if (failure != DosError::None || (type != 'P' && type != 'N')) return failure;
+  const int result = ReadPicture(type, PicFileName, 1);
   if (result != DosError::None) {
     // Pixels without their palette are no picture: the start is as when the
     // first read failed.
@@ -346,3 +362,11 @@ void ReportCommandLinePicture(int failure) {
   else if (failure != DosError::None)
     FailureBox("Can't load ", PicFileName, failure);
 }
+
+void FileFailureBox(const char* verb, const std::string& name, int result) { FailureBox(verb, name, result); }
+
+std::string BoxFileName(const std::string& name) { return ShortName(name); }
+
+bool FileNameTaken(const std::string& name) { return NameTaken(name); }
+
+bool PictureNamed() { return PicFileName != StartName || PicFileHolds == 1; }

@@ -41,3 +41,13 @@ int ReloadCommandLinePcx(int failure);
 // After the start screen: the box that says why the picture named on the
 // command line could not be read, when it could not.
 void ReportCommandLinePicture(int failure);
+
+// For the other commands on files (Print): the box that says what failed
+// on `name`, after `verb` ("Can't print "); the file's own name as a box
+// has room for; whether a file of that name is there (or cannot be told
+// from one); whether the picture has a name of its own (not the start's
+// NONAME.DPC that no file holds).
+void FileFailureBox(const char* verb, const std::string& name, int result);
+std::string BoxFileName(const std::string& name);
+bool FileNameTaken(const std::string& name);
+bool PictureNamed();

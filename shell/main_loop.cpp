@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "shell/files.h"
 #include "shell/filters.h"
+#include "shell/png_files.h"
 #include "shell/filler.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
@@ -117,6 +118,9 @@ void ExtendedKeyCommands() {
     case Scan::F6: ++LeftColour; break;
     case Scan::F7: --RightColour; break;
     case Scan::F8: ++RightColour; break;
+    case Scan::F9:
+      if (PrintCommand()) PrintPicture();
+      return;
     default: return;
   }
   DrawColourSwatches(ScreenBuffer);
@@ -138,6 +142,7 @@ char PictureType(const std::string& name) {
   const size_t cut = name.find_last_of("\\/:");
   const size_t start = cut == std::string::npos ? 0 : cut + 1;
   if (name.size() - start < 3) return 0;
+  if (PngNamesKnown() && IsPngName(name)) return 'N';
   return static_cast<char>(std::toupper(static_cast<unsigned char>(name[name.size() - 3])));
 }
 
