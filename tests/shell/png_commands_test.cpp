@@ -178,6 +178,22 @@ TEST(PngSave, ATypedPngNameWritesAnIndexedPngThatLoadsBack) {
   EXPECT_EQ(Entry(dac, 255), (std::vector<int>{63, 61, 0}));
 }
 
+// The load dialog is shown in the interface's palette; left with Esc while
+// a PNG picture is open, the picture's palette comes back as it was.
+TEST(PngLoad, LeavingTheLoadDialogGivesAPngPictureItsPaletteBack) {
+  PlannedProgram planned;
+  Scratch s;
+  WriteFileBytes("PIC.PNG", PngBytes(3, 2, 8, 3, {7, 100, 255, 0, 1, 254}, RampPalette(256)));
+  const PassRun run = RunPasses({"dump dac before.bin\nkey F2\nwait 300\ndump dac dialog.bin", "key Esc\nwait 100\ndump dac after.bin"},
+                                {"PIC.PNG"});
+  const Bytes before = ReadFileBytes("before.bin");
+  EXPECT_EQ(Entry(before, 100), (std::vector<int>{25, 38, 36}));
+  EXPECT_NE(ReadFileBytes("dialog.bin"), before);
+  EXPECT_EQ(ReadFileBytes("after.bin"), before);
+  EXPECT_EQ(run.state.at("PicFileName"), "PIC.PNG");
+  EXPECT_EQ(At(run.picture, 1, 0), 100);
+}
+
 // The type button of the picture dialogs: the planned program steps to PNG
 // after PCX (load) and after KRX (save); the classic program has its own
 // three types in the load dialog and two in the save dialog.
