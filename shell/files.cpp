@@ -134,7 +134,8 @@ int WritePicture(const std::string& name) {
   }
 }
 
-// A name of a type that can be written: DPC or KRX.
+// A name of a type that can be written: DPC or KRX, and PNG where PNG
+// pictures are read.
 bool Writable(const std::string& name) {
   const char type = PictureType(name);
   return type == 'D' || type == 'K' || (type == 'N' && PngPictures());
