@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "convert/png.h"
+#include "formats/png.h"
 #include "display/palette.h"
 #include "display/shared.h"
 #include "display/video.h"

@@ -1,5 +1,5 @@
 // One conversion of the converter: a picture read with the readers of
-// formats/ (or convert/png.h) into the PictureBuffer, its palette chosen, and
+// formats/ (PNG among them) into the PictureBuffer, its palette chosen, and
 // the result written with their writers, never half-written.
 #pragma once
 

@@ -162,6 +162,7 @@ void DispatchFile() {
     case 3: InjectExtendedKey(Scan::F3); break;
     case 4: InjectExtendedKey(SaveDialogCancels() ? Scan::F4 : Scan::F3); break;
     case 6: if (OptionsWork()) InjectExtendedKey(Scan::F10); break;
+    case 5: if (PrintCommand()) InjectExtendedKey(Scan::F9); break;
     case 7: InjectPlainKey(KeyEsc); break;
     default: break;
   }

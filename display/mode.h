@@ -100,3 +100,18 @@ inline bool PicturesKeepTheirPalette() { return Planned(); }
 // A step of the undo history that changed the palette (ColorMatch, a
 // palette loaded with "[") puts the palette back with the picture.
 inline bool UndoKeepsPalettes() { return UndoHistory(); }
+
+// Whether this build reads PNG files: the native builds do (libpng); the
+// page, built without libpng, does not (its build sets it to 0).
+#ifndef PELMORA_PNG_READER
+#define PELMORA_PNG_READER 1
+#endif
+constexpr bool PngReaderBuilt = PELMORA_PNG_READER != 0;
+// A name whose extension is PNG is a PNG picture, not a PCX one (the
+// classic program tells a picture by the first letter of the extension).
+inline bool PngNamesKnown() { return Planned(); }
+// The load and save dialogs have a PNG type, and a PNG picture is loaded
+// and saved; only where the build reads PNG files.
+inline bool PngPictures() { return Planned() && PngReaderBuilt; }
+// F9 and File's Print write the picture as a PNG beside its file.
+inline bool PrintCommand() { return Planned(); }

@@ -26,6 +26,7 @@ const char* const LabelDpc = "DPC PLM Data Picture";
 const char* const LabelPcx = "PCX ZSoft Paintbrush";
 const char* const LabelKrx = "KRX Pelmora File";
 const char* const LabelAll = "All Files";
+const char* const LabelPng = "PNG Indexed Picture";
 const char* const LabelPal = "PAL PLM Data Palette";
 const char* const LabelKrn = "KRN PLM Art Palette";
 const char* const LabelKrnShort = "KRN PLM Art Pal";
@@ -52,11 +53,13 @@ std::string LabelFor(uint8_t mode, const std::string& mask) {
       if (end == ".DPC") return LabelDpc;
       if (end == ".PCX") return LabelPcx;
       if (end == ".KRX") return LabelKrx;
+      if (end == ".PNG" && PngPictures()) return LabelPng;
       if (mask == "*.*") return LabelAll;
       return "UnSpecified";
     case DialogSavePicture:
       if (end == ".DPC") return LabelDpc;
       if (end == ".KRX") return LabelKrx;
+      if (PngPictures()) return end == ".PNG" ? LabelPng : "DPC KRX PNG Only!";
       return "DPC & KRX Only!";
     default:
       if (end == ".PAL") return LabelPal;
@@ -67,6 +70,8 @@ std::string LabelFor(uint8_t mode, const std::string& mask) {
 
 // The type button: the next file type of the mode, and its mask into the
 // name field. A label of no type stays as it is. Whether the mask was put in.
+// Where PNG pictures are read, PNG comes after PCX in the load dialog and
+// after KRX in the save dialog, and DPC after it.
 bool StepType(uint8_t mode) {
   struct Step {
     uint8_t mode;
@@ -79,7 +84,18 @@ bool StepType(uint8_t mode) {
       {1, LabelAll, LabelKrx, "*.KRX"}, {2, LabelKrx, LabelDpc, "*.DPC"}, {2, LabelDpc, LabelKrx, "*.KRX"},
       {3, LabelKrn, LabelPal, "*.PAL"}, {3, LabelKrnShort, LabelPal, "*.PAL"}, {3, LabelPal, LabelKrnShort, "*.KRN"},
   };
+  static const Step pngSteps[] = {
+      {1, LabelPcx, LabelPng, "*.PNG"}, {1, LabelPng, LabelDpc, "*.DPC"},
+      {2, LabelKrx, LabelPng, "*.PNG"}, {2, LabelPng, LabelDpc, "*.DPC"},
+  };
   const uint8_t row = mode == DialogSavePalette ? DialogLoadPalette : mode;
+  if (PngPictures())
+    for (const Step& s : pngSteps)
+      if (s.mode == row && TypeLabel == s.from) {
+        TypeLabel = s.to;
+        DialogFileName = s.mask;
+        return true;
+      }
   for (const Step& s : steps)
     if (s.mode == row && TypeLabel == s.from) {
       TypeLabel = s.to;
@@ -302,7 +318,8 @@ void FileDialog(uint8_t mode) {
       if (!SelectedName(name)) continue;
       DialogFileName = name;
     } else if (mode == DialogLoadPicture || DialogFileName == "*.*" ||
-               (mode == DialogSavePicture && (DialogFileName == "*.DPC" || DialogFileName == "*.KRX")) ||
+               (mode == DialogSavePicture && (DialogFileName == "*.DPC" || DialogFileName == "*.KRX" ||
+                                              (DialogFileName == "*.PNG" && PngPictures()))) ||
                (mode >= DialogLoadPalette && (DialogFileName == "*.PAL" || DialogFileName == "*.KRN"))) {
       FileMask = DialogFileName;
       continue;

@@ -14,9 +14,11 @@
 #include "formats/krx.h"
 #include "formats/pal.h"
 #include "formats/pcx.h"
+#include "formats/png.h"
 #include "picture/filters.h"
 #include "formats/save.h"
 #include "platform/platform.h"
+#include "shell/png_files.h"
 #include "shell/selecter.h"
 #include "shell/shell.h"
 #include "shell/undo.h"
@@ -93,8 +95,14 @@ std::string Reason(int result) {
     case PcxNot256Colours: return "Not a 256 color PCX.";
     case PcxNoPalette: return "Error reading palette.";
     case KrxNotAPicture: return "Not a KRX picture.";
-    case NotAPictureType: return "Not a DPC, PCX or KRX.";
-    case NotASaveType: return "Choose a DPC/KRX name.";
+    case NotAPictureType: return PngPictures() ? "Not DPC/PCX/KRX/PNG." : "Not a DPC, PCX or KRX.";
+    case NotASaveType: return PngPictures() ? "Choose DPC/KRX/PNG." : "Choose a DPC/KRX name.";
+    case PngNotPng: return "Not a PNG file.";
+    case PngNotIndexed: return "Not an indexed PNG.";
+    case PngTooLarge: return "Larger than 320x200.";
+    case PngDamaged: return "Damaged PNG file.";
+    case PngCutShort: return "File is cut short.";
+    case PngNoPixels: return "No pixels to save.";
     case IsAFolder: return "It is a folder.";
     case PaletteNotSaved: return "The picture is saved.";
     case ProgramsOwnPalette: return "It is the program's.";
@@ -158,13 +166,14 @@ int ReadPicture(char type, const std::string& name, uint8_t pcxMode) {
     case 'D': result = LoadDpc(0, 0, PlaceTopLeft, name, PictureBuffer); break;
     case 'P': result = LoadPcx(name, pcxMode, PictureBuffer); break;
     case 'K': result = LoadKrx(name, PictureBuffer); break;
+    case 'N': result = LoadPngPicture(name, pcxMode); break;
     default: break;
   }
   if (result != DosError::None) std::memcpy(PictureBuffer, pictureBefore, PlaneSize);
   return result;
 }
 
-bool Readable(char type) { return type == 'D' || type == 'P' || type == 'K'; }
+bool Readable(char type) { return type == 'D' || type == 'P' || type == 'K' || (type == 'N' && PngPictures()); }
 
 // The picture written under `name` by its type. A name of another type (a
 // PCX picture among them, which is read only) writes nothing and says so.
@@ -175,6 +184,7 @@ bool Readable(char type) { return type == 'D' || type == 'P' || type == 'K'; }
 // failed, or PaletteNotSaved when the picture is saved and its PAL is not.
 int WritePicture(const std::string& name) {
   const char type = PictureType(name);
+  if (type == 'N') return PngPictures() ? SavePngPicture(name) : NotASaveType;
   if (type != 'D' && type != 'K') return NotASaveType;
   int (*const write)(const std::string&) = type == 'D' ? WriteDpcFile : WriteKrx;
   const std::string palette = PaletteBeside(name);
@@ -206,8 +216,12 @@ void SaveBox(const std::string& name, int result) {
     FailureBox("Can't save ", name, result);
 }
 
-// A name of a type that can be written: DPC or KRX.
-bool Writable(const std::string& name) { return PictureType(name) == 'D' || PictureType(name) == 'K'; }
+// A name of a type that can be written: DPC or KRX, and PNG where PNG
+// pictures are read.
+bool Writable(const std::string& name) {
+  const char type = PictureType(name);
+  return type == 'D' || type == 'K' || (type == 'N' && PngPictures());
+}
 
 // Whether a file of this name is there (or something that cannot be told
 // apart from one: a name that cannot be opened for another reason counts as
@@ -299,7 +313,7 @@ void LoadPicture() {
     // interface's palette, as the dialog was, then the palette from before
     // the dialog comes back.
     if (!Readable(type)) {
-      MessageBox("Can't load " + ShortName(name), "Not a DPC, PCX or KRX.", BoxColour);
+      MessageBox("Can't load " + ShortName(name), Reason(NotAPictureType), BoxColour);
       SetPalette(paletteBefore);
     } else if (result != DosError::None) {
       FailureBox("Can't load ", name, result);
@@ -430,12 +444,13 @@ int LoadCommandLinePicture() {
 
 int ReloadCommandLinePcx(int failure) {
   if (failure != DosError::None) return failure;
-  if (KeepsPaletteBeside(PictureType(PicFileName))) {
+  const char type = PictureType(PicFileName);
+  if (KeepsPaletteBeside(type)) {
     commandLinePaletteFailure = LoadPaletteBeside(PicFileName);
     return failure;
   }
-  if (PictureType(PicFileName) != 'P') return failure;
-  const int result = ReadPicture('P', PicFileName, 1);
+  if (type != 'P' && type != 'N') return failure;
+  const int result = ReadPicture(type, PicFileName, 1);
   if (result != DosError::None) {
     // Pixels without their palette are no picture: the start is as when the
     // first read failed.
@@ -477,3 +492,11 @@ std::string PaletteBeside(const std::string& picture) {
   }
   return name;
 }
+
+void FileFailureBox(const char* verb, const std::string& name, int result) { FailureBox(verb, name, result); }
+
+std::string BoxFileName(const std::string& name) { return ShortName(name); }
+
+bool FileNameTaken(const std::string& name) { return NameTaken(name); }
+
+bool PictureNamed() { return PicFileName != StartName || PicFileHolds == 1; }

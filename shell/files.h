@@ -52,3 +52,12 @@ void ReportCommandLinePicture(int failure);
 // the picture name's last three ("C:\A.DPC" gives "C:\A.PAL", "pics/a.krx"
 // "pics/a.pal"). The DOS name lookup decides which host file it reaches.
 std::string PaletteBeside(const std::string& picture);
+// For the other commands on files (Print): the box that says what failed
+// on `name`, after `verb` ("Can't print "); the file's own name as a box
+// has room for; whether a file of that name is there (or cannot be told
+// from one); whether the picture has a name of its own (not the start's
+// NONAME.DPC that no file holds).
+void FileFailureBox(const char* verb, const std::string& name, int result);
+std::string BoxFileName(const std::string& name);
+bool FileNameTaken(const std::string& name);
+bool PictureNamed();

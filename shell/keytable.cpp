@@ -13,6 +13,7 @@
 #include "shell/files.h"
 #include "shell/options.h"
 #include "shell/paleditor_cmd.h"
+#include "shell/png_files.h"
 #include "shell/filters.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
@@ -179,6 +180,10 @@ const KeyCommand KeyTable[] = {
      "save the picture under its own name without the dialog (\"Replace NAME?\" first when that file does not hold "
      "it; the save dialog when the picture has no name yet or is a PCX)",
      SaveDialogCancels, QuickSave},
+    {S::Extended, M::Scan, Scan::F9, "F9",
+     "Print: the picture as an indexed PNG beside its file (same folder and name, extension PNG), asking \"Replace "
+     "NAME?\" before replacing a file this run did not print; a box says where it went",
+     PrintCommand, PrintPicture},
     {S::Extended, M::Scan, Scan::F10, "F10", "Settings: the Options page, which leads to Controls and Other Opts",
      OptionsWork, OptionsPage},
     {S::Extended, M::Scan, Scan::F5, "F5", "left colour one step down", nullptr, LeftColourDown},

@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "shell/files.h"
 #include "shell/filters.h"
+#include "shell/png_files.h"
 #include "shell/filler.h"
 #include "shell/keytable.h"
 #include "shell/options.h"
@@ -112,6 +113,7 @@ char PictureType(const std::string& name) {
   const size_t cut = name.find_last_of("\\/:");
   const size_t start = cut == std::string::npos ? 0 : cut + 1;
   if (name.size() - start < 3) return 0;
+  if (PngNamesKnown() && IsPngName(name)) return 'N';
   return static_cast<char>(std::toupper(static_cast<unsigned char>(name[name.size() - 3])));
 }
 

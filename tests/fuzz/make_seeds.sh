@@ -155,7 +155,9 @@ printf 'longname.jpeg/longname2.jpeg/LONGNA~1.JPE/cat.dpc/CAT.DPC/Mixed.Pal' >"$
 { for i in 1 2 3 4 5 6 7 8 9 10 11 12; do printf 'picture %d.dpc/' "$i"; done; } >"$out/names/many-alike"
 printf '..\\..\\x/C:\\x/a*b/a?b/.../ok.txt' >"$out/names/escapes"
 
-# PNG: a byte whose bit 0 sets the chunks' checksums right, then the file.
+# PNG: a byte whose bit 0 sets the chunks' checksums right, bit 1 makes a
+# failed file call fail short, and top six bits name the load's file call
+# that fails (0: none), then the file.
 # zlib's deflate and checksums come from Python's standard library.
 python=""
 for candidate in /usr/bin/python3 python3; do
@@ -229,6 +231,10 @@ good = png(5, 5)
 seed('cut-in-the-image-data', good[:len(good) - 30])
 seed('no-end-chunk', good[:-12])
 seed('bad-checksum', good[:50] + bytes([good[50] ^ 1]) + good[51:], fix=0)
+seed('open-fails', good, fix=1 | 1 << 2)
+seed('fourth-read-fails', good, fix=1 | 5 << 2)
+seed('a-late-read-fails-short', good, fix=1 | 2 | 12 << 2)
+seed('close-fails', png(2, 1), fix=1 | 63 << 2)
 PYTHON
 fi
 

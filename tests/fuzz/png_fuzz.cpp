@@ -1,10 +1,16 @@
-// The converter's PNG reader on any file: LoadPng, then the whole conversion
-// of the file to a DPC. A failed load changes nothing and a refused
-// conversion leaves no file; a picture taken is saved again with SavePng and
-// read back with the same pixels and palette.
+// The PNG reader on any file, as the program and the converter use it:
+// LoadPng into the PictureBuffer through the DOS file calls, then the whole
+// conversion of the file to a DPC. A failed load changes nothing and a
+// refused conversion leaves no file; a picture taken is saved again with
+// SavePng and read back with the same pixels and palette. A load may also
+// have one of its file calls fail, as a failing disk would: it then fails,
+// and changes nothing.
 //
 // Input: a byte whose bit 0 asks for the chunks' checksums to be set right
-// (so that mutations reach past libpng's check of them), then the file.
+// (so that mutations reach past libpng's check of them), whose bit 1 makes
+// a failed call fail as on a full disk (half a read) rather than with error
+// 5, and whose top six bits are the load's file call that fails (0: none);
+// then the file.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +22,7 @@
 #include <vector>
 
 #include "convert/convert.h"
-#include "convert/png.h"
+#include "formats/png.h"
 #include "display/shared.h"
 #include "display/video.h"
 #include "fuzz_support.h"
@@ -78,7 +84,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in{data, size};
-  const bool checksums = (Take8(in) & 1) != 0;
+  const uint8_t control = Take8(in);
+  const bool checksums = (control & 1) != 0;
+  const uint32_t failingCall = control >> 2;
   std::vector<uint8_t> file(in.data, in.data + in.size);
   if (checksums) SetChecksums(file);
   const std::string& path = WriteFuzzFile(file.data(), file.size());
@@ -94,8 +102,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint16_t width = PicWidth;
   const uint8_t height = PicHeight;
 
+  if (failingCall > 0) {
+    DosFaultPlan plan;
+    plan.call = failingCall;
+    plan.error = (control & 2) != 0 ? DosFaultShort : DosError::AccessDenied;
+    DosArmFault(plan);
+  }
   const int result = LoadPng(path, PictureBuffer, palette);
+  const bool faulted = failingCall > 0 && DosFaultCount() > 0;
+  DosDisarmFault();
   if (PngMessage(result).empty()) FuzzFail("a result without a message");
+  if (faulted) {
+    if (result == DosError::None) FuzzFail("a load whose file call failed was taken");
+    if (std::memcmp(before, PictureBuffer, PlaneSize) != 0) FuzzFail("a failed load changed the picture");
+    if (PicWidth != width || PicHeight != height) FuzzFail("a failed load changed the picture size");
+    if (std::memcmp(paletteBefore, palette, sizeof palette) != 0) FuzzFail("a failed load changed the palette");
+    return 0;
+  }
 
   Conversion c;
   c.input = path;
@@ -105,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string message;
 
   if (result != DosError::None) {
-    if (result != PngNotPng && result != PngNotIndexed && result != PngTooLarge && result != PngDamaged)
+    if (result != PngNotPng && result != PngNotIndexed && result != PngTooLarge && result != PngDamaged &&
+        result != PngCutShort)
       FuzzFail("an existing file failed with an unexpected result");
     if (std::memcmp(before, PictureBuffer, PlaneSize) != 0) FuzzFail("a failed load changed the picture");
     if (PicWidth != width || PicHeight != height) FuzzFail("a failed load changed the picture size");

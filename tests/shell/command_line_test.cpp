@@ -117,7 +117,8 @@ TEST(CommandLine, APictureThatCannotBeReadStartsTheProgramUnderItsName) {
       {"FOLDER.DPC", "Can't load FOLDER.DPC / It is a folder."},
       {"PICS", "Can't load PICS / It is a folder."},
       {"BAD.KRX", "Can't load BAD.KRX / Not a KRX picture."},
-      {"foo.txt", "Can't load foo.txt / Not a DPC, PCX or KRX."},
+      {"foo.txt", TestsInClassic() ? "Can't load foo.txt / Not a DPC, PCX or KRX."
+                                   : "Can't load foo.txt / Not DPC/PCX/KRX/PNG."},
   };
   for (const Case& c : cases) {
     const char* name = c.name;

@@ -116,10 +116,16 @@ TEST(SaveCommand, ANameOfNoWritableTypeSavesNothingAndSaysSo) {
     const char* folder;  // where the dialog is when the name is typed
     const char* box;
   };
+  // The planned program also writes PNG pictures, and says so.
   const Case cases[] = {
       {"X.PCX", "", "Can't save X.PCX / Choose a DPC/KRX name."},
       {"MYPIC", "", "Can't save MYPIC / Choose a DPC/KRX name."},
       {"Q", "WORK", "Can't save Q / Choose a DPC/KRX name."},
+  };
+  const Case plannedCases[] = {
+      {"X.PCX", "", "Can't save X.PCX / Choose DPC/KRX/PNG."},
+      {"MYPIC", "", "Can't save MYPIC / Choose DPC/KRX/PNG."},
+      {"Q", "WORK", "Can't save Q / Choose DPC/KRX/PNG."},
   };
   for (const Case& c : cases) {
     Scratch s;
@@ -129,7 +135,8 @@ TEST(SaveCommand, ANameOfNoWritableTypeSavesNothingAndSaysSo) {
       into = Typed(std::string("<") + c.folder + ">") + Enter + "\n";
     }
     const PassRun run = RunPasses({"key F3", into + Typed(c.typed) + Enter, "dump screen box.bin\nkey q", "wait 100"});
-    EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), c.box) << c.typed;
+    const char* box = TestsInClassic() ? c.box : plannedCases[&c - cases].box;
+    EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), box) << c.typed;
     EXPECT_EQ(OtherFiles(".", {"WORK"}), std::vector<std::string>{}) << c.typed;
     if (*c.folder) {
       EXPECT_EQ(OtherFiles(c.folder, {}), std::vector<std::string>{}) << c.typed;

@@ -26,6 +26,7 @@
 #include <optional>
 #include <set>
 
+#include "shell/png_support.h"
 #include "shell/tools_support.h"
 
 namespace fs = std::filesystem;
@@ -113,6 +114,8 @@ struct FaultCommand {
   bool half = false;
   std::vector<std::pair<std::string, Bytes>> halfFiles;
   std::vector<std::string> halfKept;
+  // The command says in a box what it did when it is carried out, too.
+  bool toldWhenDone = false;
 };
 
 // The classic program's command; the planned program's; a step of the planned
@@ -138,6 +141,23 @@ FaultCommand Half(FaultCommand c, std::vector<std::pair<std::string, Bytes>> fil
   c.halfFiles = std::move(files);
   c.halfKept = std::move(kept);
   return c;
+}
+
+// A planned command that ends with a box whichever way it goes.
+FaultCommand Told(FaultCommand c) {
+  c.planned = true;
+  c.toldWhenDone = true;
+  return c;
+}
+
+// A 5 by 3 indexed PNG whose pixel (x, y) is 10 + x + 5 y, its palette
+// entry i (i, 255 - i, 4 i mod 256).
+Bytes IndexedPng() {
+  Bytes pixels, palette;
+  for (int i = 0; i < 15; ++i) pixels.push_back(static_cast<uint8_t>(10 + i));
+  for (int i = 0; i < 256; ++i)
+    palette.insert(palette.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(4 * i)});
+  return PngBytes(5, 3, 8, 3, pixels, palette);
 }
 
 // gtest names a failed case by this.
@@ -484,7 +504,8 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
       const bool done = !asHalf && (byFiles ? allNew && !allOld : asAfter && !asBefore);
       check(!c.paintedAnyway || asAfter, "the stroke was not painted");
       check(!failed || ShowsYesNoBox(s.screen), "failed without a box");
-      check(!done || !ShowsYesNoBox(s.screen), "a box, but the command was carried out");
+      check(!done || c.toldWhenDone || !ShowsYesNoBox(s.screen), "a box, but the command was carried out");
+      check(!done || !c.toldWhenDone || ShowsYesNoBox(s.screen), "carried out without its box");
       if (c.filesFollowOutcome && !renamesStuck) {
         check(!failed || allOld, "a file changed, but the command failed");
         check(!done || allNew, "the command was carried out, but the files are not what it writes");
@@ -647,6 +668,18 @@ const FaultCommand Commands[] = {
     Half(Planned({"the command-line picture, DPC with its palette beside it",
                   {{"PIC.DPC", Dpc(12, 8, 20)}, {"PIC.PAL", Pal(5)}}, {"PIC.DPC"}, {}, {}, true}),
          {{"PIC.DPC", Dpc(12, 8, 20)}, {"PIC.PAL", Bytes(100, 9)}}),
+    // PNG pictures and Print, in the planned program.
+    Planned({"load a PNG picture", {{"PIC.PNG", IndexedPng()}}, {}, {},
+             {"key F2\nwait 300", Typed("PIC.PNG") + Enter, Enter}}),
+    Planned({"load a PNG picture while a PNG picture is open", {{"A.PNG", IndexedPng()}, {"PIC.PNG", IndexedPng()}},
+             {"A.PNG"}, {"key \\"}, {"key F2\nwait 300", Typed("PIC.PNG") + Enter, Enter}}),
+    Planned({"save a PNG picture under a new name", {}, {}, {}, {"key F3", Typed("NEW.PNG"), Enter}, false, true, 0}),
+    Planned({"save a PNG picture over an old one", {{"OLD.PNG", IndexedPng()}}, {}, {},
+             {"key F3", Typed("OLD.PNG"), Enter}, false, true, 0}),
+    Planned({"the command-line picture, PNG", {{"PIC.PNG", IndexedPng()}}, {"PIC.PNG"}, {}, {}, true}),
+    Told({"print the picture (F9)", {{"A.DPC", Dpc(4, 3, 1)}}, {"A.DPC"}, {}, {"key F9"}}),
+    Told({"print over an old PNG (F9, then yes)", {{"A.DPC", Dpc(4, 3, 1)}, {"A.PNG", IndexedPng()}}, {"A.DPC"}, {},
+          {"key F9", "key y"}, false, true, 0}),
 };
 
 std::string CaseName(const testing::TestParamInfo<FaultCommand>& info) {

@@ -170,9 +170,9 @@ TEST(KeyTable, TheHelpListsTheRowsOfTheMode) {
     Mode mode;
     int listed;
   };
-  // Rows with a text: 55; the classic program has no Ctrl+Y, 0, C, X, V, T,
-  // G, H, J, M, < and >, P, ', :, L, K, ? and Q, or F4 and F10.
-  const Case cases[] = {{Mode::Planned, 55}, {Mode::Classic, 34}};
+  // Rows with a text: 56; the classic program has no Ctrl+Y, 0, C, X, V, T,
+  // G, H, J, M, < and >, P, ', :, L, K, ? and Q, or F4, F9 and F10.
+  const Case cases[] = {{Mode::Planned, 56}, {Mode::Classic, 34}};
   for (const Case& c : cases) {
     TableMode mode(c.mode);
     ListKeysForHelp();

@@ -1,7 +1,7 @@
-// The converter's PNG reader in this process: what a file can make it take
+// The PNG reader in this process: what a file can make it take
 // in memory. A chunk's length comes from the file; a few bytes that claim a
 // chunk of 2 GB must not have 2 GB taken for it.
-#include "convert/png.h"
+#include "formats/png.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -95,11 +95,11 @@ TEST(PngMemoryTest, AChunkClaimingGigabytesTakesNoGigabytes) {
   // than the 4 MB that one allocation of libpng's may take while reading),
   // and the file ends after the chunk's type.
   const std::vector<Case> cases = {
-      {"a compressed text", {0x77, 0x35, 0x94, 0x00, 'z', 'T', 'X', 't'}, PngDamaged, 5, 7, 7},
-      {"a text", {0x77, 0x35, 0x94, 0x00, 't', 'E', 'X', 't'}, PngDamaged, 5, 7, 7},
-      {"an international text", {0x77, 0x35, 0x94, 0x00, 'i', 'T', 'X', 't'}, PngDamaged, 5, 7, 7},
-      {"a colour profile", {0x77, 0x35, 0x94, 0x00, 'i', 'C', 'C', 'P'}, PngDamaged, 5, 7, 7},
-      {"a text one byte over the cap", {0x00, 0x40, 0x00, 0x01, 't', 'E', 'X', 't'}, PngDamaged, 5, 7, 7},
+      {"a compressed text", {0x77, 0x35, 0x94, 0x00, 'z', 'T', 'X', 't'}, PngCutShort, 5, 7, 7},
+      {"a text", {0x77, 0x35, 0x94, 0x00, 't', 'E', 'X', 't'}, PngCutShort, 5, 7, 7},
+      {"an international text", {0x77, 0x35, 0x94, 0x00, 'i', 'T', 'X', 't'}, PngCutShort, 5, 7, 7},
+      {"a colour profile", {0x77, 0x35, 0x94, 0x00, 'i', 'C', 'C', 'P'}, PngCutShort, 5, 7, 7},
+      {"a text one byte over the cap", {0x00, 0x40, 0x00, 0x01, 't', 'E', 'X', 't'}, PngCutShort, 5, 7, 7},
       {"nothing: the whole picture", Rest, 0, 2, 0, 1},
   };
   for (const Case& c : cases) {

@@ -1,10 +1,12 @@
-// Reading and writing 8-bit indexed PNG pictures through libpng.
+// Reading and writing 8-bit indexed PNG pictures through libpng. The file
+// is read through the DOS file calls, and written to memory (PngFile) for
+// png_file.cpp to write through them.
 //
 // libpng reports an error by a long jump back to the setjmp of the call that
 // started it. The procedures that call into libpng therefore keep their
 // state in this file's variables and hold no object with a destructor: a
 // jump skips nothing that needed to run.
-#include "convert/png.h"
+#include "formats/png.h"
 
 #include <png.h>
 
@@ -15,7 +17,6 @@
 
 #include "display/shared.h"
 #include "display/video.h"
-#include "formats/save.h"
 #include "platform/platform.h"
 
 namespace {
@@ -52,9 +53,10 @@ uint8_t stagingPalette[PngPaletteBytes];
 png_bytep rows[ScreenHeight];
 png_color entries[256];
 
-// The palette of the save in progress (SaveReplacing's writer takes only a
-// name).
-const uint8_t* savePalette = nullptr;
+// The file of the load in progress, and the DOS error of a read of it that
+// failed (0 while none has).
+DosFile* readFile = nullptr;
+int readError = DosError::None;
 
 void OnError(png_structp failing, png_const_charp message) {
   std::snprintf(libpngText, sizeof libpngText, "%s", message ? message : "error");
@@ -68,10 +70,20 @@ void OnWarning(png_structp, png_const_charp) {}
 // libpng's reads from the open file: a file that ends before libpng has what
 // it needs says so, rather than libpng's bare "Read Error".
 void ReadData(png_structp reading, png_bytep data, size_t length) {
-  std::FILE* in = static_cast<std::FILE*>(png_get_io_ptr(reading));
-  if (std::fread(data, 1, length, in) != length)
-    png_error(reading, std::feof(in) ? "the file ends early" : "the file cannot be read");
+  const int error = length > 0xFFFFFFFFu ? DosError::DiskRead : DosRead(*readFile, data, static_cast<uint32_t>(length));
+  if (error == DosError::None) return;
+  readError = error;
+  png_error(reading, error == DosError::DiskRead ? "the file ends early" : "the file cannot be read");
 }
+
+// libpng's writes, into PngFile: more than it holds is an error.
+void WriteData(png_structp writing, png_bytep data, size_t length) {
+  if (length > PngFileCapacity - PngFileLength) png_error(writing, "the file is larger than expected");
+  std::memcpy(PngFile + PngFileLength, data, length);
+  PngFileLength += static_cast<uint32_t>(length);
+}
+
+void FlushData(png_structp) {}
 
 png_voidp LimitedMalloc(png_structp, png_alloc_size_t size) {
   return size > AllocationLimit ? nullptr : std::malloc(size);
@@ -83,10 +95,15 @@ void EndRead() { png_destroy_read_struct(&png, &info, nullptr); }
 
 // Everything of a load between the open and the close: decodes into
 // `staging` and `stagingPalette`.
-int DecodePng(std::FILE* in) {
+int DecodePng(DosFile& in) {
   png_byte signature[SignatureBytes];
-  if (std::fread(signature, 1, SignatureBytes, in) != SignatureBytes || png_sig_cmp(signature, 0, SignatureBytes) != 0)
-    return PngNotPng;
+  const int read = DosRead(in, signature, SignatureBytes);
+  // A file shorter than the signature is no PNG; a read that failed is what
+  // failed.
+  if (read != DosError::None && read != DosError::DiskRead) return read;
+  if (read != DosError::None || png_sig_cmp(signature, 0, SignatureBytes) != 0) return PngNotPng;
+  readFile = &in;
+  readError = DosError::None;
   png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning, nullptr, LimitedMalloc,
                                  LimitedFree);
   if (!png) return DosError::DiskRead;
@@ -97,10 +114,11 @@ int DecodePng(std::FILE* in) {
   }
   if (setjmp(png_jmpbuf(png))) {
     EndRead();
-    return PngDamaged;
+    if (readError == DosError::DiskRead) return PngCutShort;
+    return readError != DosError::None ? readError : PngDamaged;
   }
   png_set_sig_bytes(png, static_cast<int>(SignatureBytes));
-  png_set_read_fn(png, in, ReadData);
+  png_set_read_fn(png, nullptr, ReadData);
   png_set_chunk_malloc_max(png, ChunkLimit);
   // libpng's own size limits would refuse a large picture with its own
   // words; the size is checked below, with the picture's.
@@ -153,8 +171,9 @@ int DecodePng(std::FILE* in) {
 
 void EndWrite() { png_destroy_write_struct(&png, &info); }
 
-// The whole PNG file of the PictureBuffer's picture into `out`.
-int EncodePng(std::FILE* out) {
+// The PNG file of the picture into PngFile.
+int Encode(const uint8_t* plane, png_uint_32 width, png_uint_32 height, const uint8_t (&palette)[PngPaletteBytes]) {
+  PngFileLength = 0;
   png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
   if (!png) return DosError::DiskWrite;
   info = png_create_info_struct(png);
@@ -166,33 +185,22 @@ int EncodePng(std::FILE* out) {
     EndWrite();
     return DosError::DiskWrite;
   }
-  const png_uint_32 width = PicWidth < ScreenWidth ? PicWidth : ScreenWidth;
-  const png_uint_32 height = PicHeight < ScreenHeight ? PicHeight : ScreenHeight;
-  png_init_io(png, out);
-  // A size of 0 is refused here by libpng, as an error.
+  png_set_write_fn(png, nullptr, WriteData, FlushData);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   for (int i = 0; i < 256; ++i) {
-    entries[i].red = savePalette[3 * i];
-    entries[i].green = savePalette[3 * i + 1];
-    entries[i].blue = savePalette[3 * i + 2];
+    entries[i].red = palette[3 * i];
+    entries[i].green = palette[3 * i + 1];
+    entries[i].blue = palette[3 * i + 2];
   }
   png_set_PLTE(png, info, entries, 256);
   png_write_info(png, info);
-  for (png_uint_32 r = 0; r < height; ++r) rows[r] = PictureBuffer + r * ScreenWidth;
+  // libpng takes the rows as writable pointers; it only reads them.
+  for (png_uint_32 r = 0; r < height; ++r) rows[r] = const_cast<uint8_t*>(plane) + r * ScreenWidth;
   png_write_image(png, rows);
   png_write_end(png, info);
   EndWrite();
-  return std::fflush(out) == 0 && !std::ferror(out) ? DosError::None : DosError::DiskWrite;
-}
-
-int WritePngFile(const std::string& scratch) {
-  DosFile file;
-  const int created = DosCreate(file, scratch, 1);
-  if (created != DosError::None) return created;
-  const int error = EncodePng(file.handle);
-  const int closed = DosClose(file);
-  return error != DosError::None ? error : closed;
+  return DosError::None;
 }
 
 const char* ColourTypeName(int type) {
@@ -217,6 +225,9 @@ std::string PngMessage(int result) {
       return "the picture is " + std::to_string(headerWidth) + " by " + std::to_string(headerHeight) +
              " pixels, larger than 320 by 200";
     case PngDamaged: return std::string("a damaged PNG file: ") + libpngText;
+    case PngCutShort: return std::string("a damaged PNG file: ") + libpngText;
+    case PngNoReader: return "PNG files are not read here";
+    case PngNoPixels: return "a picture without pixels";
     default: return DosErrorText(result);
   }
 }
@@ -227,7 +238,8 @@ int LoadPng(const std::string& name, uint8_t* target, uint8_t (&palette)[PngPale
   const int opened = DosOpen(file, name, 1);
   if (opened != DosError::None) return opened;
   std::memcpy(staging, target, PlaneSize);
-  const int error = DecodePng(file.handle);
+  const int error = DecodePng(file);
+  readFile = nullptr;
   const int closed = DosClose(file);
   if (error != DosError::None) return error;
   if (closed != DosError::None) return closed;
@@ -239,10 +251,11 @@ int LoadPng(const std::string& name, uint8_t* target, uint8_t (&palette)[PngPale
   return DosError::None;
 }
 
-int SavePng(const std::string& name, const uint8_t (&palette)[PngPaletteBytes]) {
+int EncodePng(const uint8_t* plane, uint16_t width, uint8_t height, const uint8_t (&palette)[PngPaletteBytes]) {
   libpngText[0] = '\0';
-  savePalette = palette;
-  const int result = SaveReplacing(name, WritePngFile);
-  savePalette = nullptr;
-  return result;
+  PngFileLength = 0;
+  if (width == 0 || height == 0) return PngNoPixels;
+  const png_uint_32 w = width < ScreenWidth ? width : ScreenWidth;
+  const png_uint_32 h = height < ScreenHeight ? height : ScreenHeight;
+  return Encode(plane, w, h, palette);
 }

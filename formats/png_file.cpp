@@ -1,0 +1,34 @@
+// A PNG picture written to its file: the encoded file, through the atomic
+// save and the DOS file calls. Both builds' encoders (png.cpp, web/png.cpp)
+// fill PngFile.
+#include <algorithm>
+
+#include "display/shared.h"
+#include "display/video.h"
+#include "formats/png.h"
+#include "formats/save.h"
+#include "platform/platform.h"
+
+uint8_t PngFile[PngFileCapacity];
+uint32_t PngFileLength = 0;
+
+namespace {
+
+int WritePngFile(const std::string& scratch) {
+  DosFile file;
+  const int created = DosCreate(file, scratch, 1);
+  if (created != DosError::None) return created;
+  const int written = DosWrite(file, PngFile, PngFileLength);
+  const int closed = DosClose(file);
+  return written != DosError::None ? written : closed;
+}
+
+}  // namespace
+
+int SavePng(const std::string& name, const uint8_t (&palette)[PngPaletteBytes]) {
+  const uint16_t width = std::min<uint16_t>(PicWidth, ScreenWidth);
+  const uint8_t height = std::min<uint8_t>(PicHeight, ScreenHeight);
+  const int encoded = EncodePng(PictureBuffer, width, height, palette);
+  if (encoded != DosError::None) return encoded;
+  return SaveReplacing(name, WritePngFile);
+}
