@@ -58,6 +58,36 @@ void CopyArea(const uint8_t* plane, FilterArea a) {
     std::memcpy(source + y * ScreenWidth + a.x0, plane + y * ScreenWidth + a.x0, a.x1 - a.x0 + 1);
 }
 
+// Which colours the area holds: present[v] becomes 1 for each, 0 for the
+// rest. Eight pixels a load; a word the same as the one before it marks
+// nothing new, and the scan ends once every colour has been seen.
+void MarkPresent(const uint8_t* plane, FilterArea a, uint8_t (&present)[256]) {
+  std::memset(present, 0, sizeof present);
+  const int width = a.x1 - a.x0 + 1;
+  uint64_t last = 0;
+  bool marked = false;
+  for (int y = a.y0; y <= a.y1; ++y) {
+    const uint8_t* row = plane + y * ScreenWidth + a.x0;
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+      uint64_t in;
+      std::memcpy(&in, row + x, 8);
+      if (marked && in == last) continue;
+      last = in;
+      marked = true;
+      for (int k = 0; k < 64; k += 8) present[(in >> k) & 0xFF] = 1;
+    }
+    for (; x < width; ++x) present[row[x]] = 1;
+    uint64_t all = ~uint64_t{0};
+    for (int i = 0; i < 256; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, present + i, 8);
+      all &= w;
+    }
+    if (all == 0x0101010101010101ull) return;
+  }
+}
+
 }  // namespace
 
 uint32_t FilterRandom(uint32_t& state) {
@@ -66,9 +96,28 @@ uint32_t FilterRandom(uint32_t& state) {
 }
 
 void MapArea(uint8_t* plane, FilterArea a, const uint8_t (&map)[256]) {
+  // A copy of the map, which no store into the plane can change, and eight
+  // pixels loaded before any of them is stored, so that the lookups of a
+  // group overlap.
+  uint8_t m[256];
+  std::memcpy(m, map, sizeof m);
+  const int width = a.x1 - a.x0 + 1;
   for (int y = a.y0; y <= a.y1; ++y) {
-    uint8_t* row = plane + y * ScreenWidth;
-    for (int x = a.x0; x <= a.x1; ++x) row[x] = map[row[x]];
+    uint8_t* row = plane + y * ScreenWidth + a.x0;
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+      const uint8_t v0 = row[x], v1 = row[x + 1], v2 = row[x + 2], v3 = row[x + 3];
+      const uint8_t v4 = row[x + 4], v5 = row[x + 5], v6 = row[x + 6], v7 = row[x + 7];
+      row[x] = m[v0];
+      row[x + 1] = m[v1];
+      row[x + 2] = m[v2];
+      row[x + 3] = m[v3];
+      row[x + 4] = m[v4];
+      row[x + 5] = m[v5];
+      row[x + 6] = m[v6];
+      row[x + 7] = m[v7];
+    }
+    for (; x < width; ++x) row[x] = m[row[x]];
   }
 }
 
@@ -98,11 +147,8 @@ void MagicColorArea(uint8_t* plane, FilterArea a, const uint8_t* dac, uint8_t le
 }
 
 void FreakColorArea(uint8_t* plane, FilterArea a) {
-  bool present[256] = {};
-  for (int y = a.y0; y <= a.y1; ++y) {
-    const uint8_t* row = plane + y * ScreenWidth;
-    for (int x = a.x0; x <= a.x1; ++x) present[row[x]] = true;
-  }
+  uint8_t present[256];
+  MarkPresent(plane, a, present);
   uint8_t colours[256];
   int count = 0;
   for (int i = 0; i < 256; ++i)
@@ -127,14 +173,36 @@ void MeltImageArea(uint8_t* plane, FilterArea a, uint8_t fill) {
   uint8_t shift[ScreenWidth];
   uint32_t state = FilterSeed;
   for (int x = a.x0; x <= a.x1; ++x) shift[x] = static_cast<uint8_t>(FilterRandom(state) % (most + 1));
+  if (most == 0) return;  // no column moves
+  const int width = a.x1 - a.x0 + 1;
+  // For each slide s, a mask of the columns that slide by s; and a row of
+  // the fill, read where a column's pixel would come from above the area.
+  static uint8_t masks[MeltMost + 1][ScreenWidth];
+  static uint8_t fillRow[ScreenWidth];
+  for (int s = 0; s <= most; ++s)
+    for (int i = 0; i < width; ++i) masks[s][i] = shift[a.x0 + i] == s ? 0xFF : 0;
+  std::memset(fillRow, fill, sizeof fillRow);
   // Row by row from the bottom, so each row reads rows above it that have
-  // not moved yet.
+  // not moved yet: a row is the rows up to `most` above it, each through its
+  // mask, sixteen pixels at a time.
+  const uint8_t* from[MeltMost + 1];
   for (int y = a.y1; y >= a.y0; --y) {
-    uint8_t* row = plane + y * ScreenWidth;
-    for (int x = a.x0; x <= a.x1; ++x) {
-      const int from = y - shift[x];
-      row[x] = from >= a.y0 ? plane[from * ScreenWidth + x] : fill;
+    uint8_t* row = plane + y * ScreenWidth + a.x0;
+    for (int s = 0; s <= most; ++s) from[s] = y - s >= a.y0 ? plane + (y - s) * ScreenWidth + a.x0 : fillRow;
+    int i = 0;
+    for (; i + 16 <= width; i += 16) {
+      uint8_t out[16], in[16], mask[16];
+      std::memcpy(out, row + i, 16);
+      std::memcpy(mask, masks[0] + i, 16);
+      for (int k = 0; k < 16; ++k) out[k] &= mask[k];
+      for (int s = 1; s <= most; ++s) {
+        std::memcpy(in, from[s] + i, 16);
+        std::memcpy(mask, masks[s] + i, 16);
+        for (int k = 0; k < 16; ++k) out[k] |= in[k] & mask[k];
+      }
+      std::memcpy(row + i, out, 16);
     }
+    for (; i < width; ++i) row[i] = from[shift[a.x0 + i]][i];
   }
 }
 
