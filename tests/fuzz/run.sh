@@ -100,7 +100,7 @@ options() {
     script) echo "-max_len=4096 -dict=$here/script.dict" ;;
     names) echo "-max_len=4096" ;;
     png) echo "-max_len=16384 -dict=$here/png.dict" ;;
-    program) echo "-max_len=768" ;;
+    program) echo "-max_len=768 -dict=$here/program.dict" ;;
   esac
 }
 
