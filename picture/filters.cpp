@@ -192,30 +192,46 @@ void FillHoles(const uint8_t* land, uint8_t* to, int width, uint8_t fill) {
     if (land[x] == NoLanding) to[x] = fill;
 }
 
+// Where the pixels from first to last of row y of a width by height area
+// land, each `distance` from where it stands: in landings, over what landed
+// before. Only a pixel within the largest distance of an edge can land
+// outside the area, so only those ranges of the area are checked for it.
+template <bool Check>
+void LandRange(int y, int first, int last, int width, int height, const uint8_t* distance) {
+  const int dy = 2 * y - (height - 1);
+  const uint32_t ay = static_cast<uint32_t>(std::abs(dy));
+  for (int x = first; x < last; ++x) {
+    // Directions in half pixels from the centre, so an even side has one.
+    const int dx = 2 * x - (width - 1);
+    const uint32_t ax = static_cast<uint32_t>(std::abs(dx));
+    const uint32_t r = Reciprocal.of[std::max(ax, ay)];
+    const uint32_t d = distance[x];
+    const uint32_t qx = (ax * r * d) >> 20;
+    const uint32_t qy = (ay * r * d) >> 20;
+    const int nx = dx < 0 ? x - static_cast<int>(qx) : x + static_cast<int>(qx);
+    const int ny = dy < 0 ? y - static_cast<int>(qy) : y + static_cast<int>(qy);
+    if (Check && (nx < 0 || nx >= width || ny < 0 || ny >= height)) continue;
+    landings[ny * width + nx] = static_cast<uint8_t>(qx | qy << 4);
+  }
+}
+
 // The landings for a largest distance of Choices - 1 (so that the
 // distances' modulo is by a constant): each pixel in scan order, so a later
 // one landing over an earlier wins.
 template <uint32_t Choices>
 void FindLandings(int width, int height) {
+  constexpr int most = static_cast<int>(Choices) - 1;
   std::memset(landings, NoLanding, static_cast<size_t>(width * height));
   uint32_t state = FilterSeed;
   uint8_t distance[ScreenWidth];
   for (int y = 0; y < height; ++y) {
     DrawDistances<Choices>(state, width, distance);
-    // Directions in half pixels from the centre, so an even side has one.
-    const int dy = 2 * y - (height - 1);
-    const uint32_t ay = static_cast<uint32_t>(std::abs(dy));
-    for (int x = 0; x < width; ++x) {
-      const int dx = 2 * x - (width - 1);
-      const uint32_t ax = static_cast<uint32_t>(std::abs(dx));
-      const uint32_t r = Reciprocal.of[std::max(ax, ay)];
-      const uint32_t d = distance[x];
-      const uint32_t qx = (ax * r * d) >> 20;
-      const uint32_t qy = (ay * r * d) >> 20;
-      const int nx = dx < 0 ? x - static_cast<int>(qx) : x + static_cast<int>(qx);
-      const int ny = dy < 0 ? y - static_cast<int>(qy) : y + static_cast<int>(qy);
-      if (nx < 0 || nx >= width || ny < 0 || ny >= height) continue;
-      landings[ny * width + nx] = static_cast<uint8_t>(qx | qy << 4);
+    if (y < most || y >= height - most || width < 2 * most) {
+      LandRange<true>(y, 0, width, width, height, distance);
+    } else {
+      LandRange<true>(y, 0, most, width, height, distance);
+      LandRange<false>(y, most, width - most, width, height, distance);
+      LandRange<true>(y, width - most, width, width, height, distance);
     }
   }
 }
