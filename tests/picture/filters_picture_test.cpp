@@ -163,4 +163,20 @@ TEST(FiltersOnAPicture, EachFilterOnEachAreaGivesTheRecordedBytes) {
   }
 }
 
+// The Explosion one after another on the same plane: an area, one of the
+// same size elsewhere, the first again, the whole picture, and the whole
+// picture less its edge; the plane's checksum after each as recorded from
+// the first Explosion.
+TEST(FiltersOnAPicture, ExplosionsInTurnOnAreasOfTheSameAndOtherSizes) {
+  std::vector<uint8_t> plane = SeededPicture();
+  const FilterArea areas[] = {
+      {10, 20, 109, 79}, {200, 130, 299, 189}, {10, 20, 109, 79}, {0, 0, 319, 199}, {1, 1, 318, 198}};
+  const uint64_t expected[] = {0xfd8f5898eb3c3bf7ull, 0x102bada72d97fc14ull, 0xc0d833b4ea5a7516ull,
+                               0xf03b5ce33504c214ull, 0xbc3019083d9d6d76ull};
+  for (int i = 0; i < 5; ++i) {
+    ExplosionArea(plane.data(), areas[i], 9);
+    EXPECT_EQ(Checksum(plane), expected[i]) << "after Explosion " << i;
+  }
+}
+
 }  // namespace
