@@ -2,6 +2,9 @@
 // beside a memcpy of the plane's 64000 bytes: each filter's pixel work, with
 // a palette of 256 distinct colours. Each iteration starts from the same
 // picture (the copy back is part of what is timed, as it is of the memcpy).
+// The Explosion keeps where the pixels of an area of one size land, so a
+// second run on an area of that size costs less than the first: both are
+// measured.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -61,11 +64,37 @@ BENCHMARK(BM_FilterMagicColor);
 void BM_FilterFreakColor(benchmark::State& state) { Filter(state, [] { FreakColorArea(plane, WholePicture); }); }
 BENCHMARK(BM_FilterFreakColor);
 
+// FreakColor on a picture of 251 of the colours, none of its runs of eight
+// alike: every pixel is looked at to find the colours in use.
+void BM_FilterFreakColor251Colours(benchmark::State& state) {
+  Setup();
+  for (int i = 0; i < PlaneSize; ++i) start[i] = static_cast<uint8_t>(start[i] % 251);
+  for (auto _ : state) {
+    std::memcpy(plane, start, PlaneSize);
+    FreakColorArea(plane, WholePicture);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * PlaneSize);
+}
+BENCHMARK(BM_FilterFreakColor251Colours);
+
 void BM_FilterMeltImage(benchmark::State& state) { Filter(state, [] { MeltImageArea(plane, WholePicture, 0); }); }
 BENCHMARK(BM_FilterMeltImage);
 
 void BM_FilterExplosion(benchmark::State& state) { Filter(state, [] { ExplosionArea(plane, WholePicture, 0); }); }
 BENCHMARK(BM_FilterExplosion);
+
+// The Explosion on an area of a size other than the run before it: two
+// sizes in turn, so that each run works out where every pixel lands.
+void BM_FilterExplosionNewSize(benchmark::State& state) {
+  const FilterArea OneNarrower{0, 0, ScreenWidth - 2, ScreenHeight - 1};
+  bool narrower = false;
+  Filter(state, [&narrower, OneNarrower] {
+    ExplosionArea(plane, narrower ? OneNarrower : WholePicture, 0);
+    narrower = !narrower;
+  });
+}
+BENCHMARK(BM_FilterExplosionNewSize);
 
 void BM_FilterSmudge(benchmark::State& state) { Filter(state, [] { SmudgeArea(plane, WholePicture, dac); }); }
 BENCHMARK(BM_FilterSmudge)->Unit(benchmark::kMillisecond);

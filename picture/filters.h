@@ -41,7 +41,9 @@ void SmudgeArea(uint8_t* plane, FilterArea area, const uint8_t* dac);
 // shorter side), the step scaled so the longer of its x and y parts is the
 // distance (pixels in scan order, a
 // later one landing over an earlier); what lands outside the area is lost,
-// what no pixel lands on takes `fill`.
+// what no pixel lands on takes `fill`. Where the pixels land follows from
+// the area's size alone and is kept, so a run on an area of the size of the
+// run before costs a gather of the area.
 constexpr int ExplosionMost = 8;
 void ExplosionArea(uint8_t* plane, FilterArea area, uint8_t fill);
 // For each index of `from`, the index of `to` nearest to its colour (as

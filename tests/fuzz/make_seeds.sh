@@ -145,6 +145,22 @@ for n in 1 2 3 4 5 6; do { start_screen; bytes 1 60 0 6 40 0; down_enter "$n"; b
 { start_screen; bytes 1 61 0 6 40 0 0 13 0 6 40 0 1 60 0 6 40 0; down_enter 1; } >"$out/program/save-over-and-load"
 { start_screen; bytes 0 91 0 6 40 0; down_enter 2; bytes 0 93 0 6 40 0 0 80 0 0 46 0 0 80 0 0 65 0 0 76 0 0 13 0 6 40 0; } >"$out/program/palettes"
 { start_screen; bytes 1 60 0 6 40 0 1 80 0 6 2 0 1 80 0 6 2 0 0 13 0 6 40 0 0 13 0 6 40 0; } >"$out/program/into-the-folder"
+# The Filters: an area drawn with the selecter (9) from (50, 80) to (150,
+# 140), then each filter's key on it (I T G H M < >, and J with a palette
+# chosen in its dialog); the same keys on the whole picture after the
+# pointer tool (1); and each entry of the Filters menu (its title at (140,
+# 18), entry k at (150, 25 + 10 k)), ColorMatch's last, its dialog answered
+# with a palette.
+select_area() { bytes 0 57 0 6 7 0 2 40 80 6 7 0 4 0 0 6 7 0 2 120 140 6 7 0 5 0 0 6 7 0; }
+filter_keys() { local k; for k in 73 84 71 72 77 60 62 105 116 103 104 109; do bytes 0 "$k" 0 6 7 0; done; }
+{ start_screen; select_area; filter_keys; bytes 0 74 0 6 40 0; down_enter 2; } >"$out/program/filter-keys-on-an-area"
+{ start_screen; bytes 0 49 0 6 7 0; filter_keys; bytes 0 106 0 6 40 0; down_enter 1; } >"$out/program/filter-keys-on-the-picture"
+filters_entry() { bytes 2 112 18 4 0 0 6 7 0 5 0 0 6 7 0 2 120 $((25 + 10 * $1)) 4 0 0 6 7 0 5 0 0 6 7 0; }
+{
+  start_screen; select_area
+  for k in 1 2 3 4 6 7 8 5; do filters_entry "$k"; done
+  bytes 6 40 0; down_enter 2
+} >"$out/program/filters-menu"
 
 # Names: host names separated by "/"; a first byte 1 makes a folder.
 printf 'longname.jpeg/longname2.jpeg/LONGNA~1.JPE/cat.dpc/CAT.DPC/Mixed.Pal' >"$out/names/collisions"

@@ -102,7 +102,7 @@ options() {
     names) echo "-max_len=4096" ;;
     png) echo "-max_len=16384 -dict=$here/png.dict" ;;
     settings) echo "-max_len=20000 -dict=$here/settings.dict" ;;
-    program) echo "-max_len=768" ;;
+    program) echo "-max_len=768 -dict=$here/program.dict" ;;
   esac
 }
 

@@ -1,8 +1,8 @@
 // The soak: one long scripted run of the whole program on seeded random input
-// (pointer moves, clicks, drags, strokes, keys, menus, the file dialog with
-// typed names, prompts answered, saves and loads, now and then a file call
-// that fails), with drive C: and the working folder mapped to a scratch
-// folder. The run must end with exit
+// (pointer moves, clicks, drags, strokes, keys, the filters, menus, the file
+// dialog with typed names, prompts answered, saves and loads, now and then a
+// file call that fails), with drive C: and the working folder mapped to a
+// scratch folder. The run must end with exit
 // status 0 and nothing on standard error but the script's end (so no
 // sanitizer report), write no file outside the scratch folder, and keep its
 // memory flat from pass 1000 to the last.
@@ -243,6 +243,47 @@ class Generator {
                                        "F4", "F9", "F10", "c", "x", "v", "V"};
     KeyPass(keys[Below(sizeof keys / sizeof keys[0])]);
   }
+  // The Filters' keys in turn, either case, on the selection when there is
+  // one, else the whole picture: often on an area just drawn with the
+  // selecter, and always for I (which without one is the edit command's
+  // Invert). J (ColorMatch) opens the palette dialog: a palette's name typed
+  // into it, or any session.
+  void FilterKey() {
+    static const char* const keys[] = {"I", "T", "G", "H", "M", "<", ">", "i", "t", "g", "h", "m"};
+    if (Chance(15)) {
+      ColorMatch();
+      return;
+    }
+    const std::string key = keys[filterTurn_++ % (sizeof keys / sizeof keys[0])];
+    if (key == "I" || key == "i" || Chance(50)) SelectArea();
+    KeyPass(key);
+  }
+  // A drag with the selecter, mostly where the picture window stands at
+  // the start (a 31 by 31 picture at zoom 2 below the bar).
+  void SelectArea() {
+    KeyPass("9");
+    if (Chance(80)) Move(Between(2, 64), Between(38, 100));
+    else Move(Between(0, 200), Between(26, 163));
+    Down("left");
+    Wait(50);
+    Move(x_ + Between(-40, 40), y_ + Between(-40, 40));
+    Wait(50);
+    Up("left");
+    Wait(50);
+  }
+  void ColorMatch() {
+    KeyPass(Chance(50) ? "J" : "j");
+    Wait(250);
+    if (Chance(40)) {
+      DialogSession();
+      return;
+    }
+    for (int i = 0; i < 13; ++i) KeyPass("Backspace");
+    Typed(Chance(50) ? "P1.PAL" : "P2.KRN");
+    KeyPass("Enter");
+    Wait(300);
+    if (Chance(60)) KeyPass("Enter");  // a failure's box, or a click where the pointer stands
+  }
   void OddKey() {
     // Any code but 0 (the extended prefix), 2 (Ctrl-B ends at once) and 27
     // (Esc, answered on its own); any scan code.
@@ -300,8 +341,10 @@ class Generator {
     const int item = Between(0, 11);
     const int x = MenuLefts[menu] + Between(2, 80), y = 20 + 10 * item + Between(1, 8);
     Click(x, y);
-    // Load and save of the File and Palette menus open the dialog.
-    if ((menu == 0 && (item == 2 || item == 3)) || (menu == 4 && (item == 2 || item == 3))) {
+    // Load and save of the File and Palette menus open the dialog, and so
+    // does the Filters menu's ColorMatch.
+    if ((menu == 0 && (item == 2 || item == 3)) || (menu == 4 && (item == 2 || item == 3)) ||
+        (menu == 3 && item == 5)) {
       Wait(250);
       DialogSession();
     }
@@ -367,9 +410,9 @@ class Generator {
     if (Chance(60)) KeyPass("Enter");
   }
   void Dialog() {
-    static const char* const openers[] = {"F2", "F2", "F3", "[", "]"};
+    static const char* const openers[] = {"F2", "F2", "F3", "[", "]", "J", "j"};
     if (Chance(25)) Fault();  // in the listing, or in the load or save
-    KeyPass(openers[Below(5)]);
+    KeyPass(openers[Below(sizeof openers / sizeof openers[0])]);
     Wait(250);
     DialogSession();
   }
@@ -396,7 +439,8 @@ class Generator {
       Up("right");
       Up("left");
       Wait(50);
-    } else if (roll < 56) PlainKey();
+    } else if (roll < 51) PlainKey();
+    else if (roll < 56) FilterKey();
     else if (roll < 58) OddKey();
     else if (roll < 60) Resize();
     else if (roll < 62) NewPicture();
@@ -413,6 +457,7 @@ class Generator {
   uint64_t ms_ = 0;
   int x_ = 160, y_ = 100;
   int held_ = 0;
+  uint32_t filterTurn_ = 0;
   bool askedToExit_ = false, answering_ = false;
 };
 
