@@ -78,8 +78,9 @@ var Pelmora = (function () {
   let wake = null;
   function push(event) {
     const last = queue[queue.length - 1];
-    // Moves between two reads: only the last place counts.
-    if (last && event.kind === 3 && last.kind === 3 && last.fields[2] === event.fields[2]) {
+    // Moves between two reads: only the last place counts (a finger's press
+    // keeps its own place).
+    if (last && event.kind === 3 && last.kind === 3 && last.fields[2] === event.fields[2] && !last.press) {
       queue[queue.length - 1] = event;
     } else if (queue.length < 512) {
       queue.push(event);
@@ -228,9 +229,9 @@ var Pelmora = (function () {
     const box = canvas.getBoundingClientRect();
     return [Math.floor((x - box.left) * ratio), Math.floor((y - box.top) * ratio)];
   }
-  function fingerAt(x, y, buttons) {
+  function fingerAt(x, y, buttons, press) {
     const [cx, cy] = fingerPoint(x, y);
-    push({ kind: 3, fields: [cx, cy, buttons, 0, 0] });
+    push({ kind: 3, fields: [cx, cy, buttons, 0, 0], press: !!press });
   }
 
   // The finger that works the pointer: waiting (not yet a tap, a drag or a
@@ -247,7 +248,7 @@ var Pelmora = (function () {
       if (finger.state === "waiting") {
         clearTimeout(finger.timer);
         finger.state = "right";
-        fingerAt(finger.startX, finger.startY, 2);
+        fingerAt(finger.startX, finger.startY, 2, true);
       }
       return;
     }
@@ -260,7 +261,7 @@ var Pelmora = (function () {
     finger.timer = setTimeout(function () {
       if (finger.state !== "waiting") return;
       finger.state = "right";
-      fingerAt(finger.startX, finger.startY, 2);
+      fingerAt(finger.startX, finger.startY, 2, true);
     }, Touch.HoldMs);
   }
   function fingerMoved(event) {
@@ -271,7 +272,7 @@ var Pelmora = (function () {
       // A drag: the left button down where the finger went down, then along.
       clearTimeout(finger.timer);
       finger.state = "left";
-      fingerAt(finger.startX, finger.startY, 1);
+      fingerAt(finger.startX, finger.startY, 1, true);
     }
     fingerAt(event.clientX, event.clientY, finger.state === "right" ? 2 : 1);
   }
@@ -289,7 +290,7 @@ var Pelmora = (function () {
       // A tap of any length: the left button down and up at the place. The
       // driver keeps the press for the program's next pass; a box that
       // watches the buttons itself must see the button down a while.
-      fingerAt(finger.startX, finger.startY, 1);
+      fingerAt(finger.startX, finger.startY, 1, true);
       if (boxWaitsNow === Waits.Click) {
         const x = finger.startX, y = finger.startY;
         setTimeout(function () { fingerAt(x, y, 0); }, Touch.ClickBoxHoldMs);
