@@ -157,6 +157,8 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
   Present();
   PollMouse();
 
+  // The name field takes typed keys while the dialog is up.
+  const BoxWaits before = BoxWaitsFor(BoxWaits::Text);
   SelectedEntry = 1;
   bool listRedraw = true;
   bool nameRedraw = false;
@@ -286,6 +288,7 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
       }
     }
   } while (KeyChar != KeyEnter && KeyChar != KeyEsc);
+  BoxWaitsFor(before);
   if (KeyChar == KeyEsc) DialogFileName = "EXIT";
 }
 

@@ -93,6 +93,8 @@ struct BoxWatch {
   bool shortWaitSinceMouse = false;
   bool keyTestAfterShortWait = false;
   bool mouseBoxUp = false;
+  // What the box says it waits for.
+  BoxWaits waits = BoxWaits::Nothing;
 };
 BoxWatch boxWatch;
 
@@ -251,6 +253,14 @@ bool ProgramInBox() {
 }
 
 void BoxReadingMouse(bool up) { boxWatch.mouseBoxUp = up; }
+
+BoxWaits BoxWaitsFor(BoxWaits what) {
+  const BoxWaits before = boxWatch.waits;
+  boxWatch.waits = what;
+  return before;
+}
+
+BoxWaits BoxWaitingFor() { return boxWatch.waits; }
 
 // ---------------------------------------------------------------- run-time
 

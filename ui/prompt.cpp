@@ -109,7 +109,9 @@ uint8_t YesNoBox(const std::string& text, uint16_t colour) {
   DrawYesNoFrame();
   DrawShadowText(LineStart(text), 95, text, colour, VideoMemory);
 
+  const BoxWaits before = BoxWaitsFor(BoxWaits::Answer);
   KeyChar = static_cast<char>(WaitForAnswerKey());
+  BoxWaitsFor(before);
   AnswerFromKey(KeyChar);
   KeyChar = KeyNone;
   return PromptAnswer;
@@ -122,6 +124,7 @@ uint8_t ClickableBox(const std::string& text, uint16_t colour) {
   DiscardKeys();
   KeyChar = KeyNone;
   BoxReadingMouse(true);
+  const BoxWaits before = BoxWaitsFor(BoxWaits::Click);
   uint16_t held = ButtonsDown();
   for (;;) {
     if (KeyPressed()) {
@@ -142,6 +145,7 @@ uint8_t ClickableBox(const std::string& text, uint16_t colour) {
     }
     Delay(ClickPollMs);
   }
+  BoxWaitsFor(before);
   BoxReadingMouse(false);
   KeyChar = KeyNone;
   return PromptAnswer;
@@ -151,7 +155,9 @@ void MessageBox(const std::string& line1, const std::string& line2, uint16_t col
   DrawYesNoFrame();
   DrawShadowText(LineStart(line1), 90, line1, colour, VideoMemory);
   DrawShadowText(LineStart(line2), 101, line2, colour, VideoMemory);
+  const BoxWaits before = BoxWaitsFor(BoxWaits::AnyKey);
   WaitForAnswerKey();
+  BoxWaitsFor(before);
   KeyChar = KeyNone;
 }
 
@@ -174,6 +180,7 @@ void InputBox(const std::string& text, uint16_t colour) {
   DrawShadowText(LineStart(text), 85, text, colour, VideoMemory);
 
   DiscardKeys();
+  const BoxWaits before = BoxWaitsFor(BoxWaits::Text);
   // The first pass shows the caret for a full 101 passes.
   int blinkCount = BlinkPasses;
   bool caretShown = false;
@@ -215,5 +222,6 @@ void InputBox(const std::string& text, uint16_t colour) {
       if (IsDigit(KeyChar)) number = static_cast<uint16_t>(number * 10 + (KeyChar - '0'));
     }
   } while (KeyChar != KeyEnter && KeyChar != KeyEsc);
+  BoxWaitsFor(before);
   KeyChar = KeyNone;
 }

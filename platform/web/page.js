@@ -11,6 +11,9 @@
 //   ?classic        the program exactly as it was (--classic)
 //   ?scale=N        at most scale N
 //   ?record=NAME    write every input of the run into C:NAME as a script
+//
+// In the planned program (no ?classic) a touch screen gets the page's own
+// controls beside the canvas: see "touch screens" below.
 "use strict";
 
 var Pelmora = (function () {
@@ -21,6 +24,7 @@ var Pelmora = (function () {
   const output = document.getElementById("output");
   const fileList = document.getElementById("files");
   const address = new URLSearchParams(location.search);
+  const planned = !address.has("classic");
 
   const self = {
     exitCode: undefined,     // set when the program has ended
@@ -29,6 +33,8 @@ var Pelmora = (function () {
     ready: false,            // the program is running
     tones: 0,                // tones sounded
     presented: 0,            // screen pixels put on the canvas
+    boxWaitsFor: 0,          // what the program's box waits for (0 nothing, 1 a yes or no, 2 any key,
+                             // 3 a click or a key, 4 typed text)
   };
 
   function say(text) {
@@ -72,8 +78,9 @@ var Pelmora = (function () {
   let wake = null;
   function push(event) {
     const last = queue[queue.length - 1];
-    // Moves between two reads: only the last place counts.
-    if (last && event.kind === 3 && last.kind === 3 && last.fields[2] === event.fields[2]) {
+    // Moves between two reads: only the last place counts (a finger's press
+    // keeps its own place).
+    if (last && event.kind === 3 && last.kind === 3 && last.fields[2] === event.fields[2] && !last.press) {
       queue[queue.length - 1] = event;
     } else if (queue.length < 512) {
       queue.push(event);
@@ -96,11 +103,17 @@ var Pelmora = (function () {
     });
   };
 
+  // The space the canvas may fill: the area, or on a touch screen the part
+  // of it beside the page's controls. The planned program may fill it at a
+  // fractional scale.
+  let canvasSpace = area;
   function pushArea() {
     const ratio = window.devicePixelRatio || 1;
-    push({ kind: 5, fields: [Math.floor(area.clientWidth * ratio), Math.floor(area.clientHeight * ratio), 0, 0, 0] });
+    push({ kind: 5, fields: [Math.floor(canvasSpace.clientWidth * ratio), Math.floor(canvasSpace.clientHeight * ratio),
+                             planned ? 1 : 0, 0, 0] });
   }
-  new ResizeObserver(pushArea).observe(area);
+  const areaWatch = new ResizeObserver(pushArea);
+  areaWatch.observe(area);
   window.addEventListener("resize", pushArea);
   pushArea();
 
@@ -109,14 +122,19 @@ var Pelmora = (function () {
     push({ kind: 3, fields: [Math.floor(event.offsetX * ratio), Math.floor(event.offsetY * ratio), event.buttons & 3, 0, 0] });
   }
   canvas.addEventListener("pointerdown", function (event) {
+    if (byTouch(event)) return;
     canvas.focus();
     canvas.setPointerCapture(event.pointerId);
     startAudio();
     pointer(event);
     event.preventDefault();
   });
-  canvas.addEventListener("pointermove", pointer);
-  canvas.addEventListener("pointerup", pointer);
+  canvas.addEventListener("pointermove", function (event) {
+    if (!byTouch(event)) pointer(event);
+  });
+  canvas.addEventListener("pointerup", function (event) {
+    if (!byTouch(event)) pointer(event);
+  });
   canvas.addEventListener("contextmenu", function (event) {
     event.preventDefault();
   });
@@ -124,7 +142,7 @@ var Pelmora = (function () {
   // Every key goes to the program while the canvas has the keyboard: the
   // browser's own shortcuts (F1 help, F3 find, F5 reload, Ctrl+S, ...) are
   // kept away from it. Alt+Enter toggles full screen and never reaches it.
-  canvas.addEventListener("keydown", function (event) {
+  function keyDown(event) {
     event.preventDefault();
     startAudio();
     if (event.key === "Enter" && event.altKey) {
@@ -139,14 +157,293 @@ var Pelmora = (function () {
                event.repeat ? 1 : 0],
       code: event.code,
     });
-  });
-  canvas.addEventListener("keyup", function (event) {
+  }
+  function keyUp(event) {
     event.preventDefault();
     push({ kind: 2, fields: [0, 0, 0, 0, 0], code: event.code });
-  });
-  canvas.addEventListener("blur", function () {
+  }
+  function keyboardLeft(event) {
+    // The page's own key field (touch screens) takes the keys on the
+    // canvas's behalf.
+    if (event.relatedTarget && (event.relatedTarget === canvas || event.relatedTarget.id === "keys")) return;
     push({ kind: 4, fields: [0, 0, 0, 0, 0] });
-  });
+  }
+  canvas.addEventListener("keydown", keyDown);
+  canvas.addEventListener("keyup", keyUp);
+  canvas.addEventListener("blur", keyboardLeft);
+
+  // ------------------------------------------------------------ touch screens
+
+  // In the planned program a finger works the canvas as the mouse does, and
+  // the page puts its own controls beside the canvas: Yes, No and OK for the
+  // program's boxes, a strip of the keys the program needs most, and a field
+  // that brings up the device's keyboard when the program waits for typed
+  // text. Every control feeds the same key events as the keyboard. With
+  // ?classic none of this is there.
+  const touchScreen = planned && (navigator.maxTouchPoints > 0 ||
+                                  (window.matchMedia && matchMedia("(pointer: coarse)").matches));
+  const Touch = {
+    HoldMs: 500,      // a finger held this long without moving: the right button
+    SlopPixels: 10,   // how far (CSS pixels) a finger may move and still tap or hold
+    ClickBoxHoldMs: 100,  // a tap's button held down at least this long in a box that watches it
+  };
+  // BoxWaits of the program (platform.h).
+  const Waits = { Nothing: 0, Answer: 1, AnyKey: 2, Click: 3, Text: 4 };
+  let boxWaitsNow = Waits.Nothing;
+  const touchControls = {};
+
+  // Pointer events of a finger are the touch screen's; a pen and a mouse
+  // keep the mouse's handling.
+  function byTouch(event) {
+    return touchScreen && event.pointerType === "touch";
+  }
+
+  // A key pressed and let go, as the keyboard gives it: `code` the key's
+  // place, `typed` the character it types (0 for none).
+  function sendKey(code, typed, shift) {
+    startAudio();
+    push({ kind: 1, fields: [typed || 0, shift ? 1 : 0, 0, 0, 0], code: code });
+    push({ kind: 2, fields: [0, 0, 0, 0, 0], code: code });
+  }
+
+  // A character from the device's keyboard as the key of a US keyboard that
+  // types it; characters no key types are dropped.
+  const shiftedKeys = { "~": "Backquote", "!": "Digit1", "@": "Digit2", "#": "Digit3", "$": "Digit4", "%": "Digit5",
+    "^": "Digit6", "&": "Digit7", "*": "Digit8", "(": "Digit9", ")": "Digit0", "_": "Minus", "+": "Equal",
+    "{": "BracketLeft", "}": "BracketRight", "|": "Backslash", ":": "Semicolon", "\"": "Quote", "<": "Comma",
+    ">": "Period", "?": "Slash" };
+  const plainKeys = { "`": "Backquote", "-": "Minus", "=": "Equal", "[": "BracketLeft", "]": "BracketRight",
+    "\\": "Backslash", ";": "Semicolon", "'": "Quote", ",": "Comma", ".": "Period", "/": "Slash", " ": "Space" };
+  function sendCharacter(c) {
+    if (c === "\n" || c === "\r") return sendKey("Enter", 0, false);
+    if (c >= "a" && c <= "z") return sendKey("Key" + c.toUpperCase(), c.charCodeAt(0), false);
+    if (c >= "A" && c <= "Z") return sendKey("Key" + c, c.charCodeAt(0), true);
+    if (c >= "0" && c <= "9") return sendKey("Digit" + c, c.charCodeAt(0), false);
+    if (plainKeys[c]) return sendKey(plainKeys[c], c.charCodeAt(0), false);
+    if (shiftedKeys[c]) return sendKey(shiftedKeys[c], c.charCodeAt(0), true);
+  }
+
+  // The canvas point of a finger, in device pixels from the canvas's corner.
+  function fingerPoint(x, y) {
+    const ratio = window.devicePixelRatio || 1;
+    const box = canvas.getBoundingClientRect();
+    return [Math.floor((x - box.left) * ratio), Math.floor((y - box.top) * ratio)];
+  }
+  function fingerAt(x, y, buttons, press) {
+    const [cx, cy] = fingerPoint(x, y);
+    push({ kind: 3, fields: [cx, cy, buttons, 0, 0], press: !!press });
+  }
+
+  // The finger that works the pointer: waiting (not yet a tap, a drag or a
+  // hold), or holding the left or the right button down.
+  const finger = { id: null, state: "none", startX: 0, startY: 0, timer: 0, others: new Set() };
+  function fingerDown(event) {
+    event.preventDefault();
+    startAudio();
+    if (boxWaitsNow !== Waits.Text) canvas.focus();
+    if (finger.id !== null) {
+      // A second finger while the first waits: the right button at the
+      // first one's place, held until the first is lifted.
+      finger.others.add(event.pointerId);
+      if (finger.state === "waiting") {
+        clearTimeout(finger.timer);
+        finger.state = "right";
+        fingerAt(finger.startX, finger.startY, 2, true);
+      }
+      return;
+    }
+    canvas.setPointerCapture(event.pointerId);
+    finger.id = event.pointerId;
+    finger.state = "waiting";
+    finger.startX = event.clientX;
+    finger.startY = event.clientY;
+    fingerAt(event.clientX, event.clientY, 0);
+    finger.timer = setTimeout(function () {
+      if (finger.state !== "waiting") return;
+      finger.state = "right";
+      fingerAt(finger.startX, finger.startY, 2, true);
+    }, Touch.HoldMs);
+  }
+  function fingerMoved(event) {
+    if (event.pointerId !== finger.id) return;
+    event.preventDefault();
+    if (finger.state === "waiting") {
+      if (Math.hypot(event.clientX - finger.startX, event.clientY - finger.startY) <= Touch.SlopPixels) return;
+      // A drag: the left button down where the finger went down, then along.
+      clearTimeout(finger.timer);
+      finger.state = "left";
+      fingerAt(finger.startX, finger.startY, 1, true);
+    }
+    fingerAt(event.clientX, event.clientY, finger.state === "right" ? 2 : 1);
+  }
+  function fingerUp(event) {
+    if (event.pointerId !== finger.id) {
+      finger.others.delete(event.pointerId);
+      return;
+    }
+    event.preventDefault();
+    clearTimeout(finger.timer);
+    const state = finger.state;
+    finger.id = null;
+    finger.state = "none";
+    if (state === "waiting" && event.type === "pointerup") {
+      // A tap of any length: the left button down and up at the place. The
+      // driver keeps the press for the program's next pass; a box that
+      // watches the buttons itself must see the button down a while.
+      fingerAt(finger.startX, finger.startY, 1, true);
+      if (boxWaitsNow === Waits.Click) {
+        const x = finger.startX, y = finger.startY;
+        setTimeout(function () { fingerAt(x, y, 0); }, Touch.ClickBoxHoldMs);
+      } else {
+        fingerAt(finger.startX, finger.startY, 0);
+      }
+    } else if (state === "left" || state === "right") {
+      fingerAt(event.clientX, event.clientY, 0);
+    }
+  }
+
+  // A button of the page's own that gives a key; it keeps the keyboard
+  // where it was (the key field while the program waits for text).
+  function keyButton(label, title, code, typed, shift) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.tabIndex = -1;
+    button.textContent = label;
+    button.title = title;
+    button.dataset.code = code;
+    button.addEventListener("pointerdown", function (event) { event.preventDefault(); });
+    button.addEventListener("click", function () {
+      sendKey(code, typed, shift);
+      if (boxWaitsNow === Waits.Text) touchControls.keys.focus({ preventScroll: true });
+    });
+    return button;
+  }
+
+  function buildTouchControls() {
+    document.body.classList.add("touch");
+    const stage = document.createElement("div");
+    stage.id = "stage";
+    area.insertBefore(stage, canvas);
+    stage.appendChild(canvas);
+    const panel = document.createElement("div");
+    panel.id = "touch";
+    area.appendChild(panel);
+
+    // Yes / No / OK: shown while a box of the program waits for them.
+    const answers = document.createElement("div");
+    answers.id = "answers";
+    touchControls.yes = keyButton("Yes", "Answer yes (Y)", "KeyY", 121, false);
+    touchControls.no = keyButton("No", "Answer no (N)", "KeyN", 110, false);
+    touchControls.ok = keyButton("OK", "Go on (Enter)", "Enter", 0, false);
+    answers.append(touchControls.yes, touchControls.no, touchControls.ok);
+    panel.appendChild(answers);
+
+    // The device's keyboard: a field of the page's own whose input becomes
+    // keys; its keys from a keyboard of the device go the keyboard's way.
+    const keys = document.createElement("input");
+    keys.id = "keys";
+    keys.type = "text";
+    keys.placeholder = "Type here";
+    keys.title = "Bring up the keyboard (for the program's text and names)";
+    keys.autocomplete = "off";
+    keys.spellcheck = false;
+    keys.setAttribute("autocapitalize", "off");
+    keys.setAttribute("autocorrect", "off");
+    keys.setAttribute("enterkeyhint", "enter");
+    keys.addEventListener("keydown", function (event) {
+      // A key the device's keyboard only composes: its text comes as input.
+      if (event.isComposing || event.keyCode === 229 || event.key === "Unidentified" || event.key === "Process") return;
+      keyDown(event);
+    });
+    keys.addEventListener("keyup", function (event) {
+      if (event.isComposing || event.keyCode === 229 || event.key === "Unidentified" || event.key === "Process") return;
+      keyUp(event);
+    });
+    keys.addEventListener("input", function (event) {
+      if (event.isComposing) return;
+      if (event.inputType === "deleteContentBackward") sendKey("Backspace", 0, false);
+      takeTyped();
+    });
+    keys.addEventListener("compositionend", takeTyped);
+    keys.addEventListener("blur", keyboardLeft);
+    function takeTyped() {
+      for (const c of keys.value) sendCharacter(c);
+      keys.value = "";
+    }
+    touchControls.keys = keys;
+    panel.appendChild(keys);
+
+    // The keys the program needs most.
+    const strip = document.createElement("div");
+    strip.id = "strip";
+    const enter = keyButton("Enter", "Enter", "Enter", 0, false);
+    const space = keyButton("Space", "Space", "Space", 32, false);
+    enter.className = space.className = "wide";
+    strip.append(
+      enter,
+      keyButton("Esc", "Esc", "Escape", 0, false),
+      space,
+      keyButton("\u232b", "Backspace", "Backspace", 0, false),
+      keyButton("\u2190", "Left", "ArrowLeft", 0, false),
+      keyButton("\u2191", "Up", "ArrowUp", 0, false),
+      keyButton("\u2193", "Down", "ArrowDown", 0, false),
+      keyButton("\u2192", "Right", "ArrowRight", 0, false),
+      keyButton("+", "Brush larger (+)", "NumpadAdd", 43, false),
+      keyButton("\u2212", "Brush smaller (-)", "NumpadSubtract", 45, false),
+      keyButton("Z", "Undo (Z)", "KeyZ", 122, false));
+    for (const digit of "1234567890")
+      strip.appendChild(keyButton(digit, "Tool " + digit, "Digit" + digit, digit.charCodeAt(0), false));
+    panel.appendChild(strip);
+
+    const help = document.createElement("p");
+    help.id = "help";
+    help.textContent = "Tap: a click. Hold half a second, or touch with a second finger: the right button.";
+    const turn = document.createElement("p");
+    turn.id = "turn";
+    turn.textContent = "Turn the phone sideways for a larger screen.";
+    panel.append(help, turn);
+
+    canvas.addEventListener("pointerdown", function (event) { if (byTouch(event)) fingerDown(event); });
+    canvas.addEventListener("pointermove", function (event) { if (byTouch(event)) fingerMoved(event); });
+    canvas.addEventListener("pointerup", function (event) { if (byTouch(event)) fingerUp(event); });
+    canvas.addEventListener("pointercancel", function (event) { if (byTouch(event)) fingerUp(event); });
+    // Full screen on a phone: sideways where the browser lets a page turn it.
+    document.addEventListener("fullscreenchange", function () {
+      if (document.fullscreenElement && screen.orientation && screen.orientation.lock &&
+          Math.min(screen.width, screen.height) < 600)
+        screen.orientation.lock("landscape").catch(function () {});
+    });
+
+    canvasSpace = stage;
+    areaWatch.observe(stage);
+    pushArea();
+    showBoxControls();
+  }
+
+  function showBoxControls() {
+    const answer = boxWaitsNow === Waits.Answer;
+    const goOn = boxWaitsNow === Waits.AnyKey || boxWaitsNow === Waits.Click;
+    touchControls.yes.hidden = !answer;
+    touchControls.no.hidden = !answer;
+    touchControls.ok.hidden = !goOn;
+    touchControls.keys.classList.toggle("wanted", boxWaitsNow === Waits.Text);
+  }
+
+  // The program's box now waits for `what` (BoxWaits).
+  self.boxWaits = function (what) {
+    boxWaitsNow = what;
+    self.boxWaitsFor = what;
+    if (!touchScreen) return;
+    showBoxControls();
+    if (what === Waits.Text) {
+      touchControls.keys.focus({ preventScroll: true });
+    } else if (document.activeElement === touchControls.keys) {
+      touchControls.keys.value = "";
+      canvas.focus({ preventScroll: true });
+    }
+  };
+  self.touchScreen = touchScreen;
+  if (touchScreen) buildTouchControls();
 
   // ------------------------------------------------------------ full screen
 

@@ -46,6 +46,9 @@ EM_JS(int, PageNextEvent, (int32_t* fields, char* code, int codeSize), {
 EM_ASYNC_JS(void, PageSleep, (int ms), { await Pelmora.sleep(ms); });
 EM_JS(void, PageTone, (int hz, int ms), { Pelmora.tone(hz, ms); });
 EM_JS(void, PageProgramEnded, (int exitCode), { Pelmora.programEnded(exitCode); });
+// What the program's box now waits for (BoxWaits), for the page's own
+// controls on a touch screen.
+EM_JS(void, PageBoxWaits, (int what), { Pelmora.boxWaits(what); });
 
 namespace {
 
@@ -56,7 +59,8 @@ enum EventKind {
   KeyUpEvent = 2,    // the position's code
   PointerEvent = 3,  // x, y in device pixels from the canvas's corner, buttons (1 left, 2 right)
   BlurEvent = 4,     // the canvas lost the keyboard
-  AreaEvent = 5,     // the area for the canvas, width and height in device pixels
+  AreaEvent = 5,     // the area for the canvas, width and height in device pixels; 1 when a
+                     // fractional scale may fill it
 };
 
 // Milliseconds of the page's clock.
@@ -80,6 +84,15 @@ uint32_t canvasPixels[PlaneSize];
 bool repaintNeeded = true;
 // The canvas on the page, from its own corner: for the pointer.
 Placement placement;
+// What the page was last told the program's box waits for.
+BoxWaits toldBoxWaits = BoxWaits::Nothing;
+
+void TellBoxWaits() {
+  const BoxWaits now = BoxWaitingFor();
+  if (now == toldBoxWaits) return;
+  toldBoxWaits = now;
+  PageBoxWaits(static_cast<int>(now));
+}
 
 void MapColours() {
   for (int i = 0; i < 256; ++i)
@@ -90,6 +103,7 @@ void MapColours() {
 // Show what the program changed in the plane or the DAC since the last
 // presentation: only the changed rectangles go to the canvas.
 void Present() {
+  TellBoxWaits();
   if (BiosVideoMode() == VideoModeText) {
     if (repaintNeeded || shown != Shown::Text) PageClear();
     shown = Shown::Text;
@@ -124,13 +138,29 @@ void Present() {
 }
 
 // The area for the canvas changed: the largest whole scale that fits (at
-// most the one asked for), 4:3 when asked.
-void Place(int width, int height) {
+// most the one asked for), 4:3 when asked. Where the page allows it and no
+// scale was asked for, a whole scale that would cover less than half of the
+// area gives way to the largest fractional one that fits: the page shows
+// the canvas at that size nearest-neighbour, each screen pixel one or the
+// other of the two whole sizes next to the scale.
+void Place(int width, int height, bool fractional) {
   placement = PlaceScreen(width, height, aspectPixels);
   if (scaleLimit > 0 && placement.scale > scaleLimit) {
     placement.scale = scaleLimit;
     placement.width = ScreenWidth * scaleLimit;
     placement.height = (aspectPixels ? 240 : ScreenHeight) * scaleLimit;
+  }
+  const int rows = aspectPixels ? 240 : ScreenHeight;
+  const int64_t area = int64_t{width} * height;
+  if (fractional && scaleLimit == 0 && 2 * int64_t{placement.width} * placement.height < area &&
+      width > ScreenWidth && height > rows) {
+    if (int64_t{width} * rows <= int64_t{height} * ScreenWidth) {
+      placement.width = width;
+      placement.height = static_cast<int>(int64_t{width} * rows / ScreenWidth);
+    } else {
+      placement.height = height;
+      placement.width = static_cast<int>(int64_t{height} * ScreenWidth / rows);
+    }
   }
   // The pointer's place comes from the canvas's own corner.
   placement.x = 0;
@@ -153,9 +183,18 @@ void SetMouseDriver() {
   }
 }
 
+// The screen pixel under canvas pixel (x, y), at a whole scale or not: each
+// canvas pixel shows the screen pixel under its middle.
+void ScreenPixelOnCanvas(int x, int y, int& screenX, int& screenY) {
+  screenX = x < 0 ? 0 : static_cast<int>((2 * int64_t{x} + 1) * (ScreenWidth / 2) / placement.width);
+  screenY = y < 0 ? 0 : static_cast<int>((2 * int64_t{y} + 1) * (ScreenHeight / 2) / placement.height);
+  if (screenX >= ScreenWidth) screenX = ScreenWidth - 1;
+  if (screenY >= ScreenHeight) screenY = ScreenHeight - 1;
+}
+
 void PointerMoved(int x, int y, int buttons) {
   int screenX = 0, screenY = 0;
-  ScreenPixelAt(placement, x, y, screenX, screenY);
+  ScreenPixelOnCanvas(x, y, screenX, screenY);
   mouseRawX = static_cast<uint16_t>(2 * screenX);
   mouseRawY = static_cast<uint16_t>(screenY);
   mouseButtons = static_cast<uint16_t>(buttons & (MouseLeftButton | MouseRightButton));
@@ -267,7 +306,7 @@ void PumpEvents() {
         SetMouseDriver();
         break;
       case AreaEvent:
-        Place(fields[0], fields[1]);
+        Place(fields[0], fields[1], fields[2] != 0);
         repaintNeeded = true;
         break;
       default:
@@ -333,6 +372,7 @@ bool InstallWindowHost(const WindowOptions& options, std::string&) {
   scaleLimit = options.scale;
   shown = Shown::Nothing;
   repaintNeeded = true;
+  toldBoxWaits = BoxWaits::Nothing;
   // The driver keeps its place until the pointer first moves over the canvas.
   MouseDriverGet(mouseRawX, mouseRawY, mouseButtons);
   mouseButtons = 0;

@@ -299,6 +299,50 @@ TEST_F(PromptBox, AClickableBoxCountsAsABoxWhileItWaits) {
   EXPECT_FALSE(ProgramInBox());
 }
 
+// Each box says what it waits for while it waits, and says what was said
+// before once it closes: the page shows its own buttons or keyboard by it.
+void (*scriptWaitForKey)() = nullptr;
+std::vector<BoxWaits> saidInWaits;
+
+TEST_F(PromptBox, EachBoxSaysWhatItWaitsForWhileItWaits) {
+  struct Case {
+    const char* name;
+    void (*open)();
+    const char* script;
+    BoxWaits said;
+  };
+  const Case cases[] = {
+      {"YesNoBox", [] { YesNoBox("Really?", 40); }, "wait 10\nkey y", BoxWaits::Answer},
+      {"MessageBox", [] { MessageBox("One", "Two", 40); }, "wait 10\nkey Enter", BoxWaits::AnyKey},
+      {"ClickableBox", [] { ClickableBox("Hello", 40); }, "wait 10\ndown left\nwait 10\nup left", BoxWaits::Click},
+      {"InputBox", [] { InputBox("Name", 20); }, "wait 10\nkey a\nwait 10\nkey Enter", BoxWaits::Text},
+  };
+  for (const BoxWaits outer : {BoxWaits::Nothing, BoxWaits::Text}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      Start(c.script);
+      BoxWaitsFor(outer);
+      scriptWait = ActiveHost.wait;
+      scriptWaitForKey = ActiveHost.waitForKey;
+      saidInWaits.clear();
+      ActiveHost.wait = [](uint32_t ms) {
+        saidInWaits.push_back(BoxWaitingFor());
+        scriptWait(ms);
+      };
+      ActiveHost.waitForKey = [] {
+        saidInWaits.push_back(BoxWaitingFor());
+        scriptWaitForKey();
+      };
+      c.open();
+      ASSERT_FALSE(saidInWaits.empty());
+      for (const BoxWaits said : saidInWaits) EXPECT_EQ(said, c.said);
+      EXPECT_EQ(BoxWaitingFor(), outer) << "after the box";
+    }
+  }
+  PlatformReset();
+  EXPECT_EQ(BoxWaitingFor(), BoxWaits::Nothing);
+}
+
 // ------------------------------------------------------------------ InputBox
 
 TEST_F(PromptBox, InputFrameAndNothingElse) {

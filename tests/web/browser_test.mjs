@@ -773,3 +773,329 @@ test("every key of the table reaches the program as the BIOS gives it", async ()
     await context.close();
   }
 });
+
+// ------------------------------------------------------------ touch screens
+
+// A finger on the page through the DevTools protocol: `points` are the
+// fingers down after the event, each [x, y] in page coordinates.
+async function fingers(session, type, points) {
+  await session.send("Input.dispatchTouchEvent", { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+}
+// A tap of `holdMs` on screen pixel (x, y): the finger down, held, and up.
+async function tapScreen(page, session, x, y, holdMs) {
+  await fingers(session, "touchStart", [await screenPoint(page, x, y)]);
+  if (holdMs) await page.waitForTimeout(holdMs);  // the finger's own time down, not a wait for the program
+  await fingers(session, "touchEnd", []);
+}
+// A tap on the page's own button labelled `label` (in the answers or the
+// strip).
+async function tapButton(page, where, label) {
+  await page.locator(`${where} button`, { hasText: new RegExp(`^${label.replace(/[+]/g, "\\+")}$`) }).tap();
+}
+async function waitForBox(page, waits, what) {
+  await page.waitForFunction((w) => Pelmora.boxWaitsFor === w, waits, { timeout: 15000 })
+    .catch(() => assert.fail(`${what}: the program's box did not come to wait for ${waits}`));
+}
+// The page's controls that show: the labels of the answer buttons.
+function answersShown(page) {
+  return page.evaluate(() => [...document.querySelectorAll("#answers button")].filter((b) => !b.hidden)
+    .map((b) => b.textContent));
+}
+// The canvas's RGB at screen pixel (x, y).
+function canvasColour(page, x, y) {
+  return page.evaluate(([px, py]) => {
+    const d = document.getElementById("screen").getContext("2d").getImageData(px, py, 1, 1).data;
+    return [d[0], d[1], d[2]];
+  }, [x, y]);
+}
+// How many pixels of the rectangle differ from frame `name` kept in the
+// page.
+function regionDifference(page, name, [left, top, right, bottom]) {
+  return page.evaluate(([frame, l, t, r, b]) => {
+    const have = document.getElementById("screen").getContext("2d").getImageData(0, 0, 320, 200).data;
+    const want = window.__frames[frame];
+    let differ = 0;
+    for (let y = t; y <= b; y++)
+      for (let x = l; x <= r; x++) {
+        const i = 4 * (y * 320 + x);
+        if (have[i] !== want[i] || have[i + 1] !== want[i + 1] || have[i + 2] !== want[i + 2]) differ++;
+      }
+    return differ;
+  }, [name, left, top, right, bottom]);
+}
+// Wait until the rectangle shows what it shows in one of the native run's
+// screenshots `files`.
+async function waitForRegion(page, files, region, what) {
+  for (const file of files) assert.equal(await loadFrame(page, file, fs.readFileSync(file)), 320);
+  const deadline = Date.now() + 15000;
+  let least = -1;
+  while (Date.now() < deadline) {
+    least = 64000;
+    for (const file of files) least = Math.min(least, await regionDifference(page, file, region));
+    if (least === 0) return;
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`${what}: ${least} pixels of the region differ from the native run's frame`);
+}
+// The canvas at scale 1 into `name` in the scratch folder, for a look.
+async function saveCanvas(page, name) {
+  const url = await page.evaluate(() => document.getElementById("screen").toDataURL("image/png"));
+  fs.writeFileSync(path.join(work, name), Buffer.from(url.slice(url.indexOf(",") + 1), "base64"));
+}
+// The canvas's pixels as kept frame `name`.
+function keepCanvas(page, name) {
+  return page.evaluate((frame) => {
+    window.__frames = window.__frames || {};
+    window.__frames[frame] = document.getElementById("screen").getContext("2d").getImageData(0, 0, 320, 200).data;
+  }, name);
+}
+// The pieces (8-connected) of the pixels in `region` that differ from kept
+// frame `name`, leaving out the rectangles `skip`: the size of each and the
+// rectangle it spans (left, top, right, bottom).
+function changedPieces(page, name, region, skip) {
+  return page.evaluate(([frame, [l, t, r, b], holes]) => {
+    const have = document.getElementById("screen").getContext("2d").getImageData(0, 0, 320, 200).data;
+    const want = window.__frames[frame];
+    const changed = new Uint8Array(64000);
+    for (let y = t; y <= b; y++)
+      for (let x = l; x <= r; x++) {
+        if (holes.some(([hl, ht, hr, hb]) => x >= hl && x <= hr && y >= ht && y <= hb)) continue;
+        const i = 4 * (y * 320 + x);
+        if (have[i] !== want[i] || have[i + 1] !== want[i + 1] || have[i + 2] !== want[i + 2]) changed[y * 320 + x] = 1;
+      }
+    const sizes = [];
+    for (let start = 0; start < 64000; start++) {
+      if (changed[start] !== 1) continue;
+      let size = 0;
+      const bounds = [320, 200, 0, 0];
+      const stack = [start];
+      changed[start] = 2;
+      while (stack.length) {
+        const p = stack.pop();
+        size++;
+        const px = p % 320, py = (p - px) / 320;
+        bounds[0] = Math.min(bounds[0], px);
+        bounds[1] = Math.min(bounds[1], py);
+        bounds[2] = Math.max(bounds[2], px);
+        bounds[3] = Math.max(bounds[3], py);
+        for (let dy = -1; dy <= 1; dy++)
+          for (let dx = -1; dx <= 1; dx++) {
+            const x = px + dx, y = py + dy;
+            if (x < 0 || y < 0 || x >= 320 || y >= 200 || changed[y * 320 + x] !== 1) continue;
+            changed[y * 320 + x] = 2;
+            stack.push(y * 320 + x);
+          }
+      }
+      sizes.push({ size, bounds });
+    }
+    return sizes;
+  }, [name, region, skip]);
+}
+
+// The three touch screens: a tablet on its side, a phone upright and on its
+// side. `canvas` is the size (CSS pixels) the canvas takes there: where a
+// whole scale would cover less than half of its space, the largest that
+// fits, else the largest whole scale.
+const touchScreens = [
+  { name: "a tablet at 1024x768", width: 1024, height: 768, ratio: 1, canvas: [829.5, 518], whole: false },
+  { name: "a phone upright at 390x844", width: 390, height: 844, ratio: 2, canvas: [390, 243.5], whole: false },
+  { name: "a phone on its side at 844x390", width: 844, height: 390, ratio: 2, canvas: [480, 300], whole: true },
+];
+
+// The native run of what the touch tests do with the program, up to where
+// their pictures part: the start boxes, the Tools menu opened and its
+// Marker chosen, the text tool's prompt with "HI" typed and the text
+// stamped, a right-button dab held, then the pointer tool.
+let touchNative = null;
+function touchNativeFrames() {
+  if (touchNative) return touchNative;
+  const shots = path.join(work, "touch-shots");
+  fs.mkdirSync(shots, { recursive: true });
+  const shot = (name) => path.join(shots, `${name}.png`);
+  runNative(`${startBoxesScript(shot)}screenshot ${shot("main")}
+move 90 20
+wait 50
+down left
+wait 50
+up left
+wait 50
+screenshot ${shot("menu")}
+move 100 55
+wait 50
+down left
+wait 50
+up left
+${cycleScript(shot, "marker")}key 6
+${cycleScript(shot, "text-tool")}move ${TextAt.join(" ")}
+wait 50
+down left
+wait 50
+up left
+wait 50
+key H
+key I
+wait 20
+screenshot ${shot("typed-on")}
+wait 101
+screenshot ${shot("typed-off")}
+key Enter
+wait 50
+key 1
+wait 300
+screenshot ${shot("stamped")}
+key 3
+move ${DabAt.join(" ")}
+wait 50
+down right
+${cycleScript(shot, "held")}up right
+wait 50
+key 1
+wait 300
+screenshot ${shot("dab")}
+`, path.join(work, "touch-native"));
+  touchNative = shot;
+  return shot;
+}
+
+// Where the text is stamped and the dab held, and the stroke's corners.
+const TextAt = [8, 42];
+const DabAt = [10, 88];
+const StrokeCorners = [[28, 58], [45, 85], [58, 62]];
+// The picture window's inside on the start screen; the pointer's arrow at
+// the dab, and the cursor at the stroke's end, left out of the stroke.
+const PictureInside = [2, 38, 65, 101];
+const InputBoxRect = [89, 74, 231, 126];
+const StrokeSkips = [[9, 87, 25, 101], [56, 60, 65, 80]];
+
+for (const screen of touchScreens) {
+  test(`on ${screen.name} a finger and the page's controls do what the mouse and keys do`, async () => {
+    const shot = touchNativeFrames();
+    const context = await browser.newContext({ viewport: { width: screen.width, height: screen.height },
+                                               deviceScaleFactor: screen.ratio, hasTouch: true, isMobile: true });
+    try {
+      const page = await openPage(context);
+      const session = await context.newCDPSession(page);
+      assert.equal(await page.evaluate(() => Pelmora.touchScreen), true);
+      // The canvas fills its space, pinch and double-tap zoom off over it.
+      const box = await page.locator("#screen").boundingBox();
+      assert.ok(Math.abs(box.width - screen.canvas[0]) <= 1 && Math.abs(box.height - screen.canvas[1]) <= 1,
+                `the canvas stands at ${box.width} by ${box.height}, not ${screen.canvas.join(" by ")}`);
+      assert.equal(Number.isInteger(box.width * screen.ratio / 320), screen.whole, `the scale of ${box.width}`);
+      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("screen")).touchAction), "none");
+      assert.equal(await page.evaluate(() => document.getElementById("help").textContent.includes("second finger")), true);
+
+      // The start boxes: OK twice, then a tap on the canvas where the
+      // native run's pointer stands.
+      await waitForFrame(page, shot("box1"), "the first start box");
+      await waitForBox(page, 3, "the first start box");
+      assert.deepEqual(await answersShown(page), ["OK"]);
+      await tapButton(page, "#answers", "OK");
+      await waitForFrame(page, shot("box2"), "the second start box");
+      await tapButton(page, "#answers", "OK");
+      await waitForFrame(page, shot("box3"), "the third start box");
+      await tapScreen(page, session, 160, 100, 0);
+      await waitForFrame(page, shot("main"), "the main screen after the start boxes");
+      await waitForBox(page, 0, "the main screen");
+      assert.deepEqual(await answersShown(page), []);
+
+      // A 30 ms tap opens the Tools menu; a tap chooses its Marker.
+      await tapScreen(page, session, 90, 20, 30);
+      await waitForFrame(page, shot("menu"), "the Tools menu after a 30 ms tap");
+      await tapScreen(page, session, 100, 55, 30);
+      await waitForFrame(page, cycleFrames(shot, "marker"), "the marker chosen");
+
+      // The text tool: its prompt brings up the page's key field, whose
+      // input types into it; Enter on the strip stamps the text.
+      await tapButton(page, "#strip", "6");
+      await waitForFrame(page, cycleFrames(shot, "text-tool"), "the text tool chosen");
+      await tapScreen(page, session, ...TextAt, 0);
+      await waitForBox(page, 4, "the text tool's prompt");
+      assert.equal(await page.evaluate(() => document.activeElement.id), "keys", "the key field is not focused");
+      await page.keyboard.insertText("HI");
+      // The box as the native run shows it: the pointer's place shown
+      // beside it depends on when the program last made a pass.
+      await waitForRegion(page, [shot("typed-on"), shot("typed-off")], InputBoxRect, "the prompt with HI typed");
+      await tapButton(page, "#strip", "Enter");
+      await waitForBox(page, 0, "the prompt closed");
+      assert.equal(await page.evaluate(() => document.activeElement.id), "screen", "the canvas did not take the keys back");
+      await tapButton(page, "#strip", "1");
+      await waitForFrame(page, shot("stamped"), "the text stamped");
+
+      // A long press: the right button, held while the finger stays.
+      await tapButton(page, "#strip", "3");
+      await fingers(session, "touchStart", [await screenPoint(page, ...DabAt)]);
+      await waitForFrame(page, cycleFrames(shot, "held"), "the right colour's dab under the held finger");
+      await fingers(session, "touchEnd", []);
+      await tapButton(page, "#strip", "1");
+      await waitForFrame(page, shot("dab"), "the dab, and the pointer tool");
+
+      // A stroke by a finger across the picture: one connected piece.
+      await keepCanvas(page, "before-stroke");
+      await tapButton(page, "#strip", "3");
+      await fingers(session, "touchStart", [await screenPoint(page, ...StrokeCorners[0])]);
+      for (let i = 1; i < StrokeCorners.length; i++) {
+        const [x0, y0] = StrokeCorners[i - 1], [x1, y1] = StrokeCorners[i];
+        for (let step = 1; step <= 8; step++)
+          await fingers(session, "touchMove", [await screenPoint(page, x0 + (x1 - x0) * step / 8, y0 + (y1 - y0) * step / 8)]);
+      }
+      await fingers(session, "touchEnd", []);
+      await tapButton(page, "#strip", "1");
+      // From the first corner to the last, less what the skips take.
+      const spans = (piece) => piece.bounds[2] - piece.bounds[0] >= 25 && piece.bounds[3] - piece.bounds[1] >= 20;
+      let pieces = [];
+      const deadline = Date.now() + 15000;
+      while (Date.now() < deadline) {
+        pieces = await changedPieces(page, "before-stroke", PictureInside, StrokeSkips);
+        if (pieces.length === 1 && spans(pieces[0])) break;
+        await page.waitForTimeout(50);
+      }
+      if (pieces.length !== 1 || !spans(pieces[0])) await saveCanvas(page, `failed-stroke-${screen.width}x${screen.height}.png`);
+      assert.equal(pieces.length, 1, `the stroke is ${pieces.length} pieces: ${JSON.stringify(pieces)}`);
+      assert.ok(spans(pieces[0]), `the stroke spans only ${JSON.stringify(pieces[0].bounds)}`);
+
+      // Save As from the File menu, under a name typed with the key field.
+      await tapScreen(page, session, 15, 20, 30);
+      await tapScreen(page, session, 30, 55, 30);
+      await waitForBox(page, 4, "the save dialog");
+      assert.equal(await page.evaluate(() => document.activeElement.id), "keys");
+      await page.keyboard.insertText("TOUCH.DPC");
+      await tapButton(page, "#strip", "Enter");
+      await page.waitForFunction(() => Pelmora.filesStored && FS.analyzePath("/c/TOUCH.DPC").exists, null, { timeout: 15000 });
+      // The start screen's picture, 31 by 31: the header's two words (size
+      // - 1) and a word a pixel.
+      const saved = await readPageFile(page, "TOUCH.DPC");
+      assert.equal(saved.length, 4 + 2 * 31 * 31, "TOUCH.DPC's size");
+      assert.deepEqual([saved.readInt16LE(0), saved.readInt16LE(2)], [30, 30], "TOUCH.DPC's header");
+      await waitForBox(page, 0, "the save dialog closed");
+
+      // Esc from the strip asks; No stays, Yes leaves.
+      await tapButton(page, "#strip", "Esc");
+      await waitForBox(page, 1, "the exit box");
+      assert.deepEqual(await answersShown(page), ["Yes", "No"]);
+      await tapButton(page, "#answers", "No");
+      await waitForBox(page, 0, "the exit box answered No");
+      assert.equal(await page.evaluate(() => Pelmora.exitCode), undefined, "the program ended after No");
+      await tapButton(page, "#strip", "Esc");
+      await waitForBox(page, 1, "the exit box again");
+      await tapButton(page, "#answers", "Yes");
+      assert.equal(await waitForExit(page), 0);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test("with ?classic a touch screen gets the page as it was", async () => {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 1,
+                                             hasTouch: true, isMobile: true });
+  try {
+    const page = await openPage(context, "?classic");
+    assert.equal(await page.evaluate(() => Pelmora.touchScreen), false);
+    assert.equal(await page.evaluate(() => document.querySelectorAll("#touch, #stage, #keys, #strip").length), 0);
+    // The whole scale that fits, however little of the space it covers.
+    const box = await page.locator("#screen").boundingBox();
+    assert.deepEqual([box.width, box.height], [320, 200]);
+  } finally {
+    await context.close();
+  }
+});
