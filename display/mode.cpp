@@ -11,6 +11,7 @@ void ChooseMode() {
   HostDrawPointerBetweenPasses(PointerBetweenPasses());
   MouseDriverLatchClicks(ClicksLatched());
   HostEndWaitOnPress(PressesEndWaits());
+  HostAcceptDrops(OpensDroppedFiles());
 }
 
 const char* ModeName() { return ProgramMode == Mode::Classic ? "classic" : "planned"; }

@@ -61,3 +61,7 @@ inline bool TildeDrawn() { return Planned(); }
 // the picture (or the selection); I inverts only the selection when there is
 // one.
 inline bool PlannedFilters() { return Planned(); }
+// A file dropped on the window or the page opens at the main loop's next
+// pass: a picture as F2 opens the file chosen in its dialog, a palette file
+// (PAL or KRN) as "[" loads it.
+inline bool OpensDroppedFiles() { return Planned(); }

@@ -246,6 +246,33 @@ bool ProgramInBox() {
 
 void BoxReadingMouse(bool up) { boxWatch.mouseBoxUp = up; }
 
+// ---------------------------------------------------------------- dropped files
+
+namespace {
+
+bool dropsAccepted = false;
+bool dropWaiting = false;
+std::string droppedPath;
+
+}  // namespace
+
+void HostAcceptDrops(bool on) { dropsAccepted = on; }
+
+void HostDropFile(const std::string& hostPath) {
+  if (!dropsAccepted || dropWaiting || hostPath.empty()) return;
+  droppedPath = hostPath;
+  dropWaiting = true;
+}
+
+bool TakeDroppedFile(std::string& name) {
+  if (!dropWaiting) return false;
+  dropWaiting = false;
+  // A name with a "/" is opened as the host path it is; one without would
+  // be taken for a DOS name.
+  name = droppedPath.find('/') == std::string::npos ? "./" + droppedPath : droppedPath;
+  return true;
+}
+
 // ---------------------------------------------------------------- run-time
 
 std::vector<std::string> ProgramArguments;
@@ -279,6 +306,7 @@ void PlatformReset() {
   ProgramInspection = Inspection{};
   DosResetDirs();
   DosResetFaults();
+  dropWaiting = false;
   InstallNullHost();
 }
 

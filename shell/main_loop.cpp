@@ -331,6 +331,7 @@ void MainLoopPass() {
     ExtKeyFlag = 0;
     ExtendedKeyCommands();
   }
+  if (OpensDroppedFiles()) OpenDroppedFile();
 
   // The shape being dragged is drawn last, over whatever the keys redrew, and
   // Esc cancels it before it can ask the exit question.
