@@ -21,9 +21,13 @@ namespace {
 const char InterfacePalette[] = "PELM2.PAL";
 
 // The palette that goes with the picture, 8 bits a component, and whether
-// the input brought one of its own.
+// the input brought one of its own (a PCX's or a PNG's, or the PAL beside a
+// DPC or KRX).
 uint8_t palette[PngPaletteBytes];
 bool inputHasPalette = false;
+
+// The picture as read, while a thumbnail is taken from it.
+uint8_t unscaled[PlaneSize];
 
 std::string UpperCase(std::string text) {
   for (char& c : text)
@@ -69,6 +73,27 @@ bool CheckDpcSize(const std::string& host, std::string& why) {
     why = TooLarge(columns, rows);
     return false;
   }
+  return true;
+}
+
+std::string PaletteFault(int error) {
+  return error == DosError::DiskRead ? "shorter than a palette's 768 bytes" : DosErrorText(error);
+}
+
+// For a DPC or KRX input: the PAL beside it, when that is a file, becomes
+// the palette. One that cannot be read refuses the input: the picture is
+// meant to be seen in it. False with the reason.
+bool ReadPaletteBeside(const std::string& input, std::string& why) {
+  const std::string beside = Renamed(input, "PAL");
+  if (!DosFileExists(HostName(beside))) return true;
+  uint8_t rgb[PaletteBytes];
+  const int error = ReadPaletteFile(HostName(beside), rgb);
+  if (error != DosError::None) {
+    why = "cannot read the palette beside it, " + beside + ": " + PaletteFault(error);
+    return false;
+  }
+  for (int i = 0; i < PaletteBytes; ++i) palette[i] = Widen(rgb[i]);
+  inputHasPalette = true;
   return true;
 }
 
@@ -118,6 +143,7 @@ bool ReadInput(const Conversion& c, std::string& why) {
     case FileKind::Dpc:
       if (!CheckDpcSize(host, why)) return false;
       result = LoadDpc(0, 0, PlaceTopLeft, host, PictureBuffer);
+      if (result == DosError::None && c.paletteFile.empty() && !ReadPaletteBeside(c.input, why)) return false;
       break;
     case FileKind::Krx:
       result = LoadKrx(host, PictureBuffer);
@@ -125,6 +151,7 @@ bool ReadInput(const Conversion& c, std::string& why) {
         why = "not a KRX picture of at most 320 by 200 pixels (or cut short)";
         return false;
       }
+      if (result == DosError::None && c.paletteFile.empty() && !ReadPaletteBeside(c.input, why)) return false;
       break;
     case FileKind::Pcx: {
       result = LoadPcxQuietly(host);
@@ -172,7 +199,7 @@ bool ChoosePalette(const Conversion& c, std::string& message) {
   uint8_t rgb[PaletteBytes];
   const int error = ReadPaletteFile(name, rgb);
   if (error != DosError::None) {
-    const std::string why = error == DosError::DiskRead ? "shorter than a palette's 768 bytes" : DosErrorText(error);
+    const std::string why = PaletteFault(error);
     if (c.paletteFile.empty())
       message = std::string("the interface palette ") + InterfacePalette + ": " + why +
                 " (give a palette with --palette FILE)";
@@ -199,7 +226,63 @@ int WriteOutput(const Conversion& c) {
   }
 }
 
+// The palette written as the PAL file `name`, unless that file holds it
+// already (the PAL the picture came with, converted beside itself: a
+// read-only one stays untouched). 0 or the DOS error number.
+int WritePaletteFile(const std::string& name) {
+  uint8_t rgb[PaletteBytes], old[PaletteBytes];
+  for (int i = 0; i < PaletteBytes; ++i) rgb[i] = static_cast<uint8_t>(palette[i] >> 2);
+  if (ReadPaletteFile(name, old) == DosError::None && std::memcmp(old, rgb, PaletteBytes) == 0) return DosError::None;
+  for (int i = 0; i < PaletteEntries; ++i) SetDacEntry(static_cast<uint8_t>(i), rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+  return SaveReplacing(name, SavePal);
+}
+
+// A picture larger than `size` either way scaled down in the PictureBuffer,
+// nearest neighbour: thumbnail pixel (x, y) of a w by h thumbnail of a W by
+// H picture takes picture pixel ((2x + 1) W / 2w, (2y + 1) H / 2h), the one
+// under its centre.
+void ScaleDown(int size) {
+  const int32_t width = PicWidth, height = PicHeight;
+  if (width <= size && height <= size) return;
+  int32_t thumbWidth = size, thumbHeight = size;
+  if (width >= height)
+    thumbHeight = (2 * height * size + width) / (2 * width);
+  else
+    thumbWidth = (2 * width * size + height) / (2 * height);
+  if (thumbWidth < 1) thumbWidth = 1;
+  if (thumbHeight < 1) thumbHeight = 1;
+  std::memcpy(unscaled, PictureBuffer, PlaneSize);
+  for (int32_t y = 0; y < thumbHeight; ++y) {
+    const int32_t from = (2 * y + 1) * height / (2 * thumbHeight);
+    for (int32_t x = 0; x < thumbWidth; ++x)
+      PictureBuffer[y * ScreenWidth + x] = unscaled[from * ScreenWidth + (2 * x + 1) * width / (2 * thumbWidth)];
+  }
+  PicWidth = static_cast<uint16_t>(thumbWidth);
+  PicHeight = static_cast<uint8_t>(thumbHeight);
+}
+
+bool HasLowerCase(const std::string& text) {
+  for (char c : text)
+    if (c >= 'a' && c <= 'z') return true;
+  return false;
+}
+
 }  // namespace
+
+std::string Renamed(const std::string& file, const std::string& format) {
+  const size_t slash = file.find_last_of('/');
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = file.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && dot > start;
+  const std::string stem = hasExtension ? file.substr(0, dot) : file;
+  const std::string old = hasExtension ? file.substr(dot + 1) : file.substr(start);
+  std::string extension = format;
+  for (char& c : extension) {
+    if (HasLowerCase(old) && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (!HasLowerCase(old) && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return stem + "." + extension;
+}
 
 FileKind KindOfName(const std::string& name) {
   const size_t slash = name.find_last_of('/');
@@ -237,6 +320,39 @@ bool ConvertPicture(const Conversion& c, std::string& message) {
   const int written = WriteOutput(c);
   if (written != DosError::None) {
     message = c.output + ": cannot write it: " + DosErrorText(written);
+    return false;
+  }
+  // A DPC or KRX holds indices alone: the palette they are to be seen in
+  // goes beside them, unless it is the interface palette, which the program
+  // shows them in anyway.
+  const bool picture = c.outputKind == FileKind::Dpc || c.outputKind == FileKind::Krx;
+  if (picture && (inputHasPalette || !c.paletteFile.empty())) {
+    const std::string beside = Renamed(c.output, "PAL");
+    const int kept = WritePaletteFile(HostName(beside));
+    if (kept != DosError::None) {
+      message = beside + ": cannot write the palette beside " + c.output + ": " + DosErrorText(kept);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool MakeThumbnail(const std::string& input, const std::string& output, int size, std::string& message) {
+  Conversion c;
+  c.input = input;
+  c.output = output;
+  c.inputKind = KindOfName(input);
+  c.outputKind = FileKind::Png;
+  std::string why;
+  if (!ReadInput(c, why)) {
+    message = input + ": " + why;
+    return false;
+  }
+  if (!ChoosePalette(c, message)) return false;
+  ScaleDown(size);
+  const int written = SavePng(HostName(output), palette);
+  if (written != DosError::None) {
+    message = output + ": cannot write it: " + DosErrorText(written);
     return false;
   }
   return true;

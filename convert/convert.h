@@ -26,10 +26,20 @@ struct Conversion {
   std::string paletteFile;  // a PAL or KRN file; empty for none
 };
 
-// Converts `c.input` into `c.output`. The palette of a PNG or PAL output is
-// the palette file's when one is given, else the input's own (a PCX's or a
-// PNG's), else the interface palette (PELM2.PAL, found as the program finds
-// it). A 6-bit palette (the DAC's, a palette file's) is widened to 8 bits as
+// `file` under the extension `format`: its old extension replaced (or,
+// without one, appended), upper case unless the old extension (or, without
+// one, the file's own name) has a lower-case letter: a.dpc and PAL give
+// a.pal, A.DPC gives A.PAL.
+std::string Renamed(const std::string& file, const std::string& format);
+
+// Converts `c.input` into `c.output`. The palette of the picture is the
+// palette file's when one is given, else the input's own: a PCX's or a PNG's,
+// or for a DPC or KRX the PAL beside it (Renamed(input, "PAL"), when that is
+// a file); else the interface palette (PELM2.PAL, found as the program finds
+// it). A PNG or PAL output is written in that palette. A DPC or KRX output
+// holds no palette, so the PAL beside it (Renamed(output, "PAL")) is written
+// too, atomically, after the picture, unless the palette is the interface
+// palette (nothing to keep) or that file already holds these 768 bytes. A 6-bit palette (the DAC's, a palette file's) is widened to 8 bits as
 // (v << 2) | (v >> 4), and an 8-bit one narrowed to the DAC as v >> 2, so
 // that indices and 6-bit palettes come back unchanged from a PNG.
 //
@@ -39,3 +49,15 @@ struct Conversion {
 // (the old file, or none), so that an output named as the input never loses
 // the input.
 bool ConvertPicture(const Conversion& c, std::string& message);
+
+// The thumbnail of the picture `input` (its kind told by its extension) as
+// an 8-bit indexed PNG `output` in the picture's palette, chosen as for a
+// conversion without a palette file. A picture larger than `size` pixels
+// either way is scaled down, keeping its aspect ratio, until its longer side
+// is `size` (the shorter one rounded, at least 1): each pixel of the
+// thumbnail takes the index of the picture's pixel under its centre (nearest
+// neighbour), so the thumbnail keeps the picture's colours exactly. A
+// picture that fits is written at its own size, never scaled up. Needs the
+// PictureBuffer; true on success, false with one line in `message`, and then
+// `output` is as it was.
+bool MakeThumbnail(const std::string& input, const std::string& output, int size, std::string& message);

@@ -25,15 +25,19 @@ const char Program[] = "pelmora-convert";
 void PrintUsage(std::ostream& out) {
   out << "Usage: pelmora-convert [--palette FILE] IN OUT\n"
          "       pelmora-convert [--palette FILE] --to FORMAT FILE...\n"
+         "       pelmora-convert --thumbnail SIZE IN OUT\n"
          "Converts the pictures of Pelmora Studio R2 to and from 8-bit indexed PNG.\n\n"
          "IN is a DPC, KRX, PCX or indexed PNG picture of at most 320 by 200 pixels.\n"
          "OUT is written as a DPC or KRX picture, a PAL (or KRN) palette or an\n"
          "indexed PNG with all 256 palette entries. Both kinds are told by the\n"
          "extension, in any case. An output is written whole or not at all; an\n"
          "input that is refused writes nothing.\n\n"
-         "The palette of a PNG or PAL output is FILE's when --palette is given,\n"
-         "else the input's own (a PCX's or a PNG's), else the interface palette\n"
-         "PELM2.PAL from the program's data folder.\n\n"
+         "The palette is FILE's when --palette is given, else the input's own (a\n"
+         "PCX's or a PNG's, or for a DPC or KRX the PAL beside it: the same name\n"
+         "with the extension PAL in the case of its own), else the interface\n"
+         "palette PELM2.PAL from the program's data folder. A PNG or PAL output is\n"
+         "written in it; beside a DPC or KRX output goes its PAL, unless the\n"
+         "palette is the interface palette.\n\n"
          "Options:\n"
          "  --palette FILE  the palette: a PAL or KRN file (768 bytes, 0 to 63)\n"
          "  --to FORMAT     convert every FILE to FORMAT (dpc, krx, pal, krn or png),\n"
@@ -42,6 +46,11 @@ void PrintUsage(std::ostream& out) {
          "                  already FORMAT is left alone. With more than 10 files a\n"
          "                  line \"converted N of M\" on standard error shows every\n"
          "                  10 files how far the run has come.\n"
+         "  --thumbnail SIZE\n"
+         "                  write OUT, an indexed PNG of at most SIZE by SIZE\n"
+         "                  pixels, of the picture IN (DPC, KRX, PCX or PNG), for a\n"
+         "                  file manager: scaled down by nearest neighbour, keeping\n"
+         "                  its aspect ratio, never up\n"
          "  --help          show this help\n"
          "  --version       show the version\n\n"
          "Exit status: 0 when every file was converted; 1 when a file was refused\n"
@@ -61,30 +70,6 @@ std::string ProgramPath(const char* argv0) {
   char self[4096];
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   return length > 0 ? std::string(self, static_cast<size_t>(length)) : std::string(argv0);
-}
-
-bool HasLowerCase(const std::string& text) {
-  for (char c : text)
-    if (c >= 'a' && c <= 'z') return true;
-  return false;
-}
-
-// FILE under the extension `format`: its old extension replaced (or, without
-// one, appended), upper case unless the old extension (or, without one, the
-// name) has a lower-case letter.
-std::string Renamed(const std::string& file, const std::string& format) {
-  const size_t slash = file.find_last_of('/');
-  const size_t start = slash == std::string::npos ? 0 : slash + 1;
-  const size_t dot = file.find_last_of('.');
-  const bool hasExtension = dot != std::string::npos && dot > start;
-  const std::string stem = hasExtension ? file.substr(0, dot) : file;
-  const std::string old = hasExtension ? file.substr(dot + 1) : file.substr(start);
-  std::string extension = format;
-  for (char& c : extension) {
-    if (HasLowerCase(old) && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (!HasLowerCase(old) && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return stem + "." + extension;
 }
 
 // One conversion, its failure said on standard error.
@@ -123,9 +108,19 @@ int ConvertMany(const std::vector<std::string>& files, const std::string& format
 
 }  // namespace
 
+// The thumbnail's size: a whole number of pixels, 1 or more.
+bool ParseSize(const std::string& text, int& size) {
+  if (text.empty() || text.size() > 5) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  size = std::stoi(text);
+  return size >= 1;
+}
+
 int main(int argc, char** argv) {
   std::string paletteFile, format;
   bool many = false;
+  int thumbnailSize = 0;
   std::vector<std::string> names;
   bool options = true;
   for (int i = 1; i < argc; ++i) {
@@ -143,7 +138,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--version") {
       std::cout << ProgramTitle << " version " << ProgramVersion << "\n";
       return ExitConverted;
-    } else if (arg == "--palette" || arg == "--to" || arg.rfind("--palette=", 0) == 0 || arg.rfind("--to=", 0) == 0) {
+    } else if (arg == "--palette" || arg == "--to" || arg == "--thumbnail" || arg.rfind("--palette=", 0) == 0 ||
+               arg.rfind("--to=", 0) == 0 || arg.rfind("--thumbnail=", 0) == 0) {
       const size_t equals = arg.find('=');
       const std::string option = arg.substr(0, equals);
       std::string value;
@@ -155,7 +151,9 @@ int main(int argc, char** argv) {
         return UsageError(option + " needs a value");
       }
       if (value.empty()) return UsageError(option + " needs a value");
-      if (option == "--palette") {
+      if (option == "--thumbnail") {
+        if (!ParseSize(value, thumbnailSize)) return UsageError("--thumbnail needs a size of 1 to 99999 pixels, not " + value);
+      } else if (option == "--palette") {
         if (KindOfName(value) != FileKind::Pal) return UsageError("--palette needs a PAL or KRN file, not " + value);
         paletteFile = value;
       } else {
@@ -170,7 +168,10 @@ int main(int argc, char** argv) {
   }
 
   Conversion single;
-  if (many) {
+  if (thumbnailSize > 0) {
+    if (many || !paletteFile.empty()) return UsageError("--thumbnail takes neither --palette nor --to");
+    if (names.size() != 2) return UsageError("--thumbnail needs SIZE, IN and OUT");
+  } else if (many) {
     if (names.empty()) return UsageError("--to needs the files to convert");
   } else {
     if (names.size() != 2) return UsageError(names.size() < 2 ? "needs IN and OUT" : "takes one IN and one OUT (or --to FORMAT FILE...)");
@@ -185,7 +186,16 @@ int main(int argc, char** argv) {
   PlatformReset();
   DataDirectory = FindDataDirectory(ProgramPath(argv[0]));
   PictureBuffer = AllocatePlane();
-  const int status = many ? ConvertMany(names, format, paletteFile) : ConvertOne(single) ? ExitConverted : ExitRefused;
+  int status = ExitConverted;
+  if (thumbnailSize > 0) {
+    std::string message;
+    if (!MakeThumbnail(names[0], names[1], thumbnailSize, message)) {
+      std::cerr << Program << ": " << message << "\n";
+      status = ExitRefused;
+    }
+  } else {
+    status = many ? ConvertMany(names, format, paletteFile) : ConvertOne(single) ? ExitConverted : ExitRefused;
+  }
   FreePlane(PictureBuffer);
   return status;
 }

@@ -13,6 +13,7 @@ void ChooseMode() {
   TellHostsChoices();
   MouseDriverLatchClicks(ClicksLatched());
   HostEndWaitOnPress(PressesEndWaits());
+  HostAcceptDrops(OpensDroppedFiles());
 }
 
 void TellHostsChoices() {

@@ -115,3 +115,7 @@ inline bool PngNamesKnown() { return Planned(); }
 inline bool PngPictures() { return Planned() && PngReaderBuilt; }
 // F9 and File's Print write the picture as a PNG beside its file.
 inline bool PrintCommand() { return Planned(); }
+// A file dropped on the window or the page opens at the main loop's next
+// pass: a picture as F2 opens the file chosen in its dialog, a palette file
+// (PAL or KRN) as "[" loads it.
+inline bool OpensDroppedFiles() { return Planned(); }

@@ -262,6 +262,33 @@ BoxWaits BoxWaitsFor(BoxWaits what) {
 
 BoxWaits BoxWaitingFor() { return boxWatch.waits; }
 
+// ---------------------------------------------------------------- dropped files
+
+namespace {
+
+bool dropsAccepted = false;
+bool dropWaiting = false;
+std::string droppedPath;
+
+}  // namespace
+
+void HostAcceptDrops(bool on) { dropsAccepted = on; }
+
+void HostDropFile(const std::string& hostPath) {
+  if (!dropsAccepted || dropWaiting || hostPath.empty()) return;
+  droppedPath = hostPath;
+  dropWaiting = true;
+}
+
+bool TakeDroppedFile(std::string& name) {
+  if (!dropWaiting) return false;
+  dropWaiting = false;
+  // A name with a "/" is opened as the host path it is; one without would
+  // be taken for a DOS name.
+  name = droppedPath.find('/') == std::string::npos ? "./" + droppedPath : droppedPath;
+  return true;
+}
+
 // ---------------------------------------------------------------- run-time
 
 std::vector<std::string> ProgramArguments;
@@ -295,6 +322,7 @@ void PlatformReset() {
   ProgramInspection = Inspection{};
   DosResetDirs();
   DosResetFaults();
+  dropWaiting = false;
   InstallNullHost();
 }
 

@@ -346,6 +346,21 @@ extern std::string DataDirectory;
 // directory has it, else its path in the data directory.
 std::string DataFileName(const std::string& bareName);
 
+// ---------------------------------------------------------------- dropped files
+//
+// A file dropped on the window or the page. The host only queues its host
+// path; the program takes it at its own time, once a pass of its main loop,
+// as the name it opens: the host path as it stands, as a host path given on
+// the command line is opened (a relative path is taken from the working
+// directory). One drop waits at a time: a drop while one waits is let go, so
+// that of several files dropped together the first is opened. Drops are
+// queued only while the host is told to accept them, set for the run by the
+// program's mode; a reset keeps that and lets go of a waiting drop.
+void HostAcceptDrops(bool on);
+void HostDropFile(const std::string& hostPath);
+// The dropped file's name into `name`, once: false when none waits.
+bool TakeDroppedFile(std::string& name);
+
 // ---------------------------------------------------------------- run-time
 
 // The program's own command line, host options removed.

@@ -127,6 +127,11 @@ void InputRecorder::Mouse(uint16_t rawX, uint16_t rawY, uint16_t buttons) {
   buttons_ = buttons;
 }
 
+void InputRecorder::Drop(const std::string& hostPath) {
+  if (!file_ || hostPath.find_first_of("\r\n") != std::string::npos) return;
+  Command(("drop " + hostPath + "\n").c_str());
+}
+
 // One command, after the wait that brings the timeline to its time.
 void InputRecorder::Command(const char* text) {
   uint64_t due = clock_;

@@ -51,6 +51,9 @@ class InputRecorder {
   // The mouse driver's state after the host set it: what changed is written,
   // the position first.
   void Mouse(uint16_t rawX, uint16_t rawY, uint16_t buttons);
+  // A file dropped on the window, by its host path (one with a line break
+  // in it cannot be written as a command, and is not).
+  void Drop(const std::string& hostPath);
 
   // The run has ended with `exitCode`: the program time since the last input
   // and a closing comment are written, and the file is closed. False when a

@@ -18,7 +18,7 @@
 
 namespace {
 
-enum class Op { Move, Raw, Down, Up, Key, Type, Screenshot, DumpScreen, DumpBuffer, DumpPicture, DumpDac, State, Beeps, Fault };
+enum class Op { Move, Raw, Down, Up, Key, Type, Screenshot, DumpScreen, DumpBuffer, DumpPicture, DumpDac, State, Beeps, Fault, Drop };
 
 struct Command {
   Op op = Op::Key;
@@ -26,7 +26,7 @@ struct Command {
   int a = 0;
   int b = 0;
   bool persist = false;  // of `fault`
-  std::string text;  // file name, or the keys of `type` as character codes
+  std::string text;  // file name (a dropped one too), or the keys of `type` as character codes
   int line = 0;      // its line in the script, for reports
 };
 
@@ -170,6 +170,18 @@ bool ParseLine(const std::string& line, Command& command, long& waitMs, std::str
       return false;
     }
     command.op = Op::Type;
+    command.text = line.substr(start + 1);
+    return true;
+  }
+  if (op == "drop") {
+    // drop FILE: the file (a host path, the rest of the line after one
+    // blank) dropped on the window.
+    const size_t start = line.find("drop") + 4;
+    if (start + 1 >= line.size() || (line[start] != ' ' && line[start] != '\t')) {
+      why = "drop needs a file";
+      return false;
+    }
+    command.op = Op::Drop;
     command.text = line.substr(start + 1);
     return true;
   }
@@ -346,6 +358,7 @@ void Execute(const Command& command) {
     case Op::Fault:
       DosArmFault(DosFaultPlan{static_cast<uint32_t>(command.a), command.b, command.persist, ""});
       break;
+    case Op::Drop: HostDropFile(command.text); break;
   }
 }
 

@@ -569,6 +569,15 @@ void HandleEvent(const SDL_Event& event) {
     case SDL_RENDER_TARGETS_RESET:
       repaintNeeded = true;
       break;
+    // A file dropped on the window: its path is queued for the program's
+    // main loop, which opens it at its next pass.
+    case SDL_DROPFILE:
+      if (event.drop.file) {
+        HostDropFile(event.drop.file);
+        RunRecorder.Drop(event.drop.file);
+        SDL_free(event.drop.file);
+      }
+      break;
     default:
       break;
   }

@@ -175,6 +175,16 @@ int ReadPicture(char type, const std::string& name, uint8_t pcxMode) {
 
 bool Readable(char type) { return type == 'D' || type == 'P' || type == 'K' || (type == 'N' && PngPictures()); }
 
+// A palette file's name: the extension PAL or KRN, in any case.
+bool IsPaletteFileName(const std::string& name) {
+  const std::string own = OwnName(name);
+  if (own.size() < 4 || own[own.size() - 4] != '.') return false;
+  std::string extension;
+  for (size_t i = own.size() - 3; i < own.size(); ++i)
+    extension += static_cast<char>(std::toupper(static_cast<unsigned char>(own[i])));
+  return extension == "PAL" || extension == "KRN";
+}
+
 // The picture written under `name` by its type. A name of another type (a
 // PCX picture among them, which is read only) writes nothing and says so.
 // Where pictures keep their palette, the PAL beside is written with it
@@ -301,38 +311,41 @@ void NewPicture() {
   RedrawScreen();
 }
 
+void LoadPictureNamed(const std::string& name, const std::string& title) {
+  const char type = PictureType(name);
+  const int result = Readable(type) ? ReadPicture(type, name, 1) : DosError::None;
+  // A load that fails changes nothing: its box is shown in the
+  // interface's palette, as the dialog was, then the palette from before
+  // the dialog comes back.
+  if (!Readable(type)) {
+    MessageBox("Can't load " + ShortName(name), Reason(NotAPictureType), BoxColour);
+    SetPalette(paletteBefore);
+  } else if (result != DosError::None) {
+    FailureBox("Can't load ", name, result);
+    SetPalette(paletteBefore);
+  } else {
+    PrevFileName = PicFileName;
+    PicWindows[1].ScrollX = 0;
+    PicWindows[1].ScrollY = 0;
+    PicFileName = name;
+    PicFileHolds = 1;
+    PicWindows[1].Title = title;
+    DropSelection();
+    // The picture is in; a palette beside it that cannot be read leaves
+    // it in the interface palette, and says so.
+    if (KeepsPaletteBeside(type)) {
+      const int palette = LoadPaletteBeside(name);
+      if (palette != DosError::None) FailureBox("Can't load ", PaletteBeside(name), palette);
+    }
+  }
+}
+
 void LoadPicture() {
   KeepPalette();
   FadeInTo(UiPalette, 20);
   FileDialog(DialogLoadPicture);
   if (DialogFileName != "EXIT") {
-    const std::string name = CurrentDir + DialogFileName;
-    const char type = PictureType(name);
-    const int result = Readable(type) ? ReadPicture(type, name, 1) : DosError::None;
-    // A load that fails changes nothing: its box is shown in the
-    // interface's palette, as the dialog was, then the palette from before
-    // the dialog comes back.
-    if (!Readable(type)) {
-      MessageBox("Can't load " + ShortName(name), Reason(NotAPictureType), BoxColour);
-      SetPalette(paletteBefore);
-    } else if (result != DosError::None) {
-      FailureBox("Can't load ", name, result);
-      SetPalette(paletteBefore);
-    } else {
-      PrevFileName = PicFileName;
-      PicWindows[1].ScrollX = 0;
-      PicWindows[1].ScrollY = 0;
-      PicFileName = name;
-      PicFileHolds = 1;
-      PicWindows[1].Title = DialogFileName;
-      DropSelection();
-      // The picture is in; a palette beside it that cannot be read leaves
-      // it in the interface palette, and says so.
-      if (KeepsPaletteBeside(type)) {
-        const int palette = LoadPaletteBeside(name);
-        if (palette != DosError::None) FailureBox("Can't load ", PaletteBeside(name), palette);
-      }
-    }
+    LoadPictureNamed(CurrentDir + DialogFileName, DialogFileName);
   } else {
     DialogFileName = "*.*";
     if (PictureType(PicFileName) == 'P')
@@ -427,6 +440,23 @@ int MatchPalette(const std::string& name) {
 void ColorMatchPalette() { PaletteCommand(DialogLoadPalette, "Can't load ", MatchPalette); }
 
 void SavePaletteFile() { PaletteCommand(DialogSavePalette, "Can't save ", SavePalReplacing); }
+
+void OpenDroppedFile() {
+  std::string name;
+  if (!TakeDroppedFile(name)) return;
+  if (IsPaletteFileName(name)) {
+    // As "[" loads the file chosen in its dialog: one undo step.
+    const int result = LoadPaletteStep(name);
+    if (result != DosError::None) FailureBox("Can't load ", name, result);
+  } else {
+    // As F2 opens the file chosen in its dialog, the dialog's fade
+    // included; a name of no picture type is refused there.
+    KeepPalette();
+    FadeInTo(UiPalette, 20);
+    LoadPictureNamed(name, OwnName(name));
+  }
+  RedrawScreen();
+}
 
 int LoadCommandLinePicture() {
   commandLinePaletteFailure = DosError::None;

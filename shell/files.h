@@ -18,6 +18,11 @@ extern uint8_t PicFileHolds;
 
 void NewPicture();       // F1
 void LoadPicture();      // F2
+// F2's load once its dialog has given the name: the picture file `name` in
+// place of the current picture, window 1 titled `title`; a name of no
+// picture type, or a file that cannot be read, gives a box and changes
+// nothing (the palette from before F2 comes back).
+void LoadPictureNamed(const std::string& name, const std::string& title);
 void SavePicture();      // F3
 // F4: the picture saved under its own name without the dialog, asking
 // first when that file is there but does not hold the picture; the save
@@ -30,6 +35,11 @@ void LoadPaletteFile();  // "["
 // whole picture takes the nearest colours in it (one undo step).
 void ColorMatchPalette();
 void SavePaletteFile();  // "]"
+
+// A file dropped on the window or the page, when one waits: a palette file
+// (PAL or KRN) loaded as "[" loads it, anything else opened as F2 opens a
+// picture, with a box when it cannot be.
+void OpenDroppedFile();
 
 // The picture named on the command line, read at start-up (a PCX picture's
 // pixels only). 0, or what failed, for the box after the start screen.

@@ -303,6 +303,7 @@ void MainLoopPass() {
     ExtKeyFlag = 0;
     RunKeyStage(KeyStage::Extended);
   }
+  if (OpensDroppedFiles()) OpenDroppedFile();
 
   // The shape being dragged is drawn last, over whatever the keys redrew, and
   // Esc cancels it before it can ask the exit question.

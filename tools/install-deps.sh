@@ -11,7 +11,8 @@ set -euo pipefail
 run_packages=(cmake g++ gcc make pkg-config libsdl2-dev libx11-dev libpng-dev)
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool imagemagick netpbm python3-pil x11-utils openbox
                clang libclang-rt-14-dev llvm-14
-               desktop-file-utils man-db groff-base libxml2-utils shared-mime-info dpkg-dev)
+               desktop-file-utils man-db groff-base libxml2-utils shared-mime-info dpkg-dev
+               python3-gi gir1.2-glib-2.0)
 web_packages=(emscripten)
 # The browser tests: headless Chromium, and node with npm for their driver.
 browser_packages=(emscripten chromium nodejs)

@@ -615,6 +615,26 @@ var Pelmora = (function () {
     canvas.focus();
   });
 
+  // ------------------------------------------------------------ files dropped on the canvas
+
+  // A file dropped on the canvas is copied into the program's current folder
+  // of C: first, then handed to the program, which opens it at its next pass
+  // as it opens a file dropped on its window. Of several files, the first.
+  canvas.addEventListener("dragover", function (event) {
+    event.preventDefault();
+    if (event.dataTransfer) event.dataTransfer.dropEffect = "copy";
+  });
+  canvas.addEventListener("drop", async function (event) {
+    event.preventDefault();
+    const file = event.dataTransfer && event.dataTransfer.files[0];
+    if (!file || !self.ready || self.exitCode !== undefined) return;
+    const path = currentFolder() + "/" + file.name.replace(/[\/\\]/g, "_");
+    FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+    listFiles();
+    Module.ccall("PelmoraFileDropped", null, ["string"], [path]);
+    canvas.focus();
+  });
+
   // A file of C: as bytes, for whoever drives the page (the tests).
   self.readFile = function (name) {
     return Array.from(FS.readFile(absolute(name)));

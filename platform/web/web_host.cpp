@@ -389,3 +389,9 @@ void CloseWindowHost() {
 }
 
 void WebProgramEnded(int exitCode) { PageProgramEnded(exitCode); }
+
+// A file dropped on the canvas, by its path in C: once the page has copied
+// it there: queued for the program's next pass, as the window's drop is.
+extern "C" EMSCRIPTEN_KEEPALIVE void PelmoraFileDropped(const char* path) {
+  if (path) HostDropFile(path);
+}

@@ -743,8 +743,304 @@ TEST_F(ConvertTest, HelpAndVersion) {
   EXPECT_EQ(version.out, "Pelmora Studio R2 version 4.01\n");
   const RunResult help = RunConvert({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* part : {"Usage: pelmora-convert [--palette FILE] IN OUT", "--to FORMAT", "64", "converted N of M"})
+  for (const char* part : {"Usage: pelmora-convert [--palette FILE] IN OUT", "--to FORMAT", "64", "converted N of M",
+                           "--thumbnail SIZE IN OUT", "nearest neighbour"})
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
+}
+
+
+// ---------------------------------------------------------------- the palette beside a picture
+
+// A 256-colour PCX file of width by height pixels: `indices` run-length
+// encoded a byte at a time (a run of one for a value of 192 or more), then
+// the palette trailer of `palette` (768 bytes, 0 to 255).
+Bytes PcxBytes(int width, int height, const Bytes& indices, const Bytes& palette) {
+  Bytes pcx(128, 0);
+  pcx[0] = 10;
+  pcx[1] = 5;
+  pcx[2] = 1;
+  pcx[3] = 8;
+  pcx[8] = static_cast<uint8_t>(width - 1);
+  pcx[9] = static_cast<uint8_t>((width - 1) >> 8);
+  pcx[10] = static_cast<uint8_t>(height - 1);
+  pcx[11] = static_cast<uint8_t>((height - 1) >> 8);
+  pcx[65] = 1;
+  pcx[66] = static_cast<uint8_t>(width);
+  pcx[67] = static_cast<uint8_t>(width >> 8);
+  for (uint8_t v : indices) {
+    if (v >= 192) pcx.push_back(0xC1);
+    pcx.push_back(v);
+  }
+  pcx.push_back(12);
+  pcx.insert(pcx.end(), palette.begin(), palette.end());
+  return pcx;
+}
+
+// An 8-bit palette whose first entries are these and whose others are 0.
+Bytes EightBitPalette(const Bytes& first) {
+  Bytes palette(768, 0);
+  std::copy(first.begin(), first.end(), palette.begin());
+  return palette;
+}
+
+TEST_F(ConvertTest, ADpcOrKrxTakesThePalBesideItOfTheSameCase) {
+  NEED_TOOLS();
+  const Bytes pal = TestPal();
+  Bytes other(768);
+  for (size_t i = 0; i < 768; ++i) other[i] = static_cast<uint8_t>(63 - pal[i]);
+  const Bytes dpc = DpcBytes(1, 0, Words({1, 2}));
+  const Bytes krx = {2, 0, 1, 1, 2};
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, Bytes>> files;
+    std::vector<std::string> args;
+    Bytes expected;  // the PNG's palette
+  };
+  const std::vector<Case> cases = {
+      {"upper case", {{"A.DPC", dpc}, {"A.PAL", pal}}, {"A.DPC", "OUT.PNG"}, WidenedPalette(pal)},
+      {"lower case", {{"a.dpc", dpc}, {"a.pal", pal}}, {"a.dpc", "OUT.PNG"}, WidenedPalette(pal)},
+      {"a KRX", {{"K.KRX", krx}, {"K.PAL", pal}}, {"K.KRX", "OUT.PNG"}, WidenedPalette(pal)},
+      {"in a folder", {{"sub/A.DPC", dpc}, {"sub/A.PAL", pal}, {"A.PAL", other}}, {"sub/A.DPC", "OUT.PNG"},
+       WidenedPalette(pal)},
+      {"the other case is not beside it", {{"A.DPC", dpc}, {"a.pal", pal}}, {"A.DPC", "OUT.PNG"},
+       WidenedPalette(InterfacePalette())},
+      {"another name is not beside it", {{"A.DPC", dpc}, {"B.PAL", pal}}, {"A.DPC", "OUT.PNG"},
+       WidenedPalette(InterfacePalette())},
+      {"--palette comes first", {{"A.DPC", dpc}, {"A.PAL", pal}, {"O.PAL", other}},
+       {"A.DPC", "OUT.PNG", "--palette", "O.PAL"}, WidenedPalette(other)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir each;
+    fs::create_directory("sub");
+    for (const auto& [name, bytes] : c.files) WriteFileBytes(name, bytes);
+    ASSERT_TRUE(Converted(RunConvert(c.args)));
+    EXPECT_EQ(PillowReads("OUT.PNG").palette, c.expected);
+  }
+  // A PAL beside it that cannot be read refuses the picture; given
+  // --palette, it is not read.
+  WriteFileBytes("A.DPC", dpc);
+  WriteFileBytes("A.PAL", Bytes(700, 1));
+  const RunResult r = RunConvert({"A.DPC", "OUT.PNG"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("A.DPC: cannot read the palette beside it, A.PAL: shorter than a palette's 768 bytes"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(FileExists("OUT.PNG"));
+  WriteFileBytes("O.PAL", other);
+  EXPECT_TRUE(Converted(RunConvert({"A.DPC", "OUT.PNG", "--palette", "O.PAL"})));
+}
+
+TEST_F(ConvertTest, ADpcOrKrxOutputGetsThePalOfItsPictureBesideIt) {
+  // A 3 by 1 PCX whose palette has low bits set: the PAL holds the top six.
+  const Bytes pcxPalette = EightBitPalette({0, 0, 0, 255, 3, 130, 8, 9, 10, 252, 253, 254});
+  const Bytes sixBit = [] {
+    Bytes b(768, 0);
+    const Bytes top = {0, 0, 0, 63, 0, 32, 2, 2, 2, 63, 63, 63};
+    std::copy(top.begin(), top.end(), b.begin());
+    return b;
+  }();
+  WriteFileBytes("IN.PCX", PcxBytes(3, 1, {1, 2, 3}, pcxPalette));
+  WriteFileBytes("low.pcx", PcxBytes(3, 1, {1, 2, 3}, pcxPalette));
+  const Bytes pal = TestPal();
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* written;  // the picture
+    Bytes picture;
+    const char* beside;   // its PAL
+    Bytes palette;
+  };
+  const std::vector<Case> cases = {
+      {"a PCX's own, to DPC", {"IN.PCX", "OUT.DPC"}, "OUT.DPC", DpcBytes(2, 0, Words({1, 2, 3})), "OUT.PAL", sixBit},
+      {"a PCX's own, to KRX", {"IN.PCX", "OUT.KRX"}, "OUT.KRX", Bytes{3, 0, 1, 1, 2, 3}, "OUT.PAL", sixBit},
+      {"lower case", {"low.pcx", "out.krx"}, "out.krx", Bytes{3, 0, 1, 1, 2, 3}, "out.pal", sixBit},
+      {"--palette", {"IN.PCX", "P.DPC", "--palette", "A.PAL"}, "P.DPC", DpcBytes(2, 0, Words({1, 2, 3})), "P.PAL",
+       pal},
+      {"beside a DPC to beside a KRX", {"B.DPC", "C.KRX"}, "C.KRX", Bytes{2, 0, 1, 5, 6}, "C.PAL", pal},
+      {"--to, in the case of the output", {"--to", "dpc", "low.pcx"}, "low.dpc", DpcBytes(2, 0, Words({1, 2, 3})),
+       "low.pal", sixBit},
+  };
+  WriteFileBytes("A.PAL", pal);
+  WriteFileBytes("B.DPC", DpcBytes(1, 0, Words({5, 6})));
+  WriteFileBytes("B.PAL", pal);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Converted(RunConvert(c.args)));
+    EXPECT_EQ(ReadFileBytes(c.written), c.picture);
+    EXPECT_EQ(ReadFileBytes(c.beside), c.palette);
+  }
+  // A DPC or KRX in the interface palette needs no PAL: none is written.
+  WriteFileBytes("N.DPC", DpcBytes(1, 0, Words({5, 6})));
+  std::set<std::string> before = FolderEntries();
+  ASSERT_TRUE(Converted(RunConvert({"N.DPC", "M.KRX"})));
+  before.insert("M.KRX");
+  EXPECT_EQ(FolderEntries(), before);
+  EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
+}
+
+TEST_F(ConvertTest, ThePalBesideAnOutputThatHoldsItAlreadyIsLeftAlone) {
+  // Converted beside itself, a picture's own read-only PAL is not written.
+  fs::create_directory("ro");
+  WriteFileBytes("ro/A.DPC", DpcBytes(1, 0, Words({5, 6})));
+  WriteFileBytes("ro/A.PAL", TestPal());
+  fs::permissions(".", fs::perms(0755));
+  fs::permissions("ro/A.PAL", fs::perms(0444));
+  fs::permissions("ro", fs::perms(0777));
+  EXPECT_TRUE(Converted(RunConvert({"--to", "krx", "ro/A.DPC"}, {true, ""})));
+  EXPECT_EQ(ReadFileBytes("ro/A.KRX"), Bytes({2, 0, 1, 5, 6}));
+  EXPECT_EQ(ReadFileBytes("ro/A.PAL"), TestPal());
+  // A PAL of other colours there that may not be written fails the run,
+  // naming it; the picture has been written.
+  fs::permissions("ro/A.PAL", fs::perms(0644));
+  WriteFileBytes("ro/B.PCX", PcxBytes(2, 1, {7, 8}, EightBitPalette({4, 8, 12})));
+  WriteFileBytes("ro/B.PAL", Bytes(768, 9));
+  fs::permissions("ro/B.PAL", fs::perms(0444));
+  const RunResult r = RunConvert({"ro/B.PCX", "ro/B.DPC"}, {true, ""});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("ro/B.PAL: cannot write the palette beside ro/B.DPC: access denied"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(ReadFileBytes("ro/B.DPC"), DpcBytes(1, 0, Words({7, 8})));
+  EXPECT_EQ(ReadFileBytes("ro/B.PAL"), Bytes(768, 9));
+  EXPECT_FALSE(FileExists("ro/PELMSAVE.TMP"));
+}
+
+// ---------------------------------------------------------------- thumbnails
+
+struct Pixel {
+  int x, y;
+  int index;
+};
+
+// What a thumbnail must be: its size, some pixels' indices, and its
+// palette.
+struct ThumbCase {
+  const char* name;
+  std::vector<std::pair<std::string, Bytes>> files;
+  std::string size, input;
+  int width, height;
+  std::vector<Pixel> pixels;
+  Bytes palette;  // 768 bytes, 8 bits a component
+};
+
+// A picture's pixels, row after row: (x, y) is (x + 3 y) % 256.
+Bytes Diagonals(int width, int height) {
+  Bytes v;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) v.push_back(static_cast<uint8_t>((x + 3 * y) % 256));
+  return v;
+}
+
+TEST_F(ConvertTest, AThumbnailIsAScaledDownIndexedPngInThePicturesPalette) {
+  NEED_TOOLS();
+  const Bytes pal = TestPal();
+  // 8 by 4, pixel (x, y) = x + 10 y.
+  Bytes small;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) small.push_back(static_cast<uint8_t>(x + 10 * y));
+  const Bytes dpc8x4 = DpcBytes(7, 3, Words(small));
+  // 10 by 200 as a KRX, pixel (x, y) = (20 x + y) % 256.
+  Bytes tall = {10, 0, 200};
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 10; ++x) tall.push_back(static_cast<uint8_t>((20 * x + y) % 256));
+  const Bytes pcxPalette = EightBitPalette({0, 0, 0, 255, 3, 130, 8, 9, 10, 252, 253, 254});
+  const Bytes interface = WidenedPalette(InterfacePalette());
+
+  const std::vector<ThumbCase> cases = {
+      {"a DPC halved", {{"A.DPC", dpc8x4}}, "4", "A.DPC", 4, 2,
+       {{0, 0, 11}, {1, 0, 13}, {2, 0, 15}, {3, 0, 17}, {0, 1, 31}, {3, 1, 37}}, interface},
+      {"a DPC to one pixel", {{"A.DPC", dpc8x4}}, "1", "A.DPC", 1, 1, {{0, 0, 24}}, interface},
+      {"a DPC with its PAL", {{"A.DPC", dpc8x4}, {"A.PAL", pal}}, "4", "A.DPC", 4, 2, {{0, 0, 11}, {3, 1, 37}},
+       WidenedPalette(pal)},
+      {"a small DPC is never scaled up", {{"a.dpc", dpc8x4}, {"a.pal", pal}}, "256", "a.dpc", 8, 4,
+       {{0, 0, 0}, {7, 0, 7}, {0, 3, 30}, {7, 3, 37}}, WidenedPalette(pal)},
+      {"the largest DPC at 128", {{"B.DPC", DpcBytes(319, 199, Words(Diagonals(320, 200)))}}, "128", "B.DPC", 128,
+       80, {{0, 0, 4}, {1, 0, 6}, {0, 1, 10}, {64, 40, 208}, {127, 79, 144}}, interface},
+      {"the largest DPC at 256", {{"B.DPC", DpcBytes(319, 199, Words(Diagonals(320, 200)))}}, "256", "B.DPC", 256,
+       160, {{0, 0, 0}, {1, 0, 1}, {3, 0, 4}, {4, 0, 5}, {255, 159, 148}}, interface},
+      {"a tall KRX", {{"T.KRX", tall}}, "50", "T.KRX", 3, 50, {{0, 0, 22}, {1, 0, 102}, {2, 49, 102}}, interface},
+      {"a KRX with its PAL", {{"T.KRX", tall}, {"T.PAL", pal}}, "50", "T.KRX", 3, 50, {{0, 0, 22}},
+       WidenedPalette(pal)},
+      {"a PCX in its own palette", {{"P.PCX", PcxBytes(4, 2, {1, 2, 3, 0, 3, 2, 1, 0}, pcxPalette)}}, "2", "P.PCX",
+       2, 1, {{0, 0, 2}, {1, 0, 0}}, pcxPalette},
+      {"a PCX beside a PAL keeps its own", {{"P.PCX", PcxBytes(2, 1, {1, 2}, pcxPalette)}, {"P.PAL", pal}}, "96",
+       "P.PCX", 2, 1, {{0, 0, 1}, {1, 0, 2}}, pcxPalette},
+  };
+  for (const ThumbCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir each;
+    for (const auto& [name, bytes] : c.files) WriteFileBytes(name, bytes);
+    ASSERT_TRUE(Converted(RunConvert({"--thumbnail", c.size, c.input, "thumb.png"})));
+    const Seen png = PillowReads("thumb.png");
+    ASSERT_EQ(png.what, SizeText(c.width, c.height));
+    for (const Pixel& p : c.pixels)
+      EXPECT_EQ(png.indices[static_cast<size_t>(p.y * c.width + p.x)], p.index) << "at " << p.x << ", " << p.y;
+    EXPECT_EQ(png.palette, c.palette);
+    const std::set<std::string> expected = [&] {
+      std::set<std::string> names = {"thumb.png"};
+      for (const auto& f : c.files) names.insert(f.first);
+      return names;
+    }();
+    EXPECT_EQ(FolderEntries(), expected) << "a scratch file or a PAL was left behind";
+  }
+  // The colours as a file manager shows them: pixel (1, 0) of the PCX's
+  // thumbnail is entry 0, pixel (0, 0) entry 2.
+  WriteFileBytes("P.PCX", PcxBytes(4, 2, {1, 2, 3, 0, 3, 2, 1, 0}, pcxPalette));
+  ASSERT_TRUE(Converted(RunConvert({"--thumbnail=2", "P.PCX", "T.PNG"})));
+  EXPECT_EQ(PillowReads("T.PNG").rgb, Bytes({8, 9, 10, 0, 0, 0}));
+}
+
+TEST_F(ConvertTest, AThumbnailThatCannotBeMadeLeavesTheOutputAsItWas) {
+  WriteFileBytes("A.DPC", DpcBytes(7, 3, Words(Ramp(32))));
+  WriteFileBytes("CUT.DPC", Bytes{9, 0, 9, 0, 1});
+  WriteFileBytes("NOTE.TXT", Bytes{'h', 'i'});
+  WriteFileBytes("BAD.KRX", Bytes{3, 0, 2, 1});
+  WriteFileBytes("S.DPC", DpcBytes(0, 0, Words({3})));
+  WriteFileBytes("S.PAL", Bytes(100, 1));
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {{"--thumbnail", "64", "MISSING.DPC", "out.png"}, 1, "MISSING.DPC: cannot read it: file not found"},
+      {{"--thumbnail", "64", "CUT.DPC", "out.png"}, 1, "CUT.DPC: cannot read it"},
+      {{"--thumbnail", "64", "BAD.KRX", "out.png"}, 1, "BAD.KRX: not a KRX picture"},
+      {{"--thumbnail", "64", "NOTE.TXT", "out.png"}, 1, "NOTE.TXT: not a picture"},
+      {{"--thumbnail", "64", "S.DPC", "out.png"}, 1, "S.DPC: cannot read the palette beside it, S.PAL"},
+      {{"--thumbnail", "64", "A.DPC", "nofolder/out.png"}, 1, "nofolder/out.png: cannot write it: path not found"},
+      {{"--thumbnail", "0", "A.DPC", "out.png"}, 64, "--thumbnail needs a size of 1 to 99999 pixels, not 0"},
+      {{"--thumbnail", "-4", "A.DPC", "out.png"}, 64, "--thumbnail needs a size"},
+      {{"--thumbnail", "12px", "A.DPC", "out.png"}, 64, "--thumbnail needs a size"},
+      {{"--thumbnail", "64", "A.DPC"}, 64, "--thumbnail needs SIZE, IN and OUT"},
+      {{"--thumbnail", "64", "A.DPC", "out.png", "--palette", "S.PAL"}, 64, "--thumbnail takes neither"},
+      {{"--thumbnail"}, 64, "--thumbnail needs a value"},
+  };
+  // A file manager makes the output file, empty, before it asks.
+  WriteFileBytes("out.png", {});
+  const std::set<std::string> before = FolderEntries();
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    const RunResult r = RunConvert(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(FolderEntries(), before);
+    EXPECT_EQ(ReadFileBytes("out.png"), Bytes{});
+  }
+  // A write that fails part-way leaves it as it was too.
+  WriteFileBytes("BIG.DPC", DpcBytes(319, 199, Words(Ramp(64000))));
+  const RunResult r = RunConvert({"--thumbnail", "320", "BIG.DPC", "out.png"}, {false, "", 512});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("out.png: cannot write it: disk write error"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFileBytes("out.png"), Bytes{});
+  EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
+  // And the same over the empty file works.
+  EXPECT_TRUE(Converted(RunConvert({"--thumbnail", "64", "A.DPC", "out.png"})));
+  EXPECT_GT(ReadFileBytes("out.png").size(), 8u);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ for file in "$BUILD"/data/*; do
   cmp -s "$file" "$PREFIX/share/pelmora/$(basename "$file")" || fail "share/pelmora/$(basename "$file") differs"
 done
 for file in share/applications/pelmora.desktop share/man/man1/pelmora.1 share/man/man1/pelmora-convert.1 \
-  share/mime/packages/pelmora.xml share/icons/hicolor/scalable/apps/pelmora.svg; do
+  share/mime/packages/pelmora.xml share/icons/hicolor/scalable/apps/pelmora.svg share/thumbnailers/pelmora.thumbnailer; do
   [ -s "$PREFIX/$file" ] || fail "no $file"
 done
 ok
@@ -141,6 +141,103 @@ for type in "${TYPES[@]}"; do
 done
 ok
 
+# ---------------------------------------------------------------- the thumbnailer
+
+if [ "$HAS_CONVERTER" = 1 ]; then
+  CURRENT_CASE="the thumbnailer is read as a file manager reads it, for every picture type"
+  # desktop-file-validate knows only desktop entries, not this group; the
+  # file is read with GLib's key-file reader, as the thumbnail factories of
+  # the desktops read it.
+  THUMBNAILER="$PREFIX/share/thumbnailers/pelmora.thumbnailer"
+  /usr/bin/python3 -c 'from gi.repository import GLib' 2>/dev/null || fail "python3 has no GLib (Debian: python3-gi)"
+  /usr/bin/python3 - "$THUMBNAILER" >"$WORK/thumbnailer.txt" 2>&1 <<'PY' || fail "the thumbnailer cannot be read: $(cat "$WORK/thumbnailer.txt")"
+import sys
+from gi.repository import GLib
+key = GLib.KeyFile()
+key.load_from_file(sys.argv[1], GLib.KeyFileFlags.NONE)
+if key.get_groups()[0] != ['Thumbnailer Entry']:
+    sys.exit('groups %s' % key.get_groups()[0])
+print('TryExec=' + key.get_string('Thumbnailer Entry', 'TryExec'))
+print('Exec=' + key.get_string('Thumbnailer Entry', 'Exec'))
+print('MimeType=' + ';'.join(key.get_string_list('Thumbnailer Entry', 'MimeType')))
+PY
+  thumb() { sed -n "s/^$1=//p" "$WORK/thumbnailer.txt"; }
+  [ "$(thumb TryExec)" = pelmora-convert ] && [ -x "$PREFIX/bin/pelmora-convert" ] || fail "TryExec is \"$(thumb TryExec)\""
+  [ "$(thumb Exec)" = "pelmora-convert --thumbnail %s %i %o" ] || fail "Exec is \"$(thumb Exec)\""
+  # Every type of the installed picture types, and PCX's.
+  want=$( (sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$PREFIX/share/mime/packages/pelmora.xml"; echo image/vnd.zbrush.pcx) | sort)
+  [ "$(thumb MimeType | tr ';' '\n' | sort)" = "$want" ] || fail "MimeType is \"$(thumb MimeType)\", not the picture types"
+
+  # The command line as a file manager makes it: each of %s, %i and %o
+  # replaced by its value quoted for the shell, run through sh.
+  quoted() { printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"; }
+  run_thumbnailer() {
+    local command
+    command=$(thumb Exec)
+    command=${command//%s/$1}
+    command=${command//%i/$(quoted "$2")}
+    command=${command//%o/$(quoted "$3")}
+    (cd / && PATH="$PREFIX/bin:/usr/bin:/bin" sh -c "$command" >"$WORK/thumb.out" 2>"$WORK/thumb.err")
+  }
+  # The colour of pixel (X, Y) of a PNG, as "R,G,B" of 0 to 255.
+  colour_at() {
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+  }
+  THUMBS="$WORK/Thumbs of Tom's"
+  mkdir -p "$THUMBS"
+  # An 8 by 4 DPC, pixel (x, y) = x + 10 y, with its PAL: entry 11 red, 13
+  # green, 37 blue, 31 (16, 32, 48); the others black.
+  python3 - "$THUMBS" <<'PY' || fail "cannot write the thumbnailer's pictures"
+import struct, sys
+folder = sys.argv[1]
+open(folder + '/cat.dpc', 'wb').write(struct.pack('<hh', 7, 3) + b''.join(struct.pack('<H', x + 10 * y) for y in range(4) for x in range(8)))
+pal = bytearray(768)
+for i, rgb in {11: (63, 0, 0), 13: (0, 63, 0), 37: (0, 0, 63), 31: (16, 32, 48)}.items():
+    pal[3 * i:3 * i + 3] = bytes(rgb)
+open(folder + '/cat.pal', 'wb').write(pal)
+# A 6 by 2 KRX without a PAL: the top row 176, the bottom row 107.
+open(folder + '/DOG.KRX', 'wb').write(bytes([6, 0, 2] + [176] * 6 + [107] * 6))
+# A 4 by 2 PCX: indices 1 2 3 0 / 3 2 1 0, its palette 0 black,
+# 1 (255, 3, 130), 2 (8, 9, 10), 3 (252, 253, 254).
+head = bytearray(128)
+head[0:4] = bytes([10, 5, 1, 8])
+head[8:12] = struct.pack('<HH', 3, 1)
+head[65] = 1
+head[66:68] = struct.pack('<H', 4)
+palette = bytes([0, 0, 0, 255, 3, 130, 8, 9, 10, 252, 253, 254]) + bytes(768 - 12)
+open(folder + '/BIRD.PCX', 'wb').write(bytes(head) + bytes([1, 2, 3, 0, 3, 2, 1, 0, 12]) + palette)
+open(folder + '/CUT.DPC', 'wb').write(bytes([9, 0, 9, 0, 1]))
+PY
+  check_thumbnail() {
+    local input=$1 size=$2 geometry=$3
+    shift 3
+    local out="$WORK/thumb.png"
+    rm -f "$out"
+    run_thumbnailer "$size" "$THUMBS/$input" "$out" || fail "$input: the thumbnailer failed: $(cat "$WORK/thumb.err")"
+    [ ! -s "$WORK/thumb.out" ] && [ ! -s "$WORK/thumb.err" ] || fail "$input: the thumbnailer wrote $(cat "$WORK/thumb.out" "$WORK/thumb.err")"
+    [ "$(identify -format '%m %wx%h' "$out")" = "PNG $geometry" ] ||
+      fail "$input at $size: the thumbnail is $(identify -format '%m %wx%h' "$out"), not $geometry"
+    while [ $# -gt 0 ]; do
+      got=$(colour_at "$out" "$1" "$2")
+      [ "$got" = "$3" ] || fail "$input at $size: pixel ($1, $2) is ($got), not ($3)"
+      shift 3
+    done
+  }
+  check_thumbnail cat.dpc 4 4x2 0 0 255,0,0 1 0 0,255,0 3 1 0,0,255 0 1 65,130,195 2 0 0,0,0
+  check_thumbnail cat.dpc 128 8x4 1 1 255,0,0 7 3 0,0,255 0 0 0,0,0
+  # Entry 107 of the interface palette is the desktop's colour.
+  check_thumbnail DOG.KRX 3 3x1 0 0 0,77,85 2 0 0,77,85
+  check_thumbnail BIRD.PCX 2 2x1 0 0 8,9,10 1 0 0,0,0
+  check_thumbnail BIRD.PCX 256 4x2 0 0 255,3,130 3 0 0,0,0 0 1 252,253,254
+  # A damaged picture: a nonzero exit, a message, and the file manager's
+  # empty output file as it was.
+  : >"$WORK/thumb.png"
+  run_thumbnailer 128 "$THUMBS/CUT.DPC" "$WORK/thumb.png" && fail "a damaged DPC gave a thumbnail"
+  grep -q "CUT.DPC" "$WORK/thumb.err" || fail "the thumbnailer's refusal does not name the file: $(cat "$WORK/thumb.err")"
+  [ ! -s "$WORK/thumb.png" ] || fail "a damaged DPC left a thumbnail"
+  ok
+fi
+
 # ---------------------------------------------------------------- man pages
 
 CURRENT_CASE="both man pages render without warnings and man finds them under the prefix"
@@ -162,6 +259,10 @@ MANWIDTH=200 man -l "$PREFIX/share/man/man1/pelmora.1" 2>/dev/null >"$WORK/pelmo
 while read -r option; do
   grep -q -- "^ *$option\b" "$WORK/pelmora.txt" || fail "the man page does not describe $option"
 done <"$WORK/options.txt"
+# The converter's page describes its thumbnails.
+MANWIDTH=200 man -l "$PREFIX/share/man/man1/pelmora-convert.1" 2>/dev/null >"$WORK/pelmora-convert.txt"
+grep -q -- "^ *--thumbnail SIZE$" "$WORK/pelmora-convert.txt" || fail "pelmora-convert.1 does not describe --thumbnail"
+grep -q -- "^ *pelmora-convert --thumbnail SIZE IN OUT$" "$WORK/pelmora-convert.txt" || fail "pelmora-convert.1's synopsis has no --thumbnail"
 for section in SYNOPSIS OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS"; do
   grep -q "^$section" "$WORK/pelmora.txt" || fail "pelmora.1 has no $section section"
 done
