@@ -255,6 +255,8 @@ void HelpWindow(uint8_t page) {
     wasDown = down;
     if (closing) {
       if (!down && !MouseRightDown()) break;
+      // The keys typed until the closing click's button comes up go nowhere.
+      while (KeyPressed()) ReadKey();
       continue;
     }
 

@@ -125,6 +125,10 @@ void Present() {
   CopyBuffer(ScreenBuffer, VideoMemory, 0);
 }
 
+void DropWaitingKeys() {
+  while (KeyPressed()) ReadKey();
+}
+
 uint16_t ButtonsDown() { return static_cast<uint16_t>(MouseLeftDown() | MouseRightDown()); }
 
 // The pressed button of a click that ends the window, drawn sunken until
@@ -386,6 +390,9 @@ bool RunPalEditor(uint8_t entry) {
       Mouse(buttons, PalEditor.end == PalEnd::Open ? pressed : 0);
     }
     if (PalEditor.end != PalEnd::Open && buttons == 0) break;
+    // Closed, but a button is still down: the keys typed until it comes up
+    // are the closing click's, and go nowhere.
+    if (PalEditor.end != PalEnd::Open) DropWaitingKeys();
     DrawPalEditor(ScreenBuffer);
   }
   pressedButton = PalHit::None;

@@ -170,6 +170,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       info.st_size != 4 + 2 * static_cast<off_t>(loadedWidth) * static_cast<off_t>(loadedHeight))
     FuzzFail("the DPC written is not of the picture's size");
   Remove("OUT.DPC");
-  if (!OtherFiles().empty()) FuzzFail("a conversion left a file besides its output");
+  // Beside it the palette file of the picture's palette (none when that is
+  // the interface palette): a whole palette of 256 entries.
+  if (stat((FuzzFolder + "/OUT.PAL").c_str(), &info) == 0 && info.st_size != 768)
+    FuzzFail("the palette file beside the DPC is not one palette");
+  Remove("OUT.PAL");
+  if (!OtherFiles().empty()) FuzzFail("a conversion left a file besides its output and its palette");
   return 0;
 }

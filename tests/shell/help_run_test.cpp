@@ -179,4 +179,15 @@ TEST(HelpWindow, TheClassicProgramKeepsTheHelpInert) {
   EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "");
 }
 
+// A script that ends with the closing click's button still down and keys
+// typed after it: the window drops those keys while it waits for the button,
+// so the run ends when its script does instead of waiting for ever.
+TEST(HelpWindow, AScriptEndingWithTheCloseButtonHeldEnds) {
+  PlannedProgram planned;
+  TempDir dir;
+  const PassRun run = RunPasses({"key ?", "move 303 16\ndown left", "key 3\nkey 4"});
+  EXPECT_EQ(run.result.exitCode, 0) << run.result.err;
+  EXPECT_NE(run.result.err.find("script ended"), std::string::npos) << run.result.err;
+}
+
 }  // namespace

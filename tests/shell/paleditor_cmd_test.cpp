@@ -290,4 +290,15 @@ TEST(PalEditorRun, TheClassicProgramKeepsItInert) {
   }
 }
 
+// A script that ends with a button held after Enter closed the window, and
+// keys typed after it: the window drops those keys while it waits for the
+// button, so the run ends when its script does instead of waiting for ever.
+TEST(PalEditorRun, AScriptEndingWithAButtonHeldEnds) {
+  PlannedProgram planned;
+  TempDir dir;
+  const PassRun run = RunPasses({"move 160 190\ndown left", "key p", "key Enter", "key 3\nkey 4"});
+  EXPECT_EQ(run.result.exitCode, 0) << run.result.err;
+  EXPECT_NE(run.result.err.find("script ended"), std::string::npos) << run.result.err;
+}
+
 }  // namespace

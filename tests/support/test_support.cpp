@@ -96,6 +96,9 @@ RunResult RunPelmora(const std::string& script, const std::vector<std::string>& 
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // A run that waits for ever is ended (SIGALRM) rather than holding up
+    // the tests: no scripted run of the tests takes a minute.
+    alarm(120);
     if (!freopen(in.c_str(), "rb", stdin) || !freopen(out.c_str(), "wb", stdout) ||
         !freopen(err.c_str(), "wb", stderr))
       _exit(127);
