@@ -24,7 +24,7 @@ constexpr int CannotWrite = 74;
 void PrintUsage(std::ostream& out) {
   out << "Usage: pelmora [options] [PICTURE]\n"
          "A paint program for one 256-colour picture of up to 320 by 200 pixels.\n"
-         "PICTURE is a DPC, KRX or PCX picture to open.\n\n"
+         "PICTURE is a DPC, KRX, PCX or (but with --classic) PNG picture to open.\n\n"
          "Options:\n"
          "  --scale N      window scale (default: the largest that fits the screen)\n"
          "  --aspect       show 4:3 pixels, as a VGA monitor did\n"
@@ -35,6 +35,9 @@ void PrintUsage(std::ostream& out) {
          "                 standard input)\n"
          "  --record FILE  write every input of the run in the window to FILE, as a\n"
          "                 script that --script FILE replays\n"
+         "  --settings FILE  read and write the settings in FILE (default in the\n"
+         "                 window: $XDG_CONFIG_HOME/pelmora/settings; a script run\n"
+         "                 reads none without it)\n"
          "  --classic      the program exactly as it was: the tools, menu entries\n"
          "                 and strokes added since left out\n"
          "  --help         show this help\n"
