@@ -48,6 +48,15 @@ void ClearCursorStores() {
   std::memset(CursorBackground, 0, sizeof CursorBackground);
 }
 
+void ResetMouse() {
+  MouseX = 0;
+  MouseY = 0;
+  CursorSavedX = 0;
+  CursorSavedY = 0;
+  NewToolSprites = false;
+  ClearCursorStores();
+}
+
 bool TintTool(ToolId tool) {
   return (tool >= 3 && tool <= 7) || (NewToolSprites && (tool == 0 || tool == 8 || tool == 9));
 }

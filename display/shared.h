@@ -1,7 +1,12 @@
-// The variables and helpers that every layer of the program shares. The main
-// loop owns them and sets their start-up values; they are declared here, at
-// the bottom of the system, so that each layer can reach the ones it reads.
-// Every one holds 0 (empty for strings) when the program starts.
+// The variables and helpers that the layers below the shell read: the tool
+// and the click that the cursor and the panels draw, the keys that the boxes
+// and the menus take, the colours and the layout, the picture's size. The
+// main loop sets them; they are declared here, at the bottom of the system,
+// so that each layer can reach the ones it reads. The state that only its
+// owner reads is declared with its owner: the main loop's in shell/state.h,
+// the file dialog's in filedialog/, the prompt results in ui/prompt.h, the
+// pointer's in display/mouse.h. Every one holds 0 (empty for strings) when
+// the program starts.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +17,11 @@
 // by pressing both buttons).
 using ToolId = int8_t;
 extern ToolId CurrentTool;
-extern ToolId PrevTool;
 extern ToolId LastTool;
 extern std::string ToolName;
 
 // The input of one pass. ClickState: 1 none, 2 primary, 3 secondary.
 extern uint8_t ClickState;
-extern uint8_t PrevClickState;
-extern uint8_t LastClickState;
 extern char KeyChar;     // "~" when no key was read, or the key was extended
 extern char ExtKeyChar;  // the scan code of an extended key, "~" otherwise
 extern uint8_t ExtKeyFlag;
@@ -41,39 +43,24 @@ extern uint8_t PanelY;
 extern uint16_t PicWidth;
 extern uint8_t PicHeight;
 extern int8_t BrushSize;
-extern std::string PicFileName;
 extern std::string PrevFileName;
-extern std::string UiPaletteFile;
 
 extern uint8_t WindowCount;
 extern uint8_t MenuNumber;
-extern uint8_t DragWindow;
 extern uint8_t ButtonCount;
-
-// File dialog state.
-extern std::string CurrentDir;
-extern std::string FileMask;
-extern std::string DialogFileName;
-
-// Results of the prompt boxes.
-extern std::string PromptText;
-extern int16_t PromptNumber;
-extern uint8_t PromptAnswer;
 
 // Key codes the program tests.
 constexpr char KeyNone = '~';
 constexpr char KeyEnter = 13;
 constexpr char KeyEsc = 27;
 constexpr char KeyBackspace = 8;
-constexpr char KeyCtrlB = 2;
 
 // The decimal text of a value, without leading blanks or zeros.
 std::string NumberToText(int32_t value);
-// The 16-bit signed value of a decimal text (callers pass one digit).
-int16_t TextToNumber(const std::string& text);
 
 // The nearest integer, halves away from zero.
 int32_t Nearest(double value);
 
-// Reset every shared variable to 0 or empty (the state at program start).
+// Reset every variable of this header to 0 or empty (the state at program
+// start).
 void ResetShared();

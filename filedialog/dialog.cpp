@@ -15,6 +15,8 @@
 #include "ui/panel.h"
 
 std::string TypeLabel;
+std::string FileMask;
+std::string DialogFileName;
 
 namespace {
 
@@ -347,4 +349,10 @@ void FileDialog(uint8_t mode) {
     break;
   }
   KeyChar = KeyNone;
+}
+
+void ResetFileDialog() {
+  CurrentDir.clear();
+  FileMask.clear();
+  DialogFileName.clear();
 }

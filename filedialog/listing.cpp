@@ -11,6 +11,7 @@
 #include "display/video.h"
 #include "platform/platform.h"
 
+std::string CurrentDir;
 FileListEntry FileList[FileListSize];
 int16_t DirCount = 0;
 int16_t EntryCount = 0;

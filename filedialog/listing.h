@@ -25,6 +25,10 @@ struct FileListEntry {
 // characters can be entered from the list; otherwise it is cut to 12
 // characters like every entry.
 
+// The folder the dialog lists, a DOS path ending in "\\" once the dialog has
+// run; the working folder at start-up.
+extern std::string CurrentDir;
+
 extern FileListEntry FileList[FileListSize];
 // Folders occupy entries 0 to DirCount - 1, files DirCount to EntryCount - 1.
 extern int16_t DirCount;

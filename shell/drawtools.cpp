@@ -10,6 +10,7 @@
 #include "display/shared.h"
 #include "display/video.h"
 #include "picture/shapes.h"
+#include "shell/state.h"
 #include "shell/tools.h"
 #include "ui/prompt.h"
 

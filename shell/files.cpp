@@ -10,6 +10,7 @@
 #include "display/shared.h"
 #include "display/video.h"
 #include "filedialog/dialog.h"
+#include "filedialog/listing.h"
 #include "formats/dpc.h"
 #include "formats/krx.h"
 #include "formats/pal.h"
@@ -22,6 +23,7 @@
 #include "shell/selecter.h"
 #include "shell/shell.h"
 #include "shell/undo.h"
+#include "shell/state.h"
 #include "ui/prompt.h"
 
 uint8_t UiPalette[768];
@@ -115,8 +117,6 @@ void FailureBox(const char* verb, const std::string& name, int result) {
   MessageBox(std::string(verb) + ShortName(name), Reason(result), BoxColour);
 }
 
-int WriteDpcFile(const std::string& scratch) { return SaveDpc(scratch); }
-int WritePalFile(const std::string& scratch) { return SavePal(scratch); }
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -196,7 +196,7 @@ int WritePicture(const std::string& name) {
   const char type = PictureType(name);
   if (type == 'N') return PngPictures() ? SavePngPicture(name) : NotASaveType;
   if (type != 'D' && type != 'K') return NotASaveType;
-  int (*const write)(const std::string&) = type == 'D' ? WriteDpcFile : WriteKrx;
+  int (*const write)(const std::string&) = type == 'D' ? WriteDpc : WriteKrx;
   const std::string palette = PaletteBeside(name);
   if (!KeepsPaletteBeside(type) || (DacIsInterfacePalette() && !DosFileExists(palette)))
     return SaveReplacing(name, write);
@@ -207,7 +207,7 @@ int WritePicture(const std::string& name) {
   }
   if (DosReadOnly(palette)) return PaletteReadOnly;
   bool pictureReplaced = false;
-  const int result = SaveReplacingBoth(name, write, palette, WritePalFile, pictureReplaced);
+  const int result = SaveReplacingBoth(name, write, palette, WritePal, pictureReplaced);
   return pictureReplaced && result != DosError::None ? PaletteNotSaved : result;
 }
 
@@ -270,8 +270,6 @@ bool RestorePcxPalette() {
   FailureBox("Can't read ", PicFileName, result);
   return false;
 }
-
-int SavePalReplacing(const std::string& name) { return SaveReplacing(name, WritePalFile); }
 
 // A palette file chosen in the dialog of `mode`, loaded or saved by `act`.
 void PaletteCommand(uint8_t mode, const char* verb, int (*act)(const std::string& name)) {
@@ -439,7 +437,7 @@ int MatchPalette(const std::string& name) {
 
 void ColorMatchPalette() { PaletteCommand(DialogLoadPalette, "Can't load ", MatchPalette); }
 
-void SavePaletteFile() { PaletteCommand(DialogSavePalette, "Can't save ", SavePalReplacing); }
+void SavePaletteFile() { PaletteCommand(DialogSavePalette, "Can't save ", SavePal); }
 
 void OpenDroppedFile() {
   std::string name;

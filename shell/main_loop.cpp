@@ -13,9 +13,12 @@
 #include "display/palette.h"
 #include "display/shared.h"
 #include "display/video.h"
+#include "filedialog/dialog.h"
+#include "filedialog/listing.h"
 #include "formats/dpc.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "shell/state.h"
 #include "shell/files.h"
 #include "shell/filters.h"
 #include "shell/png_files.h"
@@ -324,6 +327,10 @@ void ShutDown() {
 
 void RunProgram() {
   ResetShared();
+  ResetMouse();
+  ResetShellState();
+  ResetFileDialog();
+  ResetPrompt();
   ShownToolName.clear();
   DragOffsetX = 0;
   DragOffsetY = 0;

@@ -6,6 +6,7 @@
 #include "display/video.h"
 #include "display/shared.h"
 #include "filedialog/dialog.h"
+#include "filedialog/listing.h"
 #include "platform/platform.h"
 #include "shell/files.h"
 #include "shell/shell.h"

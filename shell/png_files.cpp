@@ -10,6 +10,7 @@
 #include "platform/frame.h"
 #include "platform/platform.h"
 #include "shell/files.h"
+#include "shell/state.h"
 #include "ui/prompt.h"
 
 namespace {

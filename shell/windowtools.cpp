@@ -6,6 +6,7 @@
 #include "display/shared.h"
 #include "display/video.h"
 #include "platform/platform.h"
+#include "shell/state.h"
 #include "shell/shell.h"
 #include "shell/tools.h"
 #include "ui/glyph.h"
