@@ -29,6 +29,16 @@
 uint8_t UiPalette[768];
 uint8_t PicFileHolds;
 
+char PictureType(const std::string& name) {
+  // The file's own name decides, never the folders before it: "Q" in a
+  // folder C:\WORK\ has no type.
+  const size_t cut = name.find_last_of("\\/:");
+  const size_t start = cut == std::string::npos ? 0 : cut + 1;
+  if (name.size() - start < 3) return 0;
+  if (PngNamesKnown() && IsPngName(name)) return 'N';
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(name[name.size() - 3])));
+}
+
 namespace {
 
 constexpr uint16_t BoxColour = 40;

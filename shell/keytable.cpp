@@ -15,6 +15,7 @@
 #include "shell/options.h"
 #include "shell/paleditor_cmd.h"
 #include "shell/png_files.h"
+#include "shell/print.h"
 #include "shell/filters.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"

@@ -33,13 +33,6 @@
 #include "ui/glyph.h"
 #include "ui/prompt.h"
 
-const char* const ToolNames[10] = {
-    "FX/FILL", "BASIC POINTER", "ZOOM ",   "MARKER", "HORIZONTAL ROLLER",
-    "VERTICAL ROLLER", "TEXT", "DROPPER", "SHAPER", "SELECTER",
-};
-
-const char* const BannerLine = "Pelmora Studio R2 version 4.01 - thank you for painting with us.";
-
 namespace {
 
 const char* const ContactLine = ProgramContact;
@@ -109,25 +102,6 @@ void StartBox(const std::string& text, uint16_t colour) {
 }
 
 }  // namespace
-
-char PictureType(const std::string& name) {
-  // The file's own name decides, never the folders before it: "Q" in a
-  // folder C:\WORK\ has no type.
-  const size_t cut = name.find_last_of("\\/:");
-  const size_t start = cut == std::string::npos ? 0 : cut + 1;
-  if (name.size() - start < 3) return 0;
-  if (PngNamesKnown() && IsPngName(name)) return 'N';
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(name[name.size() - 3])));
-}
-
-void RedrawScreen() {
-  DrawMenuBar(ScreenBuffer);
-  DrawAllWindows(ScreenBuffer);
-  DrawControlPanel(ScreenBuffer);
-  DrawCoordinatesBox(ScreenBuffer);
-  DrawToolBox(ScreenBuffer);
-  DrawToolNameBox(ScreenBuffer);
-}
 
 void StartUp() {
   UiPaletteFile = "PELM2.PAL";
@@ -312,17 +286,6 @@ void MainLoopPass() {
   // Esc cancels it before it can ask the exit question.
   ShaperStep();
   RunKeyStage(KeyStage::Exit);
-}
-
-void ShutDown() {
-  EndUndoHistory();
-  FadeOut(75);
-  BiosSetVideoMode(VideoModeText);
-  WriteLine(BannerLine);
-  ProgramInspection = Inspection{};
-  FreePlane(ScreenBuffer);
-  FreePlane(PictureBuffer);
-  EndProgram(0);
 }
 
 void RunProgram() {

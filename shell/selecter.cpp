@@ -13,6 +13,7 @@
 #include "shell/shell.h"
 #include "shell/tools.h"
 #include "shell/undo.h"
+#include "shell/state.h"
 
 PictureSelection Selection;
 uint16_t ClipboardWidth;

@@ -37,6 +37,11 @@ void Line(std::string& out, const char* name, const std::string& value) {
 
 }  // namespace
 
+const char* const ToolNames[10] = {
+    "FX/FILL", "BASIC POINTER", "ZOOM ",   "MARKER", "HORIZONTAL ROLLER",
+    "VERTICAL ROLLER", "TEXT", "DROPPER", "SHAPER", "SELECTER",
+};
+
 ToolId PrevTool;
 uint8_t PrevClickState;
 uint8_t LastClickState;

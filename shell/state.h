@@ -8,6 +8,9 @@
 
 #include "display/shared.h"
 
+// The tool names, indexed by ToolId 0 to 9.
+extern const char* const ToolNames[10];
+
 // The tool and the click of the pass before, for the steps that act when
 // either changes; LastClickState is the dropper's own memory of the click.
 extern ToolId PrevTool;
