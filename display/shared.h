@@ -12,15 +12,35 @@
 #include <cstdint>
 #include <string>
 
-// Tools. 0 fx/fill, 1 pointer, 2 zoom, 3 marker, 4 horizontal roller,
-// 5 vertical roller, 6 text, 7 dropper, 8 shaper, 9 selecter, 10 (reached only
-// by pressing both buttons).
+// Tools, by the number that chooses them (the digit key; the script host's
+// state shows the number). BothButtons is reached only by pressing both
+// buttons.
 using ToolId = int8_t;
+namespace Tool {
+constexpr ToolId Fill = 0;  // FX/FILL
+constexpr ToolId Pointer = 1;
+constexpr ToolId Zoom = 2;
+constexpr ToolId Marker = 3;
+constexpr ToolId HorizontalRoller = 4;
+constexpr ToolId VerticalRoller = 5;
+constexpr ToolId Text = 6;
+constexpr ToolId Dropper = 7;
+constexpr ToolId Shaper = 8;
+constexpr ToolId Selecter = 9;
+constexpr ToolId BothButtons = 10;
+}  // namespace Tool
 extern ToolId CurrentTool;
 extern ToolId LastTool;
 extern std::string ToolName;
 
-// The input of one pass. ClickState: 1 none, 2 primary, 3 secondary.
+// The input of one pass. ClickState: Click::Up with no button down (0
+// before the first pass), Left for the primary button (or Enter or Space),
+// Right for the secondary.
+namespace Click {
+constexpr uint8_t Up = 1;
+constexpr uint8_t Left = 2;
+constexpr uint8_t Right = 3;
+}  // namespace Click
 extern uint8_t ClickState;
 extern char KeyChar;     // "~" when no key was read, or the key was extended
 extern char ExtKeyChar;  // the scan code of an extended key, "~" otherwise

@@ -290,7 +290,7 @@ void PaletteCommand(uint8_t mode, const char* verb, int (*act)(const std::string
     if (result != DosError::None) FailureBox(verb, name, result);
   } else {
     DialogFileName = "*.*";
-    ClickState = 1;
+    ClickState = Click::Up;
   }
   RedrawScreen();
 }
@@ -360,7 +360,7 @@ void LoadPicture() {
       RestorePcxPalette();
     else if (PicturesKeepTheirPalette())
       SetPalette(paletteBefore);
-    ClickState = 1;
+    ClickState = Click::Up;
   }
   RedrawScreen();
 }
@@ -384,7 +384,7 @@ void SavePicture() {
     // Left with Esc or the cross: nothing is saved. The dialog showed the
     // picture's own palette, so there is none to give back.
     DialogFileName = "*.*";
-    ClickState = 1;
+    ClickState = Click::Up;
   } else {
     // Left with Esc: the picture is saved under its own name.
     DialogFileName = "*.*";
@@ -393,7 +393,7 @@ void SavePicture() {
     // that fails its own box is the one shown.
     if (PictureType(PicFileName) == 'P' && !RestorePcxPalette()) result = DosError::None;
     SaveBox(PicFileName, result);
-    ClickState = 1;
+    ClickState = Click::Up;
   }
   RedrawScreen();
 }

@@ -28,8 +28,8 @@ namespace {
 
 constexpr char KeyCtrlB = 2;
 
-void ClickPrimary() { ClickState = 2; }
-void ClickSecondary() { ClickState = 3; }
+void ClickPrimary() { ClickState = Click::Left; }
+void ClickSecondary() { ClickState = Click::Right; }
 
 void UndoKeys() { UndoKeyCommands(KeyChar); }
 

@@ -65,7 +65,7 @@ int commandLineFailure = 0;
 
 // Pass step 13: the menu bar's hit ranges of MouseX.
 void MenuBarClick() {
-  ClickState = 1;
+  ClickState = Click::Up;
   RedrawScreen();
   struct Range {
     uint16_t from, to;
@@ -89,8 +89,8 @@ void ReadPassKey() {
 
 void DeriveClickState() {
   RunKeyStage(KeyStage::Click);
-  if (MouseLeftDown()) ClickState = 2;
-  if (MouseRightDown()) ClickState = 3;
+  if (MouseLeftDown()) ClickState = Click::Left;
+  if (MouseRightDown()) ClickState = Click::Right;
 }
 
 // A start box: only a message, so a click may answer it as well as a key.
@@ -119,14 +119,14 @@ void StartUp() {
   ClearCursorStores();
   LoadStartFont();
   MouseReset();
-  CurrentTool = 1;
+  CurrentTool = Tool::Pointer;
   ResetPointerTools();
   ResetShaper();
   NewToolSprites = PlannedTools();
   LoadCursorSpriteFiles();
   LoadCursorSprites(1);
   SaveCursorBackground(0, 0, VideoMemory);
-  ClickState = 1;
+  ClickState = Click::Up;
   CurrentDir = DosCurrentDir();
   FileMask = "*.DPC";
 
@@ -212,7 +212,7 @@ void MainLoopPass() {
 
   PrevClickState = ClickState;
   PrevTool = CurrentTool;
-  ClickState = 1;
+  ClickState = Click::Up;
   KeyChar = KeyNone;
   ExtKeyChar = KeyNone;
   ExtKeyFlag = 0;
@@ -225,39 +225,39 @@ void MainLoopPass() {
 
   // A press: a painting tool first keeps the picture for undo; the sprites
   // are set again, from empty slots.
-  if (ClickState != PrevClickState && ClickState > 1) {
-    if (PrevTool >= 3 && PrevTool <= 6) SaveUndoSnapshot(SnapshotFor::Stroke);
+  if (ClickState != PrevClickState && ClickState > Click::Up) {
+    if (PrevTool >= Tool::Marker && PrevTool <= Tool::Text) SaveUndoSnapshot(SnapshotFor::Stroke);
     ClearCursorStores();
     LoadCursorSprites(CurrentTool);
   }
 
   // A window or a shape dragged up through the menu bar opens no menu: the
   // held button would run whatever item the pointer then lands on.
-  if (ClickState > 1 && MouseY >= 14 && MouseY <= 24 && DragWindow == 0 && !ShaperHoldsButtons()) MenuBarClick();
+  if (ClickState > Click::Up && MouseY >= 14 && MouseY <= 24 && DragWindow == 0 && !ShaperHoldsButtons()) MenuBarClick();
   if (MenuNumber != 0) {
     const char typed = KeyChar;
     PullDownMenu(85, ScreenBuffer);
-    ClickState = 1;
+    ClickState = Click::Up;
     // Edit's Undo gives "Z" when the key's own step of the pass is over.
     if (KeyChar != typed) RunKeyStage(KeyStage::Undo);
   }
 
   if (MouseLeftDown() && MouseRightDown() && !ShaperHoldsButtons()) {
     ++CurrentTool;
-    if (CurrentTool > 10) CurrentTool = 1;
+    if (CurrentTool > Tool::BothButtons) CurrentTool = Tool::Pointer;
     LoadCursorSprites(CurrentTool);
   }
   // The planned program takes "0" here too, so that its name shows at once.
   RunKeyStage(KeyStage::Tool);
-  if (CurrentTool >= 0 && CurrentTool <= 9)
-    ToolName = CurrentTool == 8 && PlannedTools() ? ShaperToolName() : ToolNames[CurrentTool];
+  if (CurrentTool >= Tool::Fill && CurrentTool <= Tool::Selecter)
+    ToolName = CurrentTool == Tool::Shaper && PlannedTools() ? ShaperToolName() : ToolNames[CurrentTool];
 
-  if (ClickState == 1 && DragWindow != 0) {
+  if (ClickState == Click::Up && DragWindow != 0) {
     RedrawScreen();
     DragWindow = 0;
   }
 
-  if (ClickState > 1) {
+  if (ClickState > Click::Up) {
     for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) ZoomTool(i);
     for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) PaintTools(i);
     for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) StartDrag(i);

@@ -79,7 +79,7 @@ void StartFile() {
   DialogFileName = "*.*";
   SetPalette(before);
   if (changed) KeepSettings();
-  ClickState = 1;
+  ClickState = Click::Up;
   RedrawScreen();
 }
 
