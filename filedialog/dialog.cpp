@@ -150,8 +150,9 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
   FillBox(plane, L + 135, B - 23, R - 3, B - 3, 0);
   DrawGlyph(static_cast<int16_t>(R - 10), static_cast<int16_t>(T + 2), SymbolCross, GlyphUp, plane);
   DrawGlyph(static_cast<int16_t>(L + 124), static_cast<int16_t>(B - 19), SymbolDown, GlyphUp, plane);
+  ListFolder(path);
   DrawFileList(static_cast<int16_t>(L + 4), static_cast<int16_t>(T + 25), static_cast<int16_t>(R - 3),
-               static_cast<int16_t>(B - 26), -1, path, ListColour, plane);
+               static_cast<int16_t>(B - 26), -1, ListColour, plane);
   DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(T + 2), Title(mode), DialogTextColour, plane);
   DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(T + 26), path, 0, plane);
   DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(T + 16), DialogFileName, DialogTextColour, plane);
@@ -276,8 +277,9 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
     if (listRedraw) {
       listRedraw = false;
       FillBox(plane, L + 3, T + 35, R - 3, B - 26, 0);
+      ListFolder(path);
       DrawFileList(static_cast<int16_t>(L + 4), static_cast<int16_t>(T + 25), static_cast<int16_t>(R - 3),
-                   static_cast<int16_t>(B - 26), SelectedEntry, path, ListColour, plane);
+                   static_cast<int16_t>(B - 26), SelectedEntry, ListColour, plane);
       FillBox(plane, L + 135, B - 23, R - 3, B - 3, 0);
       std::string name;
       if (SelectedName(name)) {
