@@ -9,6 +9,7 @@
 #include "display/font.h"
 #include "display/mouse.h"
 #include "display/shared.h"
+#include "ui/prompt.h"
 #include "display/video.h"
 #include "platform/host.h"
 #include "platform/platform.h"

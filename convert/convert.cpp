@@ -214,14 +214,14 @@ bool ChoosePalette(const Conversion& c, std::string& message) {
 int WriteOutput(const Conversion& c) {
   const std::string host = HostName(c.output);
   switch (c.outputKind) {
-    case FileKind::Dpc: return SaveReplacing(host, SaveDpc);
+    case FileKind::Dpc: return SaveDpc(host);
     case FileKind::Krx: return SaveKrx(host);
     case FileKind::Png: return SavePng(host, palette);
     case FileKind::Pal:
       for (int i = 0; i < PaletteEntries; ++i)
         SetDacEntry(static_cast<uint8_t>(i), static_cast<uint8_t>(palette[3 * i] >> 2),
                     static_cast<uint8_t>(palette[3 * i + 1] >> 2), static_cast<uint8_t>(palette[3 * i + 2] >> 2));
-      return SaveReplacing(host, SavePal);
+      return SavePal(host);
     default: return DosError::AccessDenied;
   }
 }
@@ -234,7 +234,7 @@ int WritePaletteFile(const std::string& name) {
   for (int i = 0; i < PaletteBytes; ++i) rgb[i] = static_cast<uint8_t>(palette[i] >> 2);
   if (ReadPaletteFile(name, old) == DosError::None && std::memcmp(old, rgb, PaletteBytes) == 0) return DosError::None;
   for (int i = 0; i < PaletteEntries; ++i) SetDacEntry(static_cast<uint8_t>(i), rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
-  return SaveReplacing(name, SavePal);
+  return SavePal(name);
 }
 
 // A picture larger than `size` either way scaled down in the PictureBuffer,

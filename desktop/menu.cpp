@@ -198,7 +198,7 @@ void DispatchEdit() {
 void DispatchTools() {
   LastTool = CurrentTool;
   if (MenuItem >= 1 && MenuItem <= 9) CurrentTool = static_cast<ToolId>(MenuItem);
-  if (MenuItem == 10 && PlannedTools()) CurrentTool = 0;
+  if (MenuItem == 10 && PlannedTools()) CurrentTool = Tool::Fill;
   LoadCursorSprites(CurrentTool);
   if (MenuItem == 11 && PaletteEditorOpens()) InjectPlainKey('P');
   CloseMenu();
@@ -284,7 +284,7 @@ void PullDownMenu(uint8_t highlight, uint8_t* target) {
     DrawShadowText(m.textX, static_cast<uint16_t>(ItemY(item)), m.items[item - 1], MenuTitleColour, target);
   if (menu == FileMenu) DrawPathLine(target);
 
-  if (ClickState <= 1) return;
+  if (ClickState <= Click::Up) return;
   switch (menu) {
     case FileMenu: DispatchFile(); break;
     case EditMenu: DispatchEdit(); break;

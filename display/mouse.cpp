@@ -48,8 +48,17 @@ void ClearCursorStores() {
   std::memset(CursorBackground, 0, sizeof CursorBackground);
 }
 
+void ResetMouse() {
+  MouseX = 0;
+  MouseY = 0;
+  CursorSavedX = 0;
+  CursorSavedY = 0;
+  NewToolSprites = false;
+  ClearCursorStores();
+}
+
 bool TintTool(ToolId tool) {
-  return (tool >= 3 && tool <= 7) || (NewToolSprites && (tool == 0 || tool == 8 || tool == 9));
+  return (tool >= Tool::Marker && tool <= Tool::Dropper) || (NewToolSprites && (tool == Tool::Fill || tool == Tool::Shaper || tool == Tool::Selecter));
 }
 
 const char* CursorFileName(ToolId tool, int slot) {
@@ -58,9 +67,9 @@ const char* CursorFileName(ToolId tool, int slot) {
   // shaper and the selecter, when they act, show one sprite in every state,
   // as the marker does, in the colour of the state.
   if (NewToolSprites && slot >= 1 && slot <= 3) {
-    if (tool == 0) return "FILL.DPX";
-    if (tool == 8) return "SHAPER.DPX";
-    if (tool == 9) return "SELECT.DPX";
+    if (tool == Tool::Fill) return "FILL.DPX";
+    if (tool == Tool::Shaper) return "SHAPER.DPX";
+    if (tool == Tool::Selecter) return "SELECT.DPX";
   }
   static const char* const files[11][3] = {
       {"MOUSE.DPX", "MOUSE.DPX", "MOUSE.DPX"},     {"MOUSE.DPX", "CLICK.DPX", "CLICK.DPX"},
@@ -70,7 +79,7 @@ const char* CursorFileName(ToolId tool, int slot) {
       {"MOUSE.DPX", "MOUSE.DPX", "MOUSE.DPX"},     {"MOUSE.DPX", "MOUSE.DPX", "MOUSE.DPX"},
       {"MOUSE.DPX", "MOUSE.DPX", "MOUSE.DPX"},
   };
-  if (tool < 0 || tool > 10 || slot < 1 || slot > 3) return files[0][0];
+  if (tool < Tool::Fill || tool > Tool::BothButtons || slot < 1 || slot > 3) return files[0][0];
   return files[tool][slot - 1];
 }
 
@@ -104,7 +113,7 @@ int KeptIndex(const char* name) {
 void LoadCursorSpriteFiles() {
   spritesKept = false;
   keptCount = 0;
-  for (int tool = 0; tool <= 10; ++tool)
+  for (int tool = Tool::Fill; tool <= Tool::BothButtons; ++tool)
     for (int slot = 1; slot <= 3; ++slot) {
       const char* name = CursorFileName(static_cast<ToolId>(tool), slot);
       int index = KeptIndex(name);
@@ -123,7 +132,7 @@ void LoadCursorSpriteFiles() {
 
 void LoadCursorSprites(ToolId tool) {
   if (!spritesKept) return;
-  if (tool < 0 || tool > 10) tool = 0;
+  if (tool < Tool::Fill || tool > Tool::BothButtons) tool = Tool::Fill;
   for (int slot = 1; slot <= 3; ++slot) {
     const KeptSprite& kept = keptSprites[spriteOfSlot[tool][slot - 1]];
     // The block starts at the slot's top-left byte: a sprite is read with
@@ -159,9 +168,9 @@ void DrawCursor(int x, int y, uint8_t clickState, uint8_t* plane) {
   int slot = 0;
   uint8_t base = 0;
   switch (clickState) {
-    case 1: slot = 1; base = CycleColour; break;
-    case 2: slot = tintTool ? 3 : 2; base = LeftColour; break;
-    case 3: slot = 3; base = RightColour; break;
+    case Click::Up: slot = 1; base = CycleColour; break;
+    case Click::Left: slot = tintTool ? 3 : 2; base = LeftColour; break;
+    case Click::Right: slot = 3; base = RightColour; break;
     default: return;
   }
   const uint8_t* sprite = CursorSprite[slot];

@@ -50,6 +50,9 @@ bool TintTool(ToolId tool);
 
 // Fill the three sprite slots and the background with 0.
 void ClearCursorStores();
+// The pointer and the cursor as at the start of the program: at (0, 0), its
+// stores cleared, the plain sprites.
+void ResetMouse();
 
 // The bare name of the sprite file of `tool` for slot 1, 2 or 3.
 const char* CursorFileName(ToolId tool, int slot);

@@ -15,6 +15,8 @@
 #include "ui/panel.h"
 
 std::string TypeLabel;
+std::string FileMask;
+std::string DialogFileName;
 
 namespace {
 
@@ -148,8 +150,9 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
   FillBox(plane, L + 135, B - 23, R - 3, B - 3, 0);
   DrawGlyph(static_cast<int16_t>(R - 10), static_cast<int16_t>(T + 2), SymbolCross, GlyphUp, plane);
   DrawGlyph(static_cast<int16_t>(L + 124), static_cast<int16_t>(B - 19), SymbolDown, GlyphUp, plane);
+  ListFolder(path);
   DrawFileList(static_cast<int16_t>(L + 4), static_cast<int16_t>(T + 25), static_cast<int16_t>(R - 3),
-               static_cast<int16_t>(B - 26), -1, path, ListColour, plane);
+               static_cast<int16_t>(B - 26), -1, ListColour, plane);
   DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(T + 2), Title(mode), DialogTextColour, plane);
   DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(T + 26), path, 0, plane);
   DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(T + 16), DialogFileName, DialogTextColour, plane);
@@ -176,13 +179,13 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
     Delay(50);
     PollMouse();
     KeyChar = KeyNone;
-    int click = 1;
+    int click = Click::Up;
     caretPhase = -caretPhase;
     if (doubleClick > 0) --doubleClick;
     FillBox(plane, caretColumn(), T + 17, caretColumn(), T + 22, caretPhase > 0 ? DialogTextColour : 0);
 
-    if (MouseLeftDown()) click = 2;
-    if (MouseRightDown()) click = 3;
+    if (MouseLeftDown()) click = Click::Left;
+    if (MouseRightDown()) click = Click::Right;
     // An extended key gives 0 and then its scan code; the scan code is taken
     // out of the buffer at once, so that a click that replaces the 0 below
     // (the close cross, a double click) cannot leave it for the main loop,
@@ -197,11 +200,11 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
       if (KeyChar == 0) scanCode = ReadKey();
     }
 
-    if (click == 2 && Inside(R - 10, T + 2, R - 2, T + 10)) {
+    if (click == Click::Left && Inside(R - 10, T + 2, R - 2, T + 10)) {
       KeyChar = KeyEsc;
       DrawGlyph(static_cast<int16_t>(R - 10), static_cast<int16_t>(T + 2), SymbolCross, GlyphPressed, VideoMemory);
     }
-    if (click == 2 && Inside(L + 124, B - 19, L + 132, B - 11)) {
+    if (click == Click::Left && Inside(L + 124, B - 19, L + 132, B - 11)) {
       DrawGlyph(static_cast<int16_t>(L + 124), static_cast<int16_t>(B - 19), SymbolDown, GlyphUp, plane);
       if (StepType(mode)) maskInField = true;
       path = CurrentDir + DialogFileName;
@@ -210,7 +213,7 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
       FillBox(plane, L + 3, B - 20, L + 122, B - 10, 0);
       DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(B - 19), TypeLabel, DialogTextColour, plane);
     }
-    if (click == 2 && MouseY >= T + 31 && MouseY <= B - 26) {
+    if (click == Click::Left && MouseY >= T + 31 && MouseY <= B - 26) {
       const int row = (MouseY - (T + 27)) / 8;
       const int column = (static_cast<int16_t>(MouseX) - (L + 4)) / (13 * (FontWidth ? FontWidth : 1));
       int selected = SelectedEntry;
@@ -274,8 +277,9 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
     if (listRedraw) {
       listRedraw = false;
       FillBox(plane, L + 3, T + 35, R - 3, B - 26, 0);
+      ListFolder(path);
       DrawFileList(static_cast<int16_t>(L + 4), static_cast<int16_t>(T + 25), static_cast<int16_t>(R - 3),
-                   static_cast<int16_t>(B - 26), SelectedEntry, path, ListColour, plane);
+                   static_cast<int16_t>(B - 26), SelectedEntry, ListColour, plane);
       FillBox(plane, L + 135, B - 23, R - 3, B - 3, 0);
       std::string name;
       if (SelectedName(name)) {
@@ -347,4 +351,10 @@ void FileDialog(uint8_t mode) {
     break;
   }
   KeyChar = KeyNone;
+}
+
+void ResetFileDialog() {
+  CurrentDir.clear();
+  FileMask.clear();
+  DialogFileName.clear();
 }

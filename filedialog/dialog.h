@@ -14,6 +14,12 @@ constexpr uint8_t DialogSavePalette = 4;
 
 // The description of the file type shown in the type field.
 extern std::string TypeLabel;
+// The mask the dialog lists ("*.DPC" and so on), and the name field: the
+// name handed back, "EXIT" after a cancel.
+extern std::string FileMask;
+extern std::string DialogFileName;
+// The dialog's folder, mask and name as at the start of the program: empty.
+void ResetFileDialog();
 
 // What the name field does with typing in the planned program: while the
 // field still holds the mask that the window opened with (or that the type

@@ -11,6 +11,7 @@
 #include "display/video.h"
 #include "platform/platform.h"
 
+std::string CurrentDir;
 FileListEntry FileList[FileListSize];
 int16_t DirCount = 0;
 int16_t EntryCount = 0;
@@ -97,11 +98,13 @@ void SortEntries(int16_t lo, int16_t hi) {
   if (i < hi) SortEntries(static_cast<int16_t>(i), hi);
 }
 
-void DrawFileList(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t selected,
-                  const std::string& path, uint8_t colour, uint8_t* target) {
+void ListFolder(const std::string& path) {
   for (int i = 1; i <= EntryCount; ++i) SetFileListName(i, " ");
   ScanDirectory(path);
+}
 
+void DrawFileList(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t selected, uint8_t colour,
+                  uint8_t* target) {
   const int fontWidth = FontWidth, fontHeight = FontHeight;
   int y = top + 10 - fontHeight;
   int x = left;

@@ -25,6 +25,10 @@ struct FileListEntry {
 // characters can be entered from the list; otherwise it is cut to 12
 // characters like every entry.
 
+// The folder the dialog lists, a DOS path ending in "\\" once the dialog has
+// run; the working folder at start-up.
+extern std::string CurrentDir;
+
 extern FileListEntry FileList[FileListSize];
 // Folders occupy entries 0 to DirCount - 1, files DirCount to EntryCount - 1.
 extern int16_t DirCount;
@@ -50,13 +54,16 @@ void ScanDirectory(const std::string& path);
 // text. A range of fewer than two entries stays as it is.
 void SortEntries(int16_t lo, int16_t hi);
 
-// Blank the previous entries, ScanDirectory(path), and draw the list into the
-// box (left, top, right, bottom) of `target` in `colour`: columns 13
+// Blank the previous entries and ScanDirectory(path): the listing's read.
+void ListFolder(const std::string& path);
+
+// Draw the list as it stands into the box (left, top, right, bottom) of
+// `target` in `colour`, reading no folder: columns 13
 // characters wide, rows FontHeight apart from top + 10, an entry that would
 // reach the right edge left out, the list scrolled by columns of 10 when
 // `selected` is beyond 30, and entry `selected` drawn in colour 0 on a bar
 // of `colour`. Outside a drive's root the "." entry is not shown. A folder
 // listed whole shows its first 13 characters, the 13th in the blank cell
 // between the columns, which the right-edge test does not count.
-void DrawFileList(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t selected,
-                  const std::string& path, uint8_t colour, uint8_t* target);
+void DrawFileList(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t selected, uint8_t colour,
+                  uint8_t* target);

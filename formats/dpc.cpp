@@ -5,6 +5,7 @@
 
 #include "display/shared.h"
 #include "display/video.h"
+#include "formats/save.h"
 #include "platform/platform.h"
 
 namespace {
@@ -123,7 +124,7 @@ int WritePicture(DosFile& file) {
 
 }  // namespace
 
-int SaveDpc(const std::string& name) {
+int WriteDpc(const std::string& name) {
   DosFile file;
   const int created = DosCreate(file, name, WordSize);
   if (created != DosError::None) return created;
@@ -131,3 +132,5 @@ int SaveDpc(const std::string& name) {
   const int closed = DosClose(file);
   return error != DosError::None ? error : closed;
 }
+
+int SaveDpc(const std::string& name) { return SaveReplacing(name, WriteDpc); }

@@ -19,6 +19,13 @@
 int LoadDpc(int16_t x, int16_t y, uint8_t placementMode, const std::string& name, uint8_t* target);
 
 // Writes the top-left PicWidth by PicHeight pixels of the PictureBuffer to
-// the named file, created or truncated. A position off the plane repeats the
-// pixel written before it. Returns 0 or the DOS error number.
+// the named file. The old file of that name is replaced only once the new one
+// is whole (through a scratch file in the same folder, see save.h): a failed
+// save leaves it as it was. Returns 0 or the DOS error number.
 int SaveDpc(const std::string& name);
+// The same file written straight under `name`, created or truncated: the
+// writer SaveDpc hands to the save through a scratch file, for saves that
+// write it together with another file and for the undo files, which manage
+// their own scratch file. A position off the plane repeats the pixel written
+// before it. Returns 0 or the DOS error number.
+int WriteDpc(const std::string& name);

@@ -5,6 +5,7 @@
 
 #include "display/palette.h"
 #include "display/video.h"
+#include "formats/save.h"
 #include "platform/platform.h"
 
 int LoadPal(const std::string& name) {
@@ -17,7 +18,7 @@ int LoadPal(const std::string& name) {
   return DosError::None;
 }
 
-int SavePal(const std::string& name) {
+int WritePal(const std::string& name) {
   uint8_t rgb[PaletteBytes];
   for (int i = 0; i < PaletteEntries; ++i)
     GetDacEntry(static_cast<uint8_t>(i), rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
@@ -28,3 +29,5 @@ int SavePal(const std::string& name) {
   const int closed = DosClose(file);
   return error != DosError::None ? error : closed;
 }
+
+int SavePal(const std::string& name) { return SaveReplacing(name, WritePal); }

@@ -10,6 +10,12 @@
 // file shorter than 768 bytes; on a failure the DAC is untouched.
 int LoadPal(const std::string& name);
 
-// Writes the 256 DAC entries to the named file, created or truncated.
-// Returns 0 or the DOS error number.
+// Writes the 256 DAC entries to the named file. The old file of that name is
+// replaced only once the new one is whole (through a scratch file in the same
+// folder, see save.h): a failed save leaves it as it was. Returns 0 or the
+// DOS error number.
 int SavePal(const std::string& name);
+// The same file written straight under `name`, created or truncated: the
+// writer SavePal hands to the save through a scratch file, for saves that
+// write it together with another file. Returns 0 or the DOS error number.
+int WritePal(const std::string& name);

@@ -23,9 +23,9 @@ constexpr int ScratchAttempts = 1000;
 // returns 0 or a DOS error number, and must have closed its file before it
 // returns.
 //
-// Any writer of a whole file can go through this, for example a picture's
-// save: SaveReplacing(name, WriteDpcFile), where WriteDpcFile(scratch) does
-// what the save did to `name`.
+// Every save of a whole file goes through this, for example a picture's:
+// SaveDpc(name) is SaveReplacing(name, WriteDpc), where WriteDpc(scratch)
+// writes the file straight under the scratch name.
 int SaveReplacing(const std::string& name, int (*write)(const std::string& scratch));
 
 // Two files saved together, for example a picture and the palette beside it:

@@ -10,11 +10,12 @@
 #include "display/shared.h"
 #include "display/video.h"
 #include "picture/shapes.h"
+#include "shell/state.h"
 #include "shell/tools.h"
 #include "ui/prompt.h"
 
-uint8_t InputClickState = 1;
-uint8_t PrevInputClickState = 1;
+uint8_t InputClickState = Click::Up;
+uint8_t PrevInputClickState = Click::Up;
 
 namespace {
 
@@ -95,11 +96,11 @@ void NoteInputClick() {
   InputClickState = ClickState;
 }
 
-bool FreshPress() { return InputClickState > 1 && PrevInputClickState == 1 && ClickState == InputClickState; }
+bool FreshPress() { return InputClickState > Click::Up && PrevInputClickState == Click::Up && ClickState == InputClickState; }
 
 void ResetPointerTools() {
-  InputClickState = 1;
-  PrevInputClickState = 1;
+  InputClickState = Click::Up;
+  PrevInputClickState = Click::Up;
   stroke = Stroke{};
 }
 
@@ -118,15 +119,15 @@ void ScreenToPicture(int i, double ox, double oy, int32_t& px, int32_t& py) {
 }
 
 void PaintTools(int i) {
-  if (CurrentTool < 3 || CurrentTool > 6) return;
-  if (ClickState != 2 && ClickState != 3) return;
+  if (CurrentTool < Tool::Marker || CurrentTool > Tool::Text) return;
+  if (ClickState != Click::Left && ClickState != Click::Right) return;
   const PicWindow& w = PicWindows[i];
   if (!InPaintArea(i) || w.Zoom == 0) {
     // Off the view the stroke breaks: back on it, it starts afresh.
     if (stroke.window == i) stroke.active = false;
     return;
   }
-  const uint8_t colour = ClickState == 2 ? LeftColour : RightColour;
+  const uint8_t colour = ClickState == Click::Left ? LeftColour : RightColour;
   const int32_t size = BrushSize;
   const int32_t h = size / 2;
   int32_t px = 0, py = 0;
@@ -145,8 +146,8 @@ void PaintTools(int i) {
       break;
     case 6: {
       // The click is used up either way: a secondary click stamps nothing.
-      const bool primary = ClickState == 2;
-      ClickState = 1;
+      const bool primary = ClickState == Click::Left;
+      ClickState = Click::Up;
       if (!primary) return;
       InputBox("Enter Text", LeftColour);
       ScreenToPicture(i, 0, 12.25, px, py);
@@ -165,8 +166,8 @@ void PaletteStrip() {
   if (!(PanelX + 58 < x && x <= PanelX + 314 && PanelY + 2 < y && y <= PanelY + 19)) return;
   const int32_t offset = y * ScreenWidth + x;
   if (offset < PlaneSize) {
-    if (ClickState == 2) LeftColour = ScreenBuffer[offset];
-    if (ClickState == 3) RightColour = ScreenBuffer[offset];
+    if (ClickState == Click::Left) LeftColour = ScreenBuffer[offset];
+    if (ClickState == Click::Right) RightColour = ScreenBuffer[offset];
   }
   DrawColourSwatches(ScreenBuffer);
 }
@@ -176,16 +177,16 @@ void Dropper() {
   // no colour is taken.
   const int32_t offset = (MouseY + 1) * ScreenWidth + MouseX;
   const bool below = MouseY + 1 < ScreenHeight && offset < PlaneSize;
-  if (CurrentTool == 7 && below) {
-    if (ClickState == 2) {
+  if (CurrentTool == Tool::Dropper && below) {
+    if (ClickState == Click::Left) {
       LeftColour = ScreenBuffer[offset];
       DrawColourSwatches(ScreenBuffer);
     }
-    if (ClickState == 3) {
+    if (ClickState == Click::Right) {
       RightColour = ScreenBuffer[offset];
       DrawColourSwatches(ScreenBuffer);
     }
-    if (LastTool == CurrentTool && LastClickState == 2 && ClickState == 1) LeftColour = ScreenBuffer[offset];
+    if (LastTool == CurrentTool && LastClickState == Click::Left && ClickState == Click::Up) LeftColour = ScreenBuffer[offset];
   }
   LastClickState = ClickState;
   LastTool = CurrentTool;

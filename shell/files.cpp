@@ -10,6 +10,7 @@
 #include "display/shared.h"
 #include "display/video.h"
 #include "filedialog/dialog.h"
+#include "filedialog/listing.h"
 #include "formats/dpc.h"
 #include "formats/krx.h"
 #include "formats/pal.h"
@@ -22,10 +23,21 @@
 #include "shell/selecter.h"
 #include "shell/shell.h"
 #include "shell/undo.h"
+#include "shell/state.h"
 #include "ui/prompt.h"
 
 uint8_t UiPalette[768];
 uint8_t PicFileHolds;
+
+char PictureType(const std::string& name) {
+  // The file's own name decides, never the folders before it: "Q" in a
+  // folder C:\WORK\ has no type.
+  const size_t cut = name.find_last_of("\\/:");
+  const size_t start = cut == std::string::npos ? 0 : cut + 1;
+  if (name.size() - start < 3) return 0;
+  if (PngNamesKnown() && IsPngName(name)) return 'N';
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(name[name.size() - 3])));
+}
 
 namespace {
 
@@ -115,8 +127,6 @@ void FailureBox(const char* verb, const std::string& name, int result) {
   MessageBox(std::string(verb) + ShortName(name), Reason(result), BoxColour);
 }
 
-int WriteDpcFile(const std::string& scratch) { return SaveDpc(scratch); }
-int WritePalFile(const std::string& scratch) { return SavePal(scratch); }
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -196,7 +206,7 @@ int WritePicture(const std::string& name) {
   const char type = PictureType(name);
   if (type == 'N') return PngPictures() ? SavePngPicture(name) : NotASaveType;
   if (type != 'D' && type != 'K') return NotASaveType;
-  int (*const write)(const std::string&) = type == 'D' ? WriteDpcFile : WriteKrx;
+  int (*const write)(const std::string&) = type == 'D' ? WriteDpc : WriteKrx;
   const std::string palette = PaletteBeside(name);
   if (!KeepsPaletteBeside(type) || (DacIsInterfacePalette() && !DosFileExists(palette)))
     return SaveReplacing(name, write);
@@ -207,7 +217,7 @@ int WritePicture(const std::string& name) {
   }
   if (DosReadOnly(palette)) return PaletteReadOnly;
   bool pictureReplaced = false;
-  const int result = SaveReplacingBoth(name, write, palette, WritePalFile, pictureReplaced);
+  const int result = SaveReplacingBoth(name, write, palette, WritePal, pictureReplaced);
   return pictureReplaced && result != DosError::None ? PaletteNotSaved : result;
 }
 
@@ -271,8 +281,6 @@ bool RestorePcxPalette() {
   return false;
 }
 
-int SavePalReplacing(const std::string& name) { return SaveReplacing(name, WritePalFile); }
-
 // A palette file chosen in the dialog of `mode`, loaded or saved by `act`.
 void PaletteCommand(uint8_t mode, const char* verb, int (*act)(const std::string& name)) {
   FileDialog(mode);
@@ -282,7 +290,7 @@ void PaletteCommand(uint8_t mode, const char* verb, int (*act)(const std::string
     if (result != DosError::None) FailureBox(verb, name, result);
   } else {
     DialogFileName = "*.*";
-    ClickState = 1;
+    ClickState = Click::Up;
   }
   RedrawScreen();
 }
@@ -352,7 +360,7 @@ void LoadPicture() {
       RestorePcxPalette();
     else if (PicturesKeepTheirPalette())
       SetPalette(paletteBefore);
-    ClickState = 1;
+    ClickState = Click::Up;
   }
   RedrawScreen();
 }
@@ -376,7 +384,7 @@ void SavePicture() {
     // Left with Esc or the cross: nothing is saved. The dialog showed the
     // picture's own palette, so there is none to give back.
     DialogFileName = "*.*";
-    ClickState = 1;
+    ClickState = Click::Up;
   } else {
     // Left with Esc: the picture is saved under its own name.
     DialogFileName = "*.*";
@@ -385,7 +393,7 @@ void SavePicture() {
     // that fails its own box is the one shown.
     if (PictureType(PicFileName) == 'P' && !RestorePcxPalette()) result = DosError::None;
     SaveBox(PicFileName, result);
-    ClickState = 1;
+    ClickState = Click::Up;
   }
   RedrawScreen();
 }
@@ -439,7 +447,7 @@ int MatchPalette(const std::string& name) {
 
 void ColorMatchPalette() { PaletteCommand(DialogLoadPalette, "Can't load ", MatchPalette); }
 
-void SavePaletteFile() { PaletteCommand(DialogSavePalette, "Can't save ", SavePalReplacing); }
+void SavePaletteFile() { PaletteCommand(DialogSavePalette, "Can't save ", SavePal); }
 
 void OpenDroppedFile() {
   std::string name;

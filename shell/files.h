@@ -71,3 +71,10 @@ void FileFailureBox(const char* verb, const std::string& name, int result);
 std::string BoxFileName(const std::string& name);
 bool FileNameTaken(const std::string& name);
 bool PictureNamed();
+
+// The picture type of a file name, told by the third-last character of its
+// last component (the file's own name, after the last "\", "/" or drive
+// colon): 'D' DPC, 'P' PCX, 'K' KRX (upper case); 0 when that name is
+// shorter than three characters. Where PNG names are known (PngNamesKnown),
+// a name whose extension is PNG is 'N', a PNG picture.
+char PictureType(const std::string& name);

@@ -10,12 +10,12 @@
 #include "shell/undo.h"
 
 void FillStep() {
-  if (!PlannedTools() || CurrentTool != 0 || !FreshPress()) return;
+  if (!PlannedTools() || CurrentTool != Tool::Fill || !FreshPress()) return;
   for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) {
     if (!InPaintArea(i) || PicWindows[i].Zoom == 0) continue;
     int32_t px = 0, py = 0;
     ScreenToPicture(i, 3, 14, px, py);
-    const uint8_t colour = ClickState == 2 ? LeftColour : RightColour;
+    const uint8_t colour = ClickState == Click::Left ? LeftColour : RightColour;
     if (px < 0 || py < 0 || px >= PicWidth || py >= PicHeight || px >= ScreenWidth || py >= ScreenHeight) return;
     if (PictureBuffer[py * ScreenWidth + px] == colour) return;
     SaveUndoSnapshot(SnapshotFor::Stroke);

@@ -10,10 +10,12 @@
 #include "display/shared.h"
 #include "display/video.h"
 #include "platform/platform.h"
+#include "shell/edit.h"
 #include "shell/files.h"
 #include "shell/options.h"
 #include "shell/paleditor_cmd.h"
 #include "shell/png_files.h"
+#include "shell/print.h"
 #include "shell/filters.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
@@ -24,10 +26,25 @@
 
 namespace {
 
-void ClickPrimary() { ClickState = 2; }
-void ClickSecondary() { ClickState = 3; }
+constexpr char KeyCtrlB = 2;
+
+void ClickPrimary() { ClickState = Click::Left; }
+void ClickSecondary() { ClickState = Click::Right; }
 
 void UndoKeys() { UndoKeyCommands(KeyChar); }
+
+// The 16-bit signed value of a decimal text.
+int16_t TextToNumber(const std::string& text) {
+  int32_t value = 0;
+  bool negative = false;
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = (value * 10 + (text[i] - '0')) & 0xFFFF;
+  if (negative) value = -value;
+  return static_cast<int16_t>(static_cast<uint16_t>(value));
+}
+
 
 ToolId DigitTool() { return static_cast<ToolId>(TextToNumber(std::string(1, KeyChar))); }
 void ChooseTool() { CurrentTool = DigitTool(); }

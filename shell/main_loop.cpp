@@ -13,9 +13,12 @@
 #include "display/palette.h"
 #include "display/shared.h"
 #include "display/video.h"
+#include "filedialog/dialog.h"
+#include "filedialog/listing.h"
 #include "formats/dpc.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "shell/state.h"
 #include "shell/files.h"
 #include "shell/filters.h"
 #include "shell/png_files.h"
@@ -29,13 +32,6 @@
 #include "shell/undo.h"
 #include "ui/glyph.h"
 #include "ui/prompt.h"
-
-const char* const ToolNames[10] = {
-    "FX/FILL", "BASIC POINTER", "ZOOM ",   "MARKER", "HORIZONTAL ROLLER",
-    "VERTICAL ROLLER", "TEXT", "DROPPER", "SHAPER", "SELECTER",
-};
-
-const char* const BannerLine = "Pelmora Studio R2 version 4.01 - thank you for painting with us.";
 
 namespace {
 
@@ -69,7 +65,7 @@ int commandLineFailure = 0;
 
 // Pass step 13: the menu bar's hit ranges of MouseX.
 void MenuBarClick() {
-  ClickState = 1;
+  ClickState = Click::Up;
   RedrawScreen();
   struct Range {
     uint16_t from, to;
@@ -93,8 +89,8 @@ void ReadPassKey() {
 
 void DeriveClickState() {
   RunKeyStage(KeyStage::Click);
-  if (MouseLeftDown()) ClickState = 2;
-  if (MouseRightDown()) ClickState = 3;
+  if (MouseLeftDown()) ClickState = Click::Left;
+  if (MouseRightDown()) ClickState = Click::Right;
 }
 
 // A start box: only a message, so a click may answer it as well as a key.
@@ -106,25 +102,6 @@ void StartBox(const std::string& text, uint16_t colour) {
 }
 
 }  // namespace
-
-char PictureType(const std::string& name) {
-  // The file's own name decides, never the folders before it: "Q" in a
-  // folder C:\WORK\ has no type.
-  const size_t cut = name.find_last_of("\\/:");
-  const size_t start = cut == std::string::npos ? 0 : cut + 1;
-  if (name.size() - start < 3) return 0;
-  if (PngNamesKnown() && IsPngName(name)) return 'N';
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(name[name.size() - 3])));
-}
-
-void RedrawScreen() {
-  DrawMenuBar(ScreenBuffer);
-  DrawAllWindows(ScreenBuffer);
-  DrawControlPanel(ScreenBuffer);
-  DrawCoordinatesBox(ScreenBuffer);
-  DrawToolBox(ScreenBuffer);
-  DrawToolNameBox(ScreenBuffer);
-}
 
 void StartUp() {
   UiPaletteFile = "PELM2.PAL";
@@ -142,14 +119,14 @@ void StartUp() {
   ClearCursorStores();
   LoadStartFont();
   MouseReset();
-  CurrentTool = 1;
+  CurrentTool = Tool::Pointer;
   ResetPointerTools();
   ResetShaper();
   NewToolSprites = PlannedTools();
   LoadCursorSpriteFiles();
   LoadCursorSprites(1);
   SaveCursorBackground(0, 0, VideoMemory);
-  ClickState = 1;
+  ClickState = Click::Up;
   CurrentDir = DosCurrentDir();
   FileMask = "*.DPC";
 
@@ -235,7 +212,7 @@ void MainLoopPass() {
 
   PrevClickState = ClickState;
   PrevTool = CurrentTool;
-  ClickState = 1;
+  ClickState = Click::Up;
   KeyChar = KeyNone;
   ExtKeyChar = KeyNone;
   ExtKeyFlag = 0;
@@ -248,39 +225,39 @@ void MainLoopPass() {
 
   // A press: a painting tool first keeps the picture for undo; the sprites
   // are set again, from empty slots.
-  if (ClickState != PrevClickState && ClickState > 1) {
-    if (PrevTool >= 3 && PrevTool <= 6) SaveUndoSnapshot(SnapshotFor::Stroke);
+  if (ClickState != PrevClickState && ClickState > Click::Up) {
+    if (PrevTool >= Tool::Marker && PrevTool <= Tool::Text) SaveUndoSnapshot(SnapshotFor::Stroke);
     ClearCursorStores();
     LoadCursorSprites(CurrentTool);
   }
 
   // A window or a shape dragged up through the menu bar opens no menu: the
   // held button would run whatever item the pointer then lands on.
-  if (ClickState > 1 && MouseY >= 14 && MouseY <= 24 && DragWindow == 0 && !ShaperHoldsButtons()) MenuBarClick();
+  if (ClickState > Click::Up && MouseY >= 14 && MouseY <= 24 && DragWindow == 0 && !ShaperHoldsButtons()) MenuBarClick();
   if (MenuNumber != 0) {
     const char typed = KeyChar;
     PullDownMenu(85, ScreenBuffer);
-    ClickState = 1;
+    ClickState = Click::Up;
     // Edit's Undo gives "Z" when the key's own step of the pass is over.
     if (KeyChar != typed) RunKeyStage(KeyStage::Undo);
   }
 
   if (MouseLeftDown() && MouseRightDown() && !ShaperHoldsButtons()) {
     ++CurrentTool;
-    if (CurrentTool > 10) CurrentTool = 1;
+    if (CurrentTool > Tool::BothButtons) CurrentTool = Tool::Pointer;
     LoadCursorSprites(CurrentTool);
   }
   // The planned program takes "0" here too, so that its name shows at once.
   RunKeyStage(KeyStage::Tool);
-  if (CurrentTool >= 0 && CurrentTool <= 9)
-    ToolName = CurrentTool == 8 && PlannedTools() ? ShaperToolName() : ToolNames[CurrentTool];
+  if (CurrentTool >= Tool::Fill && CurrentTool <= Tool::Selecter)
+    ToolName = CurrentTool == Tool::Shaper && PlannedTools() ? ShaperToolName() : ToolNames[CurrentTool];
 
-  if (ClickState == 1 && DragWindow != 0) {
+  if (ClickState == Click::Up && DragWindow != 0) {
     RedrawScreen();
     DragWindow = 0;
   }
 
-  if (ClickState > 1) {
+  if (ClickState > Click::Up) {
     for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) ZoomTool(i);
     for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) PaintTools(i);
     for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) StartDrag(i);
@@ -311,19 +288,12 @@ void MainLoopPass() {
   RunKeyStage(KeyStage::Exit);
 }
 
-void ShutDown() {
-  EndUndoHistory();
-  FadeOut(75);
-  BiosSetVideoMode(VideoModeText);
-  WriteLine(BannerLine);
-  ProgramInspection = Inspection{};
-  FreePlane(ScreenBuffer);
-  FreePlane(PictureBuffer);
-  EndProgram(0);
-}
-
 void RunProgram() {
   ResetShared();
+  ResetMouse();
+  ResetShellState();
+  ResetFileDialog();
+  ResetPrompt();
   ShownToolName.clear();
   DragOffsetX = 0;
   DragOffsetY = 0;

@@ -6,6 +6,7 @@
 #include "display/video.h"
 #include "display/shared.h"
 #include "filedialog/dialog.h"
+#include "filedialog/listing.h"
 #include "platform/platform.h"
 #include "shell/files.h"
 #include "shell/shell.h"
@@ -78,7 +79,7 @@ void StartFile() {
   DialogFileName = "*.*";
   SetPalette(before);
   if (changed) KeepSettings();
-  ClickState = 1;
+  ClickState = Click::Up;
   RedrawScreen();
 }
 

@@ -1,6 +1,7 @@
 // PNG pictures in the program: loaded and saved through the file commands
-// (shell/files.cpp) where the build reads PNG files, and Print (F9), which
-// writes the picture as a PNG beside its file in every build.
+// (shell/files.cpp) where the build reads PNG files, and by Print (F9,
+// shell/print.cpp), which writes the picture as a PNG beside its file in
+// every build.
 #pragma once
 
 #include <cstdint>
@@ -21,13 +22,7 @@ int LoadPngPicture(const std::string& name, uint8_t mode);
 // save. 0 or what failed.
 int SavePngPicture(const std::string& name);
 
-// The name Print writes for a picture called `picture`: the same folder and
-// base name, the extension PNG ("C:\ART\CAT.DPC" gives "C:\ART\CAT.PNG").
-std::string PrintName(const std::string& picture);
-
-// Print (F9, File's Print): the picture as a PNG under PrintName of its own
-// name. A picture with no name of its own yet is not printed: a box says
-// to save it first. A file of that name that no Print of this run wrote is
-// replaced only after "Replace NAME?" is answered yes. A box then says
-// where the file went, by its whole DOS name, or what failed.
-void PrintPicture();
+// A name in upper case, and where the file's own name starts in it (after
+// the last "\", "/" or drive colon).
+std::string UpperName(std::string text);
+size_t OwnNameStart(const std::string& name);

@@ -13,6 +13,7 @@
 #include "shell/shell.h"
 #include "shell/tools.h"
 #include "shell/undo.h"
+#include "shell/state.h"
 
 PictureSelection Selection;
 uint16_t ClipboardWidth;
@@ -25,7 +26,7 @@ uint8_t BrushPixels[PlaneSize];
 
 namespace {
 
-constexpr ToolId SelecterToolId = 9;
+constexpr ToolId SelecterToolId = Tool::Selecter;
 
 // The drag that makes a selection: the window it started in (0 when there
 // is none), the pixel it started at, and whether the pointer has left it.
@@ -96,18 +97,11 @@ PlaneArea ViewArea(const PicWindow& w) {
   return view;
 }
 
-// The pointer is over window w's view, where a click paints (the painting
-// tools' test).
-bool InPaintArea(const PicWindow& w) {
-  const int x = static_cast<int16_t>(MouseX);
-  const int y = MouseY;
-  return w.Kind == 2 && w.Zoom != 0 && w.Left < x && x < ShownRight(w) && w.Top + 13 < y && y < w.Bottom - 2;
-}
-
-// The topmost window whose view the pointer is over, or 0.
+// The topmost window whose view the pointer is over (InPaintArea, the
+// painting tools' test), or 0; a window zoomed out of view has none.
 int WindowUnderPointer() {
   for (int i = Min(WindowCount, MaxWindows); i >= 1; --i)
-    if (InPaintArea(PicWindows[i])) return i;
+    if (PicWindows[i].Zoom != 0 && InPaintArea(i)) return i;
   return 0;
 }
 
@@ -162,7 +156,7 @@ void StartSelection(int i) {
 }
 
 void ContinueDrag() {
-  if (ClickState != 2) {
+  if (ClickState != Click::Left) {
     EndDrag();
     return;
   }
@@ -350,9 +344,9 @@ void SelecterInput() {
 void SelecterTool() {
   if (!SelecterCurrent()) return;
   // A step before this one may have used the click up.
-  const bool press = ClickState > 1 && inputClick == ClickState && previousInputClick != inputClick;
+  const bool press = ClickState > Click::Up && inputClick == ClickState && previousInputClick != inputClick;
   if (BrushHeld == 1) {
-    if (press && ClickState == 2) {
+    if (press && ClickState == Click::Left) {
       const int i = WindowUnderPointer();
       if (i != 0) StampBrush(i);
     }
@@ -362,7 +356,7 @@ void SelecterTool() {
     ContinueDrag();
     return;
   }
-  if (press && ClickState == 2) {
+  if (press && ClickState == Click::Left) {
     const int i = WindowUnderPointer();
     if (i != 0) StartSelection(i);
   }

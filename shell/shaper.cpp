@@ -92,15 +92,15 @@ void Begin() {
 
 void Follow() {
   const bool bothButtons = MouseLeftDown() && MouseRightDown();
-  if (CurrentTool != 8 || KeyChar == KeyEsc || bothButtons || (ClickState > 1 && ClickState != drag.button)) {
+  if (CurrentTool != Tool::Shaper || KeyChar == KeyEsc || bothButtons || (ClickState > Click::Up && ClickState != drag.button)) {
     // Esc has done its work here: it asks no exit question.
     if (KeyChar == KeyEsc) KeyChar = KeyNone;
     DrawPicWindow(drag.window, ScreenBuffer);
-    drag.state = InputClickState == 1 ? DragState::Idle : DragState::Cancelled;
+    drag.state = InputClickState == Click::Up ? DragState::Idle : DragState::Cancelled;
     return;
   }
   ScreenToPicture(drag.window, 3, 14, drag.toX, drag.toY);
-  if (ClickState > 1) {
+  if (ClickState > Click::Up) {
     ShowShape();
     return;
   }
@@ -124,20 +124,20 @@ void ResetShaper() {
 }
 
 void ShaperKey() {
-  if (PlannedTools() && KeyChar == '8' && CurrentTool == 8) NextShapeKind();
+  if (PlannedTools() && KeyChar == '8' && CurrentTool == Tool::Shaper) NextShapeKind();
 }
 
 void ShaperStep() {
   if (!PlannedTools()) return;
   switch (drag.state) {
     case DragState::Idle:
-      if (CurrentTool == 8 && FreshPress()) Begin();
+      if (CurrentTool == Tool::Shaper && FreshPress()) Begin();
       return;
     case DragState::Dragging:
       Follow();
       return;
     case DragState::Cancelled:
-      if (InputClickState == 1) drag.state = DragState::Idle;
+      if (InputClickState == Click::Up) drag.state = DragState::Idle;
       return;
   }
 }

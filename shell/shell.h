@@ -19,16 +19,6 @@ void RedrawScreen();
 // Fade out, text mode, the banner, exit code 0.
 [[noreturn]] void ShutDown();
 
-// The picture type of a file name, told by the third-last character of its
-// last component (the file's own name, after the last "\", "/" or drive
-// colon): 'D' DPC, 'P' PCX, 'K' KRX (upper case); 0 when that name is
-// shorter than three characters. Where PNG names are known (PngNamesKnown),
-// a name whose extension is PNG is 'N', a PNG picture.
-char PictureType(const std::string& name);
-
-// The tool names, indexed by ToolId 0 to 9.
-extern const char* const ToolNames[10];
-
 // The program's state as NAME=VALUE lines, for the script host.
 void WriteProgramState(std::string& out);
 

@@ -1,6 +1,8 @@
-// The program's state as NAME=VALUE lines: what a scripted run's `state`
-// command writes. The names and their order are a fixed interface; new names
-// are only ever added at the end.
+// The main loop's own state, and the program's state as NAME=VALUE lines:
+// what a scripted run's `state` command writes. The names and their order
+// are a fixed interface; new names are only ever added at the end.
+#include "shell/state.h"
+
 #include <string>
 
 #include "desktop/menu.h"
@@ -15,6 +17,7 @@
 #include "shell/shell.h"
 #include "shell/undo.h"
 #include "ui/glyph.h"
+#include "ui/prompt.h"
 
 namespace {
 
@@ -33,6 +36,26 @@ void Line(std::string& out, const char* name, const std::string& value) {
 }
 
 }  // namespace
+
+const char* const ToolNames[10] = {
+    "FX/FILL", "BASIC POINTER", "ZOOM ",   "MARKER", "HORIZONTAL ROLLER",
+    "VERTICAL ROLLER", "TEXT", "DROPPER", "SHAPER", "SELECTER",
+};
+
+ToolId PrevTool;
+uint8_t PrevClickState;
+uint8_t LastClickState;
+std::string PicFileName;
+std::string UiPaletteFile;
+uint8_t DragWindow;
+
+void ResetShellState() {
+  PrevTool = 0;
+  PrevClickState = LastClickState = 0;
+  PicFileName.clear();
+  UiPaletteFile.clear();
+  DragWindow = 0;
+}
 
 void WriteProgramState(std::string& out) {
   Line(out, "PicWidth", PicWidth);

@@ -1,5 +1,5 @@
 // Undo through the snapshot files, the one of the classic program and the
-// history of the planned one, and the edit commands built on them.
+// history of the planned one.
 #include "shell/undo.h"
 
 #include <cctype>
@@ -25,21 +25,10 @@ namespace {
 constexpr uint16_t BoxColour = 40;
 const char* const NothingChanged = "Nothing was changed.";
 
-// The picture into `name` through the scratch file, which then takes the
-// name in one step: a write that fails half-way never leaves a broken file
-// under `name`, and leaves no scratch file behind.
-bool SavePictureReplacing(const std::string& name) {
-  if (SaveDpc(UndoScratchName) != DosError::None || DosRenameReplacing(UndoScratchName, name) != DosError::None) {
-    DosErase(UndoScratchName);
-    return false;
-  }
-  return true;
-}
-
 enum class Snapshot { Missing, Whole, Unreadable, Damaged };
 
 // What a snapshot file holds: a whole picture of 0 to 320 by 0 to 200
-// pixels, every size SaveDpc writes (its header words, width - 1 and
+// pixels, every size WriteDpc writes (its header words, width - 1 and
 // height - 1, are -1 for a picture of no width or no height), or not.
 Snapshot CheckSnapshot(const std::string& name) {
   DosFile file;
@@ -66,18 +55,6 @@ Snapshot CheckSnapshot(const std::string& name) {
 uint8_t pictureBefore[PlaneSize];
 uint16_t widthBefore;
 uint8_t heightBefore;
-
-void KeepPicture() {
-  std::memcpy(pictureBefore, PictureBuffer, PlaneSize);
-  widthBefore = PicWidth;
-  heightBefore = PicHeight;
-}
-
-void PutPictureBack() {
-  std::memcpy(PictureBuffer, pictureBefore, PlaneSize);
-  PicWidth = widthBefore;
-  PicHeight = heightBefore;
-}
 
 // Back to the picture before an exchange that could not be finished; the
 // scratch file that holds it too goes.
@@ -193,7 +170,7 @@ bool ScratchBecomesNewest() {
 }
 
 bool HistoryPush(bool withPalette) {
-  if (SaveDpc(UndoScratchName) != DosError::None) {
+  if (WriteDpc(UndoScratchName) != DosError::None) {
     DosErase(UndoScratchName);
     return false;
   }
@@ -221,7 +198,7 @@ bool StepReadable(const std::string& name) {
 // The picture into the scratch file, then the step's picture read in place
 // of it; false, with the picture as it was and a box, when either fails.
 bool ExchangeWithStep(const std::string& name) {
-  if (SaveDpc(UndoScratchName) != DosError::None) {
+  if (WriteDpc(UndoScratchName) != DosError::None) {
     DosErase(UndoScratchName);
     MessageBox("Cannot write UNDO2.DAT", NothingChanged, BoxColour);
     return false;
@@ -316,6 +293,18 @@ constexpr char KeyCtrlY = 25;
 
 }  // namespace
 
+void KeepPicture() {
+  std::memcpy(pictureBefore, PictureBuffer, PlaneSize);
+  widthBefore = PicWidth;
+  heightBefore = PicHeight;
+}
+
+void PutPictureBack() {
+  std::memcpy(PictureBuffer, pictureBefore, PlaneSize);
+  PicWidth = widthBefore;
+  PicHeight = heightBefore;
+}
+
 std::string HistoryFileName(int slot) {
   if (slot <= 0) return UndoFileName;
   std::string name = "UNDO00.DAT";
@@ -326,7 +315,7 @@ std::string HistoryFileName(int slot) {
 
 bool SaveUndoSnapshot(SnapshotFor purpose) {
   const bool withPalette = purpose == SnapshotFor::Palette && UndoKeepsPalettes();
-  if (UndoHistory() ? HistoryPush(withPalette) : SavePictureReplacing(UndoFileName)) return true;
+  if (UndoHistory() ? HistoryPush(withPalette) : (SaveDpc(UndoFileName) == DosError::None)) return true;
   if (purpose != SnapshotFor::Stroke) {
     MessageBox("Cannot write UNDO.DAT", NothingChanged, BoxColour);
   } else if (UndoOffShown == 0) {
@@ -353,7 +342,7 @@ void SwapUndo() {
     case Snapshot::Damaged: MessageBox("UNDO.DAT is damaged.", NothingChanged, BoxColour); return;
     case Snapshot::Whole: break;
   }
-  if (SaveDpc(UndoScratchName) != DosError::None) {
+  if (WriteDpc(UndoScratchName) != DosError::None) {
     DosErase(UndoScratchName);
     MessageBox("Cannot write UNDO2.DAT", NothingChanged, BoxColour);
     return;
@@ -407,48 +396,4 @@ void EndUndoHistory() {
   backCount = 0;
   forwardCount = 0;
   for (bool& held : slotHeld) held = false;
-}
-
-int32_t PromptedSize() {
-  uint32_t typed = 0;
-  for (char c : PromptText) {
-    if (c < '0' || c > '9') continue;
-    typed = typed * 10 + static_cast<uint32_t>(c - '0');
-    if (typed > 0xFFFF) return -1;
-  }
-  return PromptNumber;
-}
-
-void ResizePicture() {
-  InputBox("New Horiz Width", BoxColour);
-  const int32_t width = PromptedSize();
-  InputBox("New Vert Length", BoxColour);
-  const int32_t height = PromptedSize();
-  if (width < 1 || width > ScreenWidth || height < 1 || height > ScreenHeight) {
-    MessageBox("Width must be 1-320", "and height 1-200.", BoxColour);
-    return;
-  }
-  ResizePictureTo(static_cast<uint16_t>(width), static_cast<uint8_t>(height));
-}
-
-void EditCommand(char key) {
-  const char command = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
-  if (command != 'F' && command != 'D' && command != 'S' && command != 'I' && command != 'A') return;
-  if (!SaveUndoSnapshot(SnapshotFor::Edit)) return;
-  switch (command) {
-    case 'F': FlipPicture(); DrawPicWindow(1, ScreenBuffer); break;
-    case 'D': MirrorPicture(); DrawPicWindow(1, ScreenBuffer); break;
-    case 'S':
-      // The snapshot just written is what the turn reads back; a read that
-      // fails half-way leaves the picture part turned, so it is put back.
-      KeepPicture();
-      if (RotatePicture() != DosError::None) {
-        PutPictureBack();
-        MessageBox("Cannot read UNDO.DAT", NothingChanged, BoxColour);
-      }
-      RedrawScreen();
-      break;
-    case 'I': InvertPicture(); DrawAllWindows(ScreenBuffer); break;
-    case 'A': ResizePicture(); RedrawScreen(); break;
-  }
 }

@@ -1,5 +1,4 @@
-// Undo, and the edit commands that change the picture as a whole. The
-// classic program keeps one step in the file "UNDO.DAT" in the working
+// Undo. The classic program keeps one step in the file "UNDO.DAT" in the working
 // folder; the planned one a history of HistoryDepth steps, the newest in
 // "UNDO.DAT" and the others beside it under the names UNDO01.DAT to
 // UNDO33.DAT, which the history hands out as it needs them.
@@ -49,19 +48,10 @@ void ResetUndo();
 // the newest step, for the next run.
 void EndUndoHistory();
 
-// The edit keys: "F" flip, "D" mirror, "S" rotate, "I" invert, "A" resize
-// (either case). Other keys do nothing.
-void EditCommand(char key);
-
-// Ask for a new size and resize the picture, keeping it centred. A width
-// outside 1 to 320 or a height outside 1 to 200 is refused with a box and
-// the picture stays as it was.
-void ResizePicture();
-
-// The size a prompt gave: PromptNumber, or -1 when the digits typed stand
-// for more than 16 bits can hold, so that a wrapped number is not taken for
-// a small one.
-int32_t PromptedSize();
+// The picture and its size kept in memory, and put back: for a step that
+// reads a snapshot into the picture and can fail half-way.
+void KeepPicture();
+void PutPictureBack();
 
 // The snapshot files.
 extern const char* const UndoFileName;

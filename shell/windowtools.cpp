@@ -6,6 +6,7 @@
 #include "display/shared.h"
 #include "display/video.h"
 #include "platform/platform.h"
+#include "shell/state.h"
 #include "shell/shell.h"
 #include "shell/tools.h"
 #include "ui/glyph.h"
@@ -47,13 +48,13 @@ int16_t ClampScroll(int32_t scroll, int size) {
 
 void ZoomTool(int i) {
   PicWindow& w = PicWindows[i];
-  if (CurrentTool != 2 || (ClickState != 2 && ClickState != 3)) return;
+  if (CurrentTool != Tool::Zoom || (ClickState != Click::Left && ClickState != Click::Right)) return;
   if (!PointerIn(w.Left, w.Top + 14, ShownRight(w), w.Bottom - 2)) return;
   CutToDesktop(w);
   EraseWindow(w);
   int zoom = w.Zoom;
-  if (ClickState == 2) ++zoom;
-  if (ClickState == 3) --zoom;
+  if (ClickState == Click::Left) ++zoom;
+  if (ClickState == Click::Right) --zoom;
   if (zoom < 1) zoom = 1;
   if (zoom > 8) zoom = 8;
   w.Zoom = static_cast<uint8_t>(zoom);
@@ -69,7 +70,7 @@ void ZoomTool(int i) {
 
 void StartDrag(int i) {
   const PicWindow& w = PicWindows[i];
-  if (CurrentTool != 1 || DragWindow != 0 || (ClickState != 2 && ClickState != 3)) return;
+  if (CurrentTool != Tool::Pointer || DragWindow != 0 || (ClickState != Click::Left && ClickState != Click::Right)) return;
   if (!PointerIn(w.Left, w.Top, ShownRight(w), w.Top + 12)) return;
   if (i + 1 <= ButtonSlots && OnButton(ButtonTable[i + 1])) return;
   DragOffsetX = static_cast<int16_t>(static_cast<int16_t>(MouseX) - w.Left);
@@ -119,7 +120,7 @@ void ScreenButtons() {
     ScreenButton& b = ButtonTable[slot];
     const bool inside = OnButton(b);
     const int16_t x = static_cast<int16_t>(b.X);
-    if (ClickState == 1 && b.State != 1 && inside) {
+    if (ClickState == Click::Up && b.State != 1 && inside) {
       b.Symbol = 1;
       b.State = 1;
       if (slot == 1) {
@@ -130,11 +131,11 @@ void ScreenButtons() {
       if (slot == 2) Tone(200, 20);
       DrawGlyph(x, b.Y, b.Symbol, b.State, ScreenBuffer);
     }
-    if (!inside || (ClickState == 1 && b.State != 1)) {
+    if (!inside || (ClickState == Click::Up && b.State != 1)) {
       b.State = 1;
       if (!(slot == 2 && MenuNumber != 0)) DrawGlyph(x, b.Y, b.Symbol, b.State, ScreenBuffer);
     }
-    if (CurrentTool == 1 && (ClickState == 2 || ClickState == 3) && inside) {
+    if (CurrentTool == Tool::Pointer && (ClickState == Click::Left || ClickState == Click::Right) && inside) {
       b.State = 2;
       DrawGlyph(x, b.Y, b.Symbol, b.State, ScreenBuffer);
     }

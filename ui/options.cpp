@@ -185,7 +185,7 @@ int RunRows(const char* title, Row* rows, int count, const char* footer) {
   }
   // Nothing of the window's keys reaches the main loop.
   KeyChar = KeyNone;
-  ClickState = 1;
+  ClickState = Click::Up;
   return result;
 }
 

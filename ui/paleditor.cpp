@@ -370,7 +370,7 @@ void PutPaletteBack() {
 bool RunPalEditor(uint8_t entry) {
   const ToolId tool = CurrentTool;
   const uint8_t clickState = ClickState;
-  CurrentTool = 1;
+  CurrentTool = Tool::Pointer;
   LoadCursorSprites(1);
   OpenPalEditor(entry);
   // A button that is down as the window opens (the menu entry's click)

@@ -5,6 +5,10 @@
 #include "display/shared.h"
 #include "platform/platform.h"
 
+std::string PromptText;
+int16_t PromptNumber;
+uint8_t PromptAnswer;
+
 namespace {
 
 // Fixed colours of the boxes.
@@ -224,4 +228,20 @@ void InputBox(const std::string& text, uint16_t colour) {
   } while (KeyChar != KeyEnter && KeyChar != KeyEsc);
   BoxWaitsFor(before);
   KeyChar = KeyNone;
+}
+
+int32_t PromptedSize() {
+  uint32_t typed = 0;
+  for (char c : PromptText) {
+    if (c < '0' || c > '9') continue;
+    typed = typed * 10 + static_cast<uint32_t>(c - '0');
+    if (typed > 0xFFFF) return -1;
+  }
+  return PromptNumber;
+}
+
+void ResetPrompt() {
+  PromptText.clear();
+  PromptNumber = 0;
+  PromptAnswer = 0;
 }

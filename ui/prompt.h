@@ -31,3 +31,17 @@ void MessageBox(const std::string& line1, const std::string& line2, uint16_t col
 // its digits' value (16 bits) and PromptAnswer from its first character as
 // YesNoBox reads a key; Esc leaves all three as they were.
 void InputBox(const std::string& text, uint16_t colour);
+
+// The results of the boxes: the edit field's text and the value of its
+// digits (16 bits), and the last answer, 1 yes or 0 no.
+extern std::string PromptText;
+extern int16_t PromptNumber;
+extern uint8_t PromptAnswer;
+
+// The size an edit field gave: PromptNumber, or -1 when the digits typed
+// stand for more than 16 bits can hold, so that a wrapped number is not
+// taken for a small one.
+int32_t PromptedSize();
+
+// The results as at the start of the program: empty, 0 and 0.
+void ResetPrompt();

@@ -772,7 +772,7 @@ TEST_F(CursorSpriteTest, TheNewToolsNameFilesOfTheirOwnOnlyWhileTheyAct) {
     for (int slot = 1; slot <= 3; ++slot)
       EXPECT_STREQ(CursorFileName(static_cast<ToolId>(tool), slot), NewToolFiles[tool][slot - 1])
           << "tool " << tool << " slot " << slot;
-  ResetShared();
+  ResetMouse();
   EXPECT_FALSE(NewToolSprites) << "the start of a run clears it";
   EXPECT_STREQ(CursorFileName(8, 2), "MOUSE.DPX");
 }

@@ -185,7 +185,8 @@ TEST_F(Listing, LongFolderNamesFillTheirColumnToItsLastCell) {
     SCOPED_TRACE(c.classic ? "classic" : "planned");
     CurrentDir = "C:\\";
     GuardedPlane plane(Background);
-    DrawFileList(44, 55, 277, 144, 21, "C:\\*.*", ListColour, plane.data());
+    ListFolder("C:\\*.*");
+    DrawFileList(44, 55, 277, 144, 21, ListColour, plane.data());
     // The root shows entry 0 first: A00 to A09, A10 to A19, then the two.
     std::vector<Shown> shown;
     for (int i = 0; i < 20; ++i) {
@@ -231,11 +232,39 @@ TEST_F(Listing, SortByByteCodesWithPrefixesFirst) {
   EXPECT_EQ(FileListName(-1), "");
 }
 
+TEST_F(Listing, TheDrawReadsNoFolderAndShowsTheListAsLastRead) {
+  MakeArt();
+  CurrentDir = "C:\\ART\\";
+  ListFolder("C:\\ART\\*.DPC");
+  // A file that comes after the read is not drawn until the next read.
+  WriteFileBytes("ART/C.DPC", {0, 0, 0, 0});
+  GuardedPlane plane(Background);
+  DosArmFault(DosFaultPlan{});
+  DrawFileList(44, 55, 277, 144, 1, ListColour, plane.data());
+  EXPECT_EQ(DosFileCalls(), 0u);
+  DosDisarmFault();
+  ExpectShown(plane, {{44, 65, "..", true},
+                      {44, 73, "<OLD>", false},
+                      {44, 81, "<PICS>", false},
+                      {44, 89, "A.DPC", false},
+                      {44, 97, "B.DPC", false}});
+  ListFolder("C:\\ART\\*.DPC");
+  GuardedPlane again(Background);
+  DrawFileList(44, 55, 277, 144, 1, ListColour, again.data());
+  ExpectShown(again, {{44, 65, "..", true},
+                      {44, 73, "<OLD>", false},
+                      {44, 81, "<PICS>", false},
+                      {44, 89, "A.DPC", false},
+                      {44, 97, "B.DPC", false},
+                      {44, 105, "C.DPC", false}});
+}
+
 TEST_F(Listing, DrawsOutsideARootFromDotDotWithTheHighlight) {
   MakeArt();
   CurrentDir = "C:\\ART\\";
   GuardedPlane plane(Background);
-  DrawFileList(44, 55, 277, 144, 1, "C:\\ART\\*.DPC", ListColour, plane.data());
+  ListFolder("C:\\ART\\*.DPC");
+  DrawFileList(44, 55, 277, 144, 1, ListColour, plane.data());
   ExpectShown(plane, {{44, 65, "..", true},
                       {44, 73, "<OLD>", false},
                       {44, 81, "<PICS>", false},
@@ -249,7 +278,8 @@ TEST_F(Listing, DrawsOutsideARootFromDotDotWithTheHighlight) {
   EXPECT_EQ(plane.at(44, 72), 0);  // the row-7 mark of "."
 
   GuardedPlane none(Background);
-  DrawFileList(44, 55, 277, 144, -3, "C:\\ART\\*.DPC", ListColour, none.data());
+  ListFolder("C:\\ART\\*.DPC");
+  DrawFileList(44, 55, 277, 144, -3, ListColour, none.data());
   ExpectShown(none, {{44, 65, "..", false},
                      {44, 73, "<OLD>", false},
                      {44, 81, "<PICS>", false},
@@ -263,7 +293,8 @@ TEST_F(Listing, DrawsARootFromItsFirstEntry) {
   WriteFileText("y.dpc", "y");
   CurrentDir = "C:\\";
   GuardedPlane plane(Background);
-  DrawFileList(44, 55, 277, 144, 0, "C:\\*.DPC", ListColour, plane.data());
+  ListFolder("C:\\*.DPC");
+  DrawFileList(44, 55, 277, 144, 0, ListColour, plane.data());
   ExpectShown(plane, {{44, 65, "<ART>", true}, {44, 73, "X.DPC", false}, {44, 81, "Y.DPC", false}});
 }
 
@@ -295,7 +326,8 @@ TEST_F(Listing, ColumnsOfTenAndScrollingByColumns) {
   const Case cases[] = {{1, 1}, {30, 1}, {31, 21}, {35, 21}, {39, 21}, {40, 31}, {55, 41}, {61, 51}};
   for (const Case& c : cases) {
     GuardedPlane plane(Background);
-    DrawFileList(44, 55, 277, 144, static_cast<int16_t>(c.selected), "C:\\MANY\\*.DPC", ListColour, plane.data());
+    ListFolder("C:\\MANY\\*.DPC");
+    DrawFileList(44, 55, 277, 144, static_cast<int16_t>(c.selected), ListColour, plane.data());
     std::vector<Shown> shown;
     const int columnX[3] = {44, 122, 200};
     for (int column = 0; column < 3; ++column)
@@ -317,7 +349,8 @@ TEST_F(Listing, EntriesThatWouldReachTheRightEdgeAreLeftOut) {
   GuardedPlane plane(Background);
   // With the right edge at 241 the third column (x 200) has room for 6
   // characters (200 + 36 < 241) but not for 7 (242).
-  DrawFileList(44, 55, 241, 144, 25, "C:\\MANY\\*.DPC", ListColour, plane.data());
+  ListFolder("C:\\MANY\\*.DPC");
+  DrawFileList(44, 55, 241, 144, 25, ListColour, plane.data());
   // Entries: ".", "..", "<SUB>", then F00.DPC as entry 3.
   std::vector<Shown> shown = {{44, 65, "..", false}, {44, 73, "<SUB>", false}};
   for (int e = 3; e <= 20; ++e) {
@@ -332,10 +365,12 @@ TEST_F(Listing, BlanksThePreviousEntriesAndStopsAtTheTableSize) {
   MakeArt();
   CurrentDir = "C:\\ART\\";
   GuardedPlane plane(Background);
-  DrawFileList(44, 55, 277, 144, 1, "C:\\ART\\*.*", ListColour, plane.data());
+  ListFolder("C:\\ART\\*.*");
+  DrawFileList(44, 55, 277, 144, 1, ListColour, plane.data());
   ASSERT_EQ(EntryCount, 7);
   SetFileListName(8, "KEEP");
-  DrawFileList(44, 55, 277, 144, 1, "C:\\ART\\*.PCX", ListColour, plane.data());
+  ListFolder("C:\\ART\\*.PCX");
+  DrawFileList(44, 55, 277, 144, 1, ListColour, plane.data());
   EXPECT_EQ(EntryCount, 5);
   EXPECT_EQ(FileListName(4), "C.PCX");
   for (int i = 5; i <= 7; ++i) EXPECT_EQ(FileListName(i), " ") << i;
@@ -350,7 +385,8 @@ TEST_F(Listing, BlanksThePreviousEntriesAndStopsAtTheTableSize) {
   }
   CurrentDir = "C:\\BIG\\";
   GuardedPlane big(Background);
-  DrawFileList(44, 55, 277, 144, 1023, "C:\\BIG\\*.DPC", ListColour, big.data());
+  ListFolder("C:\\BIG\\*.DPC");
+  DrawFileList(44, 55, 277, 144, 1023, ListColour, big.data());
   EXPECT_EQ(DirCount, 2);
   EXPECT_EQ(EntryCount, 1024);
   EXPECT_EQ(FileListName(2), "F0000.DPC");
@@ -378,10 +414,12 @@ TEST_F(Listing, BoxesTooSmallForARowDrawNothing) {
   MakeArt();
   CurrentDir = "C:\\ART\\";
   GuardedPlane plane(Background);
-  DrawFileList(44, 55, 277, 60, 1, "C:\\ART\\*.*", ListColour, plane.data());
+  ListFolder("C:\\ART\\*.*");
+  DrawFileList(44, 55, 277, 60, 1, ListColour, plane.data());
   ExpectShown(plane, {});
   // A box off the plane's right edge draws nothing past it.
-  DrawFileList(300, 180, 32000, 199, 1, "C:\\ART\\*.*", ListColour, plane.data());
+  ListFolder("C:\\ART\\*.*");
+  DrawFileList(300, 180, 32000, 199, 1, ListColour, plane.data());
   EXPECT_TRUE(plane.GuardsIntact());
 }
 

@@ -310,11 +310,12 @@ TEST_F(DpcTest, SaveRepeatsThePreviousPixelOffThePlane) {
   }
 }
 
-TEST_F(DpcTest, SaveReportsCreateAndWriteFailures) {
+TEST_F(DpcTest, WriteReportsCreateAndWriteFailures) {
   PicWidth = 320;
   PicHeight = 200;
+  EXPECT_EQ(WriteDpc("NODIR\\X.DPC"), DosError::PathNotFound);
+  EXPECT_EQ(WriteDpc("/dev/full"), DosError::DiskWrite);
   EXPECT_EQ(SaveDpc("NODIR\\X.DPC"), DosError::PathNotFound);
-  EXPECT_EQ(SaveDpc("/dev/full"), DosError::DiskWrite);
 }
 
 }  // namespace

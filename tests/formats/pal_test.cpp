@@ -131,9 +131,10 @@ TEST_F(PalTest, SaveTruncatesAnExistingFile) {
   EXPECT_EQ(ReadFileBytes("OLD.PAL"), PatternBytes(4));
 }
 
-TEST_F(PalTest, SaveReportsCreateAndWriteFailures) {
+TEST_F(PalTest, WriteReportsCreateAndWriteFailures) {
+  EXPECT_EQ(WritePal("NODIR\\X.PAL"), DosError::PathNotFound);
+  EXPECT_EQ(WritePal("/dev/full"), DosError::DiskWrite);
   EXPECT_EQ(SavePal("NODIR\\X.PAL"), DosError::PathNotFound);
-  EXPECT_EQ(SavePal("/dev/full"), DosError::DiskWrite);
 }
 
 }  // namespace

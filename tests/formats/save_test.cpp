@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "display/shared.h"
+#include "display/video.h"
+#include "formats/dpc.h"
+#include "formats/krx.h"
+#include "formats/pal.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
 
@@ -227,6 +232,49 @@ TEST_F(SaveTest, TwoFilesSavedTogetherAreBothNewOrBothOldButForTheLastRename) {
   EXPECT_FALSE(replaced);
   EXPECT_EQ(ReadFileBytes("A.DPC"), OldBytes);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"A.DPC", "A.PAL"}));
+}
+
+// Each picture and palette save of the formats goes through the scratch
+// file: whichever of its file calls fails, the old file stays as it was and
+// no scratch file is left; without a failure the new file replaces it.
+TEST_F(SaveTest, EveryFormatsSaveReplacesTheOldFileOnlyWhenWhole) {
+  struct Case {
+    const char* name;
+    int (*save)(const std::string& name);
+    size_t newSize;  // of a 10 by 10 picture or the whole palette
+  };
+  const Case cases[] = {
+      {"OLD.DPC", SaveDpc, 4 + 2 * 100},
+      {"OLD.KRX", SaveKrx, 3 + 100},
+      {"OLD.PAL", SavePal, 768},
+  };
+  PictureBuffer = AllocatePlane();
+  PicWidth = 10;
+  PicHeight = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(c.name, OldBytes);
+    DosArmFault(DosFaultPlan{});
+    ASSERT_EQ(c.save(c.name), 0);
+    const uint32_t calls = DosFileCalls();
+    DosDisarmFault();
+    EXPECT_EQ(ReadFileBytes(c.name).size(), c.newSize);
+    EXPECT_EQ(Entries(), std::vector<std::string>{c.name});
+    for (uint32_t n = 1; n <= calls; ++n) {
+      WriteFileBytes(c.name, OldBytes);
+      DosArmFault(DosFaultPlan{n, 5, false, ""});
+      const int result = c.save(c.name);
+      const std::string failed = DosFirstFault();
+      DosDisarmFault();
+      if (failed.empty()) continue;  // an erase after the rename, say: nothing to fail
+      EXPECT_NE(result, 0) << failed;
+      EXPECT_EQ(ReadFileBytes(c.name), OldBytes) << failed;
+      EXPECT_EQ(Entries(), std::vector<std::string>{c.name}) << failed;
+    }
+    fs::remove(c.name);
+  }
+  FreePlane(PictureBuffer);
+  PictureBuffer = nullptr;
 }
 
 }  // namespace

@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PictureTest, Rotate31By31PutsTheCornersInPlace) {
   PutPattern(31, 31);
-  ASSERT_EQ(SaveDpc("UNDO.DAT"), 0);
+  ASSERT_EQ(WriteDpc("UNDO.DAT"), 0);
   ASSERT_EQ(RotatePicture(), DosError::None);
   ASSERT_EQ(PicWidth, 31);
   ASSERT_EQ(PicHeight, 31);
@@ -415,7 +415,7 @@ TEST_P(PictureFourTurns, RestoreThePicture) {
   PutPattern(c.width, c.height);
   for (int turn = 1; turn <= 4; ++turn) {
     // As the caller does it: the snapshot first, then the turn.
-    ASSERT_EQ(SaveDpc("UNDO.DAT"), 0);
+    ASSERT_EQ(WriteDpc("UNDO.DAT"), 0);
     ASSERT_EQ(RotatePicture(), DosError::None) << "turn " << turn;
     EXPECT_EQ(PicWidth, turn % 2 ? c.height : c.width) << "turn " << turn;
     EXPECT_EQ(PicHeight, turn % 2 ? c.width : c.height) << "turn " << turn;

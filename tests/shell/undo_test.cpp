@@ -321,15 +321,21 @@ TEST(FailingUndo, ZWithEveryFileCallFailingHalfWayKeepsThePicture) {
   }
 }
 
-// The calls of "S": the snapshot written (1 to 5), then read back turned:
-// open, size, header (6 to 8), a row a read (9 to 39), close (40).
+// The calls of "S": the snapshot written, then read back turned: open,
+// size, header, a row a read, close. The classic snapshot is a save through
+// a fresh scratch file (made and closed, then written: 1 to 7), the read 8
+// to 42; the history writes UNDO2.DAT straight (1 to 5), the read 6 to 40.
 TEST(FailingUndo, AQuarterTurnWhoseReadFailsLeavesThePictureUnturned) {
   struct Case {
+    bool classic;
     const char* fault;
     const char* first;
   };
-  const Case cases[] = {{"20 5", "20 DosRead"}, {"30 short", "30 DosRead"}, {"40 5", "40 DosClose"}};
+  const Case cases[] = {{true, "22 5", "22 DosRead"},   {true, "32 short", "32 DosRead"},
+                        {true, "42 5", "42 DosClose"},  {false, "20 5", "20 DosRead"},
+                        {false, "30 short", "30 DosRead"}, {false, "40 5", "40 DosClose"}};
   for (const Case& c : cases) {
+    ProgramFor program(c.classic);
     TempDir dir;
     const PassRun run = RunPasses({std::string("fault ") + c.fault + "\nkey s", "dump screen box.bin\nkey Enter"});
     EXPECT_EQ(run.state.at("FirstFault"), c.first) << c.fault;
