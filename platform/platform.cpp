@@ -1,6 +1,5 @@
 // The machine under the program: VGA, keyboard buffer, mouse driver, timer,
-// and the run-time's command line, output and exit. DOS files are in
-// dos_files.cpp.
+// and the run-time's command line, output and exit. DOS files are in dos/.
 #include "platform/platform.h"
 
 #include <cstring>
