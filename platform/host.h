@@ -94,9 +94,3 @@ void CloseWindowHost();
 
 // The run has ended with `exitCode`: the page says so.
 void WebProgramEnded(int exitCode);
-
-// Name and version for --help and --version; with the contact line, for the
-// start screen and the help's about page.
-constexpr const char* ProgramTitle = "Pelmora Studio R2";
-constexpr const char* ProgramVersion = "4.01";
-constexpr const char* ProgramContact = "hello@pelmora.example";
