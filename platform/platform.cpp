@@ -6,7 +6,6 @@
 #include <iostream>
 
 #include "platform/host.h"
-#include "platform/pointer.h"
 
 // ---------------------------------------------------------------- video
 
@@ -309,6 +308,8 @@ void RunError(int error, const std::string& what) {
   EndProgram(error);
 }
 
+void (*ForgetDrawnCursor)() = nullptr;
+
 void PlatformReset() {
   videoMode = VideoModeText;
   std::memset(VideoMemory, 0, sizeof VideoMemory);
@@ -317,7 +318,7 @@ void PlatformReset() {
   keyboard = KeyboardBuffer{};
   boxWatch = BoxWatch{};
   mouse = MouseDriver{};
-  ResetDrawnCursor();
+  if (ForgetDrawnCursor) ForgetDrawnCursor();
   ProgramInspection = Inspection{};
   DosResetDirs();
   DosResetFaults();

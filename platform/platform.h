@@ -430,3 +430,6 @@ BoxWaits BoxWaitingFor();
 // Restore every part of the machine to its power-on state (for tests and the
 // start of a run).
 void PlatformReset();
+// Called by PlatformReset, when set, to forget what the hosts' drawing of
+// the pointer between passes keeps (pointer.h); that drawing sets it.
+extern void (*ForgetDrawnCursor)();
