@@ -64,7 +64,7 @@ int HostMain(int argc, char** argv, void (*program)(), void (*readSettings)(Host
 // the build's own data folder, where the program was built.
 std::string FindDataDirectory(const std::string& programPath);
 
-// ---- the script host (script_host.cpp)
+// ---- the script host (hosts/script.cpp)
 
 // Parse a script. On a malformed line gives false with "script line N: WHY"
 // in `error`.
@@ -74,7 +74,7 @@ void InstallScriptHost();
 // Milliseconds of program time since the script host was installed.
 uint32_t ScriptClock();
 
-// ---- the window host (window_host.cpp)
+// ---- the window host (hosts/window.cpp)
 
 // How the window is drawn: a renderer where it is hardware, else the
 // window's own surface; or either of them asked for by name.
@@ -90,13 +90,7 @@ struct WindowOptions {
 bool InstallWindowHost(const WindowOptions& options, std::string& error);
 void CloseWindowHost();
 
-// ---- the web host (web/web_host.cpp), the web build's window
+// ---- the web host (hosts/web/web_host.cpp), the web build's window
 
 // The run has ended with `exitCode`: the page says so.
 void WebProgramEnded(int exitCode);
-
-// Name and version for --help and --version; with the contact line, for the
-// start screen and the help's about page.
-constexpr const char* ProgramTitle = "Pelmora Studio R2";
-constexpr const char* ProgramVersion = "4.01";
-constexpr const char* ProgramContact = "hello@pelmora.example";

@@ -1,13 +1,11 @@
 // The machine under the program: VGA, keyboard buffer, mouse driver, timer,
-// and the run-time's command line, output and exit. DOS files are in
-// dos_files.cpp.
+// and the run-time's command line, output and exit. DOS files are in dos/.
 #include "platform/platform.h"
 
 #include <cstring>
 #include <iostream>
 
 #include "platform/host.h"
-#include "platform/pointer.h"
 
 // ---------------------------------------------------------------- video
 
@@ -310,6 +308,8 @@ void RunError(int error, const std::string& what) {
   EndProgram(error);
 }
 
+void (*ForgetDrawnCursor)() = nullptr;
+
 void PlatformReset() {
   videoMode = VideoModeText;
   std::memset(VideoMemory, 0, sizeof VideoMemory);
@@ -318,7 +318,7 @@ void PlatformReset() {
   keyboard = KeyboardBuffer{};
   boxWatch = BoxWatch{};
   mouse = MouseDriver{};
-  ResetDrawnCursor();
+  if (ForgetDrawnCursor) ForgetDrawnCursor();
   ProgramInspection = Inspection{};
   DosResetDirs();
   DosResetFaults();

@@ -363,6 +363,12 @@ bool TakeDroppedFile(std::string& name);
 
 // ---------------------------------------------------------------- run-time
 
+// Name and version for --help and --version; with the contact line, for the
+// start screen and the help's about page.
+constexpr const char* ProgramTitle = "Pelmora Studio R2";
+constexpr const char* ProgramVersion = "4.01";
+constexpr const char* ProgramContact = "hello@pelmora.example";
+
 // The program's own command line, host options removed.
 extern std::vector<std::string> ProgramArguments;
 // ---------------------------------------------------------------- the settings file's place
@@ -424,3 +430,6 @@ BoxWaits BoxWaitingFor();
 // Restore every part of the machine to its power-on state (for tests and the
 // start of a run).
 void PlatformReset();
+// Called by PlatformReset, when set, to forget what the hosts' drawing of
+// the pointer between passes keeps (pointer.h); that drawing sets it.
+extern void (*ForgetDrawnCursor)();

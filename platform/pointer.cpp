@@ -54,6 +54,10 @@ void BuildMovedFrame(int x, int y) {
 
 ScreenRect BlockAt(int x, int y) { return ScreenRect{x, y, x + DrawnCursorSide, y + DrawnCursorSide}; }
 
+// A reset of the machine forgets the record and the frame given before;
+// set before main() runs, so before any reset.
+[[maybe_unused]] const bool forgottenAtReset = (ForgetDrawnCursor = ResetDrawnCursor, true);
+
 }  // namespace
 
 void HostDrawPointerBetweenPasses(bool on) {

@@ -2,7 +2,7 @@
 // through the DAC (6-bit components widened to 8 bits), as a 320 by 200 RGB
 // PNG. The native build writes it with libpng (screen_png.cpp); the web
 // build, which has no libpng, with stored deflate blocks
-// (web/screen_png_stored.cpp, through png_stored.h). Decoded, both give the
+// (hosts/web/screen_png_stored.cpp, through png_stored.h). Decoded, both give the
 // same pixels.
 #pragma once
 

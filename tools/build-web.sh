@@ -20,7 +20,7 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 cmake -S "$root" -B "$root/build/web/native" -DCMAKE_BUILD_TYPE=Release -DPELMORA_WINDOW=OFF \
   -DPELMORA_TESTS=OFF -DPELMORA_BENCH=OFF >/dev/null
 cmake --build "$root/build/web/native" --target pelmora_data -j"$jobs" >/dev/null
-emcmake cmake -S "$root/platform/web" -B "$root/build/web/wasm" -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S "$root/platform/hosts/web" -B "$root/build/web/wasm" -DCMAKE_BUILD_TYPE=Release \
   -DPELMORA_DATA_FOLDER="$root/build/web/native/data" -DPELMORA_PAGE_FOLDER="$page" "$@" >/dev/null
 cmake --build "$root/build/web/wasm" -j"$jobs"
 echo "The page is in $page: serve it with  cd $page && python3 -m http.server 8000"

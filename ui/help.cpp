@@ -8,7 +8,6 @@
 #include "display/mouse.h"
 #include "display/shared.h"
 #include "display/video.h"
-#include "platform/host.h"
 #include "platform/platform.h"
 #include "ui/glyph.h"
 #include "ui/panel.h"

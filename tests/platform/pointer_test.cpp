@@ -169,4 +169,22 @@ TEST_F(PointerTest, EachMoveNamesTheBlockTheCursorLeftInTheFrameGivenBefore) {
   EXPECT_EQ(moved[1].left, 100);
 }
 
+TEST_F(PointerTest, AResetOfTheMachineForgetsTheCursorAndTheFrameGivenBefore) {
+  // The cursor shown at (131, 80) in the frame given last.
+  MouseDriverSet(261, 80, 0);
+  ScreenRect moved[2];
+  int movedCount = -1;
+  FrameWithPointer(moved, movedCount);
+  ASSERT_EQ(movedCount, 0);
+  ASSERT_NE(FrameWithPointer(moved, movedCount), VideoMemory);
+  PlatformReset();
+  EXPECT_FALSE(LastCursor.drawn);
+  // The first frame after the reset names no block left at (131, 80).
+  HostDrawPointerBetweenPasses(true);
+  DrawSmallCursor();
+  MouseDriverSet(200, 50, 0);
+  EXPECT_EQ(FrameWithPointer(moved, movedCount), VideoMemory);
+  EXPECT_EQ(movedCount, 0);
+}
+
 }  // namespace

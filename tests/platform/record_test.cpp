@@ -10,7 +10,7 @@
 
 #include "platform/host.h"
 #include "platform/platform.h"
-#include "platform/record.h"
+#include "platform/hosts/record.h"
 #include "support/test_support.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // DOS files on the host's file system: open, create, records, erase and
-// rename. Names reach the host through DosHostPath (dos_dirs.cpp), the one
+// rename. Names reach the host through DosHostPath (dirs.cpp), the one
 // place where DOS names become host paths.
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -7,7 +7,7 @@
 //
 // This file is the web build's window: it supplies InstallWindowHost, and
 // HostMain takes the command line that the page makes from its address. The
-// page's side (platform/web/page.js) keeps the canvas, queues the input
+// page's side (platform/hosts/web/page.js) keeps the canvas, queues the input
 // events and sounds the tones; it is reached only through the EM_JS
 // functions below.
 #include <emscripten.h>
@@ -21,7 +21,7 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/pointer.h"
-#include "platform/record.h"
+#include "platform/hosts/record.h"
 
 // ---------------------------------------------------------------- the page
 

@@ -1,7 +1,7 @@
 // The recording of a window run as a script; the timing rule is in record.h.
 // Lines are formatted into a buffer on the stack and written through the
 // stream's own buffer: nothing is allocated per input or per wait.
-#include "platform/record.h"
+#include "platform/hosts/record.h"
 
 #include <cctype>
 #include <cerrno>

@@ -13,7 +13,7 @@
 
 #include "platform/host.h"
 #include "platform/platform.h"
-#include "platform/record.h"
+#include "platform/hosts/record.h"
 
 namespace {
 

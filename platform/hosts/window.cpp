@@ -20,7 +20,7 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/pointer.h"
-#include "platform/record.h"
+#include "platform/hosts/record.h"
 
 // Last: Xlib's macros (None, True, Status) would clash with the names above.
 #include <SDL_syswm.h>
