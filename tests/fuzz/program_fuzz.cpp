@@ -14,6 +14,7 @@
 // of each kind, a cut-short one, one under a long host name, and a folder.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -138,12 +139,18 @@ Bytes ReadAll(const std::filesystem::path& path) {
 }
 
 // Whether `file` is whole as one of the kinds the program writes: a DPC
-// picture (the undo files too), a KRX picture or a palette. The user may
-// give any of them any name (a palette saved as SUN.PCX, a picture as
-// X.KRN), so the extension does not say which.
+// picture (the undo files too), a KRX picture, a palette, or a PNG picture
+// (a save or a print: its signature, and its last chunk the end chunk). The
+// user may give any of them any name (a palette saved as SUN.PCX, a picture
+// as X.KRN), so the extension does not say which.
 bool Whole(const Bytes& file) {
   const size_t size = file.size();
   if (size == 768) return true;
+  static const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  static const uint8_t end[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  if (size >= sizeof signature + sizeof end && std::equal(signature, signature + sizeof signature, file.begin()) &&
+      std::equal(end, end + sizeof end, file.end() - sizeof end))
+    return true;
   if (size >= 3 && size == 3 + size_t(file[0] + file[1]) * file[2]) return true;
   if (size < 4) return false;
   const int16_t w = static_cast<int16_t>(file[0] | file[1] << 8);
