@@ -93,18 +93,13 @@ TEST(KeyTable, ReadmeListsEveryKeyThePlannedHelpLists) {
   std::string error;
   const std::set<std::string> readme = ReadmeKeys(error);
   ASSERT_EQ(error, "");
-  // The rows this table brought that README's table is still to be given;
-  // once README has them this test checks them like the others.
-  const std::set<std::string> toBeAdded = {"Enter", "Space", "?", "Q"};
-  std::string missing, pending;
+  std::string missing;
   for (int i = 0; i < KeyTableSize; ++i) {
     const KeyCommand& row = KeyTable[i];
     if (row.text == nullptr || !KeyCommandActive(row) || readme.count(KeyName(row.key))) continue;
-    const std::string line = std::string("| ") + row.key + " | " + row.text + " |\n";
-    (toBeAdded.count(row.key) ? pending : missing) += line;
+    missing += std::string("| ") + row.key + " | " + row.text + " |\n";
   }
   EXPECT_EQ(missing, "") << "README.md's key table has no row for these keys";
-  if (missing.empty() && !pending.empty()) GTEST_SKIP() << "README.md's key table is to be given these rows:\n" << pending;
 }
 
 TEST(KeyTable, ReadmeKeysAreReadCellByCell) {
