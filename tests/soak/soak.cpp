@@ -387,11 +387,19 @@ class Generator {
     Click(lefts[menu] + Between(0, 76), 20 + 10 * item + Between(1, bottom));
   }
 
-  // ---- the planned program's windows. Each session ends with Esc, once
-  // the window should have been left by its own end (Enter, OK, Cancel, the
-  // cross, Esc): the Esc leaves whatever is still open (a window the script
-  // took to be closed, a box), or, when all is closed, asks "Really Exit?",
-  // which its "no" answers. So no window outlives its session.
+  // ---- the planned program's windows. The script cannot see what is on
+  // the screen: a box left up by an earlier failure takes a session's first
+  // key, and a window may not have opened (or closed) where the script took
+  // it to. So every Esc of a session is answered "no" a moment later (when
+  // it reached the main loop, it asked "Really Exit?"; in a window or a box
+  // the "n" does nothing), and each session ends with Esc once the window
+  // should have been left by its own end (Enter, OK, Cancel, the cross,
+  // Esc): that Esc leaves whatever is still open. So no window outlives its
+  // session, and no Enter or "y" can answer an exit question.
+  void EscAnswered() {
+    KeyPass("Esc");
+    AnswerNo();
+  }
   void Leave() {
     Wait(300);
     EscapeNo();
@@ -463,7 +471,7 @@ class Generator {
     switch (Below(5)) {
       case 0: KeyPass("Enter"); break;
       case 1: Click(Between(215, 259), Between(134, 145)); break;   // OK
-      case 2: KeyPass("Esc"); break;
+      case 2: EscAnswered(); break;
       case 3: Click(Between(265, 313), Between(134, 145)); break;   // Cancel
       default: Click(Between(307, 315), Between(29, 37)); break;    // the cross
     }
@@ -506,7 +514,7 @@ class Generator {
     }
     switch (Below(4)) {
       case 0: case 1: KeyPass("Enter"); break;
-      case 2: KeyPass("Esc"); break;
+      case 2: EscAnswered(); break;
       default: Click(Between(270, 278), Between(47, 55)); break;  // the cross
     }
     Wait(200);
@@ -546,7 +554,7 @@ class Generator {
           next = pageKeys[row];
           break;
         }
-        case 4: KeyPass("Esc"); break;
+        case 4: EscAnswered(); break;
         default: Click(Between(270, 278), Between(47, 55)); break;  // the cross
       }
       Wait(100);
@@ -561,7 +569,9 @@ class Generator {
     } else if (next == "'") {
       Wait(50);
       static const char* const answers[] = {"y", "Y", "n", "Enter", "Esc"};
-      KeyPass(answers[Below(5)]);
+      const std::string answer = answers[Below(5)];
+      if (answer == "Esc") EscAnswered();
+      else KeyPass(answer);
       Wait(100);
       if (Chance(30)) KeyPass("Enter");  // the undo step's box, or a click where the pointer stands
     }
@@ -612,7 +622,7 @@ class Generator {
           break;
       }
     }
-    if (Chance(60)) KeyPass("Esc");
+    if (Chance(60)) EscAnswered();
     else Click(Between(299, 307), Between(15, 20));  // the cross
     Leave();
   }
@@ -659,8 +669,10 @@ class Generator {
     DialogSession();
   }
 
-  // One of the planned program's windows or commands.
+  // One of the planned program's windows or commands, after an Esc that
+  // puts away a box an earlier command may have left up.
   void Planned() {
+    EscapeNo();
     switch (Below(12)) {
       case 0: PalEditorSession(Chance(50) ? "P" : "p"); break;
       case 1: Drop(); break;
