@@ -106,6 +106,11 @@ std::string PrintName(const std::string& picture) {
   return base + ".PNG";
 }
 
+void ForgetPrinted() {
+  for (std::string& p : printed) p.clear();
+  printedNext = 0;
+}
+
 void PrintPicture() {
   if (!PictureNamed()) {
     MessageBox("Save the picture first:", "it has no name yet.", BoxColour);
