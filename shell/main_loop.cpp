@@ -25,6 +25,7 @@
 #include "shell/filler.h"
 #include "shell/keytable.h"
 #include "shell/options.h"
+#include "shell/print.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
 #include "shell/shell.h"
@@ -292,6 +293,7 @@ void RunProgram() {
   ResetShared();
   ResetMouse();
   ResetShellState();
+  ForgetPrinted();
   ResetFileDialog();
   ResetPrompt();
   ShownToolName.clear();

@@ -85,3 +85,8 @@ void PrintPicture() {
   RememberPrinted(name);
   WhereBox(WholeName(name));
 }
+
+void ForgetPrinted() {
+  for (std::string& p : printed) p.clear();
+  printedNext = 0;
+}

@@ -13,3 +13,6 @@ std::string PrintName(const std::string& picture);
 // replaced only after "Replace NAME?" is answered yes. A box then says
 // where the file went, by its whole DOS name, or what failed.
 void PrintPicture();
+// Forget the names Print has written, as at the program's start (a run of
+// the program after another in one process prints as a new run would).
+void ForgetPrinted();

@@ -162,6 +162,66 @@ filters_entry() { bytes 2 112 18 4 0 0 6 7 0 5 0 0 6 7 0 2 120 $((25 + 10 * $1))
   bytes 6 40 0; down_enter 2
 } >"$out/program/filters-menu"
 
+# The planned program's windows: keys (k CODE) and extended keys (x SCAN)
+# each followed by a pass; clicks (click X Y) at a screen pixel, the
+# harness's column being b1 * 320 / 256.
+k() { local c; for c in "$@"; do bytes 0 "$c" 0 6 7 0; done; }
+x() { local c; for c in "$@"; do bytes 1 "$c" 0 6 7 0; done; }
+click() { bytes 2 $((($1 * 256 + 319) / 320)) "$2" 4 "${3:-0}" 0 6 7 0 5 "${3:-0}" 0 6 7 0; }
+entry() { click "$1" 18; click "$2" "$3"; }
+# The palette editor by P: R + + G - B +, the arrows, S twice (a spread),
+# Enter; then Z and Ctrl+Y on its step. By the Palette menu's entry: a
+# swatch, the red slider dragged, a right click (a spread), the Spread
+# button and a swatch, OK; by the Tools menu's: Cancel; by p: the cross.
+{ start_screen; k 80; k 82 43 43 71 45 66 43; x 77 80; k 83; x 77 77; k 83 13; k 90 25; } >"$out/program/pal-editor-keys"
+{
+  start_screen; entry 200 210 35; click 150 100
+  bytes 2 192 80 4 0 0 6 7 0 2 224 80 6 7 0 5 0 0 6 7 0
+  click 180 130 1; click 260 123; click 120 60; click 237 140
+  entry 90 110 135; click 290 140; k 112; click 311 33
+} >"$out/program/pal-editor-mouse"
+# The Options page by F10: Down and Enter to Other Opts, Space, Right,
+# Enter; by a click on its Controls row: Space, Down, Right, Enter; Esc and
+# the cross. Controls by L, Other Opts by K and k; Start File by ":" (the
+# first entry chosen, then Esc and "Open no file at start?" answered yes);
+# Sys Colors by "'" answered yes; and each entry of the Options menu and
+# File's Settings.
+{ start_screen; x 68; x 80; k 13; k 32; x 77; k 13; x 68; click 150 62; k 32; x 80; x 77; k 13; x 68; k 27; x 68; click 275 51; } \
+  >"$out/program/options-page"
+{ start_screen; k 76; x 80 80; k 43 43 45; k 13; k 75; x 80; k 32; x 75; k 27; k 107; click 270 88; click 275 51; } \
+  >"$out/program/controls-other-opts"
+{ start_screen; k 58; bytes 6 40 0; x 80; k 13; bytes 6 40 0; k 58; bytes 6 40 0; k 27; k 121; k 39; k 121; } \
+  >"$out/program/start-file-sys-colors"
+{
+  start_screen; entry 250 260 35; k 110; entry 250 260 45; bytes 6 40 0; k 27; entry 250 260 55; k 27
+  entry 250 260 65; k 27; entry 20 40 83; k 27
+} >"$out/program/options-menu"
+# Help by ?: a topic clicked, PgDn, End, Home, Up, the bar's down button
+# held and its track, Backspace, another topic, the back button, Esc; the
+# about page by Q and its cross; each entry of the Help menu.
+{
+  start_screen; k 63; click 60 80; x 81 79 71 72
+  bytes 2 241 182 4 0 0 6 40 0 5 0 0 6 7 0; click 301 150; k 8; click 60 71; click 293 16; k 27
+  k 81; click 303 16; entry 300 280 35; k 27; entry 300 280 45; x 81; k 27; entry 300 280 55; k 27
+} >"$out/program/help"
+# Print: without a name (a box), then after CAT.DPC is loaded (its name
+# typed), by F9 and by File's entry (a second Print of the same name asks
+# nothing).
+typed() { k "$@"; bytes 6 40 0; }
+{ start_screen; x 67; k 13; x 60; bytes 6 40 0; typed 67 65 84 46 68 80 67 13; x 67; k 13; entry 20 40 75; k 13; } \
+  >"$out/program/print"
+# PNG pictures: the load dialog's type button stepped from DPC to PNG and
+# PIC.PNG typed; the save dialog's stepped to PNG and NEW.PNG typed; then
+# RGB.PNG refused.
+{
+  start_screen; x 60; bytes 6 40 0; click 168 155; click 168 155; click 168 155; click 168 155
+  typed 80 73 67 46 80 78 71 13
+  x 61; bytes 6 40 0; click 168 155; click 168 155; typed 78 69 87 46 80 78 71 13
+  x 60; bytes 6 40 0; typed 82 71 66 46 80 78 71 13; k 13
+} >"$out/program/png-dialogs"
+# Each file the harness drops, its box answered.
+{ start_screen; for i in 0 1 2 3 4 5 6 7 8 9 10 11 12; do bytes 8 "$i" 0 6 20 0; k 13; done; } >"$out/program/drops"
+
 # Names: host names separated by "/"; a first byte 1 makes a folder.
 printf 'longname.jpeg/longname2.jpeg/LONGNA~1.JPE/cat.dpc/CAT.DPC/Mixed.Pal' >"$out/names/collisions"
 { bytes 1; printf 'My Folder/'; bytes 1; printf 'sub/a.b.c/my file.txt/.hidden/x\\y:z.tx t/name./[list].dpc'; } \

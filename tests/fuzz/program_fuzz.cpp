@@ -4,14 +4,17 @@
 // store, the program never ends with a run-time error, the picture's size
 // stays within the plane, and nothing of the folder is lost or half written.
 //
-// Input: events of three bytes each, the first choosing the kind:
+// Input: events of three bytes each, the first choosing the kind (modulo 9):
 //   0 key with character code b1      1 extended key with scan code b1
 //   2 move to (b1 * 320 / 256, b2 % 200)   3 raw (b1 * 2 + b2 % 2, b2 % 200)
 //   4 button b1 % 2 down              5 button b1 % 2 up
 //   6 wait b1 * 8 ms                  7 wait b1 ms
+//   8 the file b1 % 13 of DroppedFiles dropped on the window
 // The data files come from the folder that PELMORA_DATA names. Each run
 // starts in a folder holding a few pictures and palettes to open: whole ones
 // of each kind, a cut-short one, one under a long host name, and a folder.
+// The settings are the defaults at each start, and the Options windows
+// write them to a file in that folder, never to the user's.
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,15 +35,27 @@
 #include "fuzz_support.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "shell/options.h"
+#include "shell/print.h"
 #include "shell/shell.h"
 
 namespace {
+
+// Host paths from the folder (FillTheFolder's files, a folder, a file of no
+// picture type and one that is not there).
+const char* const DroppedFiles[] = {"CAT.DPC",   "CUT.DPC",      "my long picture.dpc", "SUN.PCX", "SMALL.KRX",
+                                    "SUNSET.PAL", "DUSK.KRN",    "PICS/DOG.DPC",        "PICS",    "PIC.PNG",
+                                    "RGB.PNG",    "NOTE.TXT",    "GONE.DPC"};
+static_assert(sizeof DroppedFiles / sizeof DroppedFiles[0] == 13, "the input's drop event counts 13 files");
+
+// The settings file, in the folder.
+const char* const SettingsName = "CONFIG/settings";
 
 std::string ScriptOf(FuzzInput in) {
   std::string script;
   static const char* const buttons[] = {"left", "right"};
   while (in.size > 0) {
-    const uint8_t kind = Take8(in) % 8;
+    const uint8_t kind = Take8(in) % 9;
     const uint8_t a = Take8(in);
     const uint8_t b = Take8(in);
     switch (kind) {
@@ -52,8 +67,13 @@ std::string ScriptOf(FuzzInput in) {
       case 5: script += std::string("up ") + buttons[a % 2] + "\n"; break;
       case 6: script += "wait " + std::to_string(a * 8) + "\n"; break;
       case 7: script += "wait " + std::to_string(a) + "\n"; break;
+      case 8: script += std::string("drop ") + DroppedFiles[a % 13] + "\n"; break;
     }
   }
+  // At the end the buttons come up, as a user's do: a window closed while a
+  // button is held (the palette editor, the help) waits for its release
+  // before it reads a key again, and the run ends only once no key waits.
+  script += "up left\nup right\nwait 100\n";
   return script;
 }
 
@@ -99,6 +119,22 @@ Bytes Pcx() {
   return p;
 }
 
+// A 4 by 3 indexed PNG picture, and a true-colour one of 2 by 2 that the
+// program refuses.
+const Bytes IndexedPng = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+    0x00, 0x04, 0x00, 0x00, 0x00, 0x03, 0x08, 0x03, 0x00, 0x00, 0x00, 0x83, 0x2a, 0x5e, 0xf4, 0x00, 0x00, 0x00,
+    0x0c, 0x50, 0x4c, 0x54, 0x45, 0x00, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0xff, 0x9b,
+    0xc0, 0x13, 0xdc, 0x00, 0x00, 0x00, 0x17, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x60, 0x60, 0x64, 0x62,
+    0x66, 0x60, 0x66, 0x62, 0x64, 0x60, 0x60, 0x64, 0x64, 0x62, 0x02, 0x00, 0x00, 0x94, 0x00, 0x13, 0x9c, 0x7a,
+    0x86, 0x26, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+const Bytes RgbPng = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+    0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xfd, 0xd4, 0x9a, 0x73, 0x00, 0x00, 0x00,
+    0x13, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xc0, 0x00, 0xc2, 0x0c, 0xff, 0x39, 0x39,
+    0x39, 0x01, 0x1a, 0x2a, 0x03, 0x19, 0x5a, 0xc4, 0xb1, 0xe5, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44,
+    0xae, 0x42, 0x60, 0x82};
+
 // A 5 by 3 KRX picture.
 Bytes Krx() {
   Bytes k;
@@ -139,18 +175,17 @@ Bytes ReadAll(const std::filesystem::path& path) {
 }
 
 // Whether `file` is whole as one of the kinds the program writes: a DPC
-// picture (the undo files too), a KRX picture, a palette, or a PNG picture
-// (a save or a print: its signature, and its last chunk the end chunk). The
-// user may give any of them any name (a palette saved as SUN.PCX, a picture
-// as X.KRN), so the extension does not say which.
+// picture (the undo files too), a KRX picture, a palette or a PNG picture
+// (from its signature to its end chunk). The user may give any of them any
+// name (a palette saved as SUN.PCX, a picture as X.KRN), so the extension
+// does not say which.
 bool Whole(const Bytes& file) {
   const size_t size = file.size();
   if (size == 768) return true;
-  static const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  static const uint8_t end[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-  if (size >= sizeof signature + sizeof end && std::equal(signature, signature + sizeof signature, file.begin()) &&
-      std::equal(end, end + sizeof end, file.end() - sizeof end))
-    return true;
+  static const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  static const uint8_t end[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+  if (size >= sizeof signature + sizeof end && std::equal(signature, signature + sizeof signature, file.begin()))
+    return std::equal(end, end + sizeof end, file.end() - sizeof end);
   if (size >= 3 && size == 3 + size_t(file[0] + file[1]) * file[2]) return true;
   if (size < 4) return false;
   const int16_t w = static_cast<int16_t>(file[0] | file[1] << 8);
@@ -164,7 +199,7 @@ bool Whole(const Bytes& file) {
 
 // After a run nothing of the folder is lost or half written: a file the run
 // changed or made (a save's scratch file left behind among them) is whole,
-// and no file is gone.
+// the settings file every line of it, and no file is gone.
 void CheckTheFolder() {
   std::error_code ignored;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(FuzzFolder, ignored)) {
@@ -173,6 +208,8 @@ void CheckTheFolder() {
     const Bytes now = ReadAll(entry.path());
     const auto original = Originals.find(name);
     if (original != Originals.end() && original->second == now) continue;
+    Settings read;
+    if (name == SettingsName && ParseSettings(reinterpret_cast<const char*>(now.data()), now.size(), read)) continue;
     if (!Whole(now)) FuzzFail("a file the run wrote is not whole");
   }
   for (const auto& original : Originals) {
@@ -214,12 +251,21 @@ void FillTheFolder() {
   Write("DUSK.KRN", Palette(40));
   std::filesystem::create_directory(FuzzFolder + "/PICS");
   Write("PICS/DOG.DPC", Dpc(7, 30, 90));
+  Write("PIC.PNG", IndexedPng);
+  Write("RGB.PNG", RgbPng);
+  Write("NOTE.TXT", {'h', 'i', '\n'});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EmptyTheFolder();
   FillTheFolder();
   PlatformReset();
+  // Each run starts as a first run of the program: the settings at their
+  // defaults, no picture printed yet.
+  ProgramSettings = Settings{};
+  SettingsPath = FuzzFolder + "/" + SettingsName;
+  SettingsPathNamed = true;
+  ForgetPrinted();
   std::string error;
   if (!ScriptLoad(ScriptOf(FuzzInput{data, size}), error)) FuzzFail(error.c_str());
   InstallScriptHost();

@@ -1,8 +1,12 @@
 // The soak: one long scripted run of the whole program on seeded random input
 // (pointer moves, clicks, drags, strokes, keys, the filters, menus, the file
-// dialog with typed names, prompts answered, saves and loads, now and then a
-// file call that fails), with drive C: and the working folder mapped to a
-// scratch folder. The run must end with exit
+// dialog with typed names and its type button, PNG pictures, prompts
+// answered, saves and loads, the palette editor, the Options windows, the
+// help window, Print, files dropped on the window, now and then a file call
+// that fails), with drive C: and the working folder mapped to a scratch
+// folder. The settings file is one in the scratch folder (--settings), and
+// HOME and XDG_CONFIG_HOME name an empty folder beside it that must stay
+// empty, so that no run reads or writes the user's own settings. The run must end with exit
 // status 0 and nothing on standard error but the script's end (so no
 // sanitizer report), write no file outside the scratch folder, and keep its
 // memory flat from pass 1000 to the last.
@@ -82,7 +86,14 @@ const char* const DialogNames[] = {
     "A.DPC", "B.DPC", "C.KRX", "D.KRX", "SUB1.DPC", "X.PCX", "TINY.PCX", "P1.PAL", "P2.KRN", "*.*",
     "*.KRX", "*.PCX", "*.DPC", "*.PAL", "*.KRN", "..", "<SUB>", "<MANY>", "C:", "D:", "A:", "C:\\",
     "UNDO.DAT", "NONAME.DPC", "LONGFO~1", "BAD.PCX", "ZZZ", "Q.TXT", ".", "<..>", "E:", ":", "<", ">",
-    "<LOCKED>", "<SHUT>", "<OUTSIDE>", "<LOOP>", "SECRET.DPC", "ESCAPE.DPC", "MANYLO~1.KRX"};
+    "<LOCKED>", "<SHUT>", "<OUTSIDE>", "<LOOP>", "SECRET.DPC", "ESCAPE.DPC", "MANYLO~1.KRX", "PIC.PNG",
+    "RGB.PNG", "CUT.PNG", "BAD.PNG", "BIG.PNG", "FAKE.PNG", "*.PNG", "NEW.PNG", "A.PNG"};
+// Host paths the script drops on the window, from the working folder:
+// pictures of each kind, palettes, a refused PNG, a cut-short picture, a
+// folder, a file of no picture type and one that is not there.
+const char* const DroppedFiles[] = {"A.DPC", "B.DPC", "C.KRX", "TINY.PCX", "BAD.PCX", "CUT.DPC", "P1.PAL", "P2.KRN",
+                                    "PIC.PNG", "RGB.PNG", "CUT.PNG", "BAD.PNG", "BIG.PNG", "FAKE.PNG", "NOTE.TXT", "SUB", "SUB/IN.DPC",
+                                    "my long picture name.dpc", "GONE.DPC", "long folder name/deep.krx"};
 const char DialogChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijkz0123456789*.:<> _";
 
 class Generator {
@@ -241,7 +252,11 @@ class Generator {
                                        "F7", "F8", "Space", "Enter", "+", "+", "-", "Tab", "Backspace", "q", "Del",
                                        "Ins", "Home", "End", "PgUp", "PgDn", "Up", "Down", "Left", "Right",
                                        "F4", "F9", "F10", "c", "x", "v", "V"};
-    KeyPass(keys[Below(sizeof keys / sizeof keys[0])]);
+    const std::string key = keys[Below(sizeof keys / sizeof keys[0])];
+    if (key == "F9") Print(key);
+    else if (key == "F10") OptionsSession(key);
+    else if (key == "q") HelpSession(key);
+    else KeyPass(key);
   }
   // The Filters' keys in turn, either case, on the selection when there is
   // one, else the whole picture: often on an area just drawn with the
@@ -342,13 +357,365 @@ class Generator {
     const int x = MenuLefts[menu] + Between(2, 80), y = 20 + 10 * item + Between(1, 8);
     Click(x, y);
     // Load and save of the File and Palette menus open the dialog, and so
-    // does the Filters menu's ColorMatch.
+    // does the Filters menu's ColorMatch; the other windows' entries open
+    // their windows (a pointer just beside an entry opens nothing, and the
+    // session's keys then reach the main loop, which its Esc leaves).
     if ((menu == 0 && (item == 2 || item == 3)) || (menu == 4 && (item == 2 || item == 3)) ||
         (menu == 3 && item == 5)) {
       Wait(250);
       DialogSession();
+    } else if (menu == 0 && item == 5) {
+      Print("");
+    } else if (menu == 0 && item == 6) {
+      OptionsSession("");
+    } else if ((menu == 2 && item == 11) || (menu == 4 && item == 1)) {
+      PalEditorSession("");
+    } else if (menu == 5 && item >= 1 && item <= 4) {
+      static const char* const keys[] = {"'", ":", "L", "K"};
+      OptionsSession(keys[item - 1], false);
+    } else if (menu == 6 && item >= 1 && item <= 3) {
+      HelpSession("");
     }
   }
+  // A click on entry `item` of menu `menu` (0 File to 6 Help), inside the
+  // columns and rows where the pointer hovers it.
+  void MenuEntry(int menu, int item) {
+    static const int lefts[] = {2, 38, 76, 118, 172, 225, 242};
+    Click(std::stoi(MenuTitles[menu]), Between(15, 23));
+    // File's Print and Settings stand just above its Exit: their top rows.
+    const int bottom = menu == 0 && item >= 5 ? 5 : 8;
+    Click(lefts[menu] + Between(0, 76), 20 + 10 * item + Between(1, bottom));
+  }
+
+  // ---- the planned program's windows. The script cannot see what is on
+  // the screen: a box left up by an earlier failure takes a session's first
+  // key, and a window may not have opened (or closed) where the script took
+  // it to. So every Esc of a session is answered "no" a moment later (when
+  // it reached the main loop, it asked "Really Exit?"; in a window or a box
+  // the "n" does nothing), and each session ends with Esc once the window
+  // should have been left by its own end (Enter, OK, Cancel, the cross,
+  // Esc): that Esc leaves whatever is still open. So no window outlives its
+  // session, and no Enter or "y" can answer an exit question.
+  void EscAnswered() {
+    KeyPass("Esc");
+    AnswerNo();
+  }
+  void Leave() {
+    Wait(300);
+    EscapeNo();
+  }
+
+  // The palette editor: by P (either case), the Palette menu's or the
+  // Tools menu's entry; swatches clicked and dragged, sliders clicked and
+  // dragged, R, G, B with + and -, the arrows, spreads by a right click, by
+  // the Spread button and by S twice; then Enter, OK, Esc, Cancel or the
+  // cross; and now and then Z and Ctrl+Y on the step it made.
+  void PalEditorSession(const std::string& opener) {
+    if (!opener.empty()) KeyPass(opener);  // else a menu entry opened it
+    Wait(100);
+    for (int i = Between(1, 10); i > 0; --i) {
+      switch (Below(9)) {
+        case 0:  // a swatch
+          Click(Between(100, 211), Between(42, 153));
+          break;
+        case 1: {  // a drag across the swatches
+          Move(Between(100, 211), Between(42, 153));
+          Down("left");
+          Wait(50);
+          Move(Between(90, 220), Between(36, 160));
+          Wait(50);
+          Up("left");
+          Wait(50);
+          break;
+        }
+        case 2: {  // a slider, clicked or dragged
+          const int y = 76 + 14 * Between(0, 2) + Between(-1, 8);
+          Move(Between(226, 295), y);
+          Down("left");
+          Wait(50);
+          if (Chance(50)) {
+            Move(Between(200, 319), y + Between(-6, 6));
+            Wait(50);
+          }
+          Up("left");
+          Wait(50);
+          break;
+        }
+        case 3:  // a spread by the right button
+          Click(Between(100, 211), Between(42, 153), "right");
+          break;
+        case 4:  // the Spread button, then a swatch
+          Click(Between(215, 313), Between(118, 129));
+          if (Chance(80)) Click(Between(100, 211), Between(42, 153));
+          break;
+        case 5: {
+          static const char* const keys[] = {"R", "G", "B", "r", "g", "b", "+", "-", "=", "_"};
+          for (int n = Between(1, 6); n > 0; --n) KeyPass(keys[Below(sizeof keys / sizeof keys[0])]);
+          break;
+        }
+        case 6: {
+          static const char* const arrows[] = {"Left", "Right", "Up", "Down"};
+          for (int n = Between(1, 5); n > 0; --n) KeyPass(arrows[Below(4)]);
+          break;
+        }
+        case 7:  // S, arrows, S
+          KeyPass(Chance(50) ? "S" : "s");
+          for (int n = Between(0, 4); n > 0; --n) KeyPass(Chance(50) ? "Right" : "Down");
+          KeyPass("S");
+          break;
+        default:
+          Wander();
+          break;
+      }
+    }
+    switch (Below(5)) {
+      case 0: KeyPass("Enter"); break;
+      case 1: Click(Between(215, 259), Between(134, 145)); break;   // OK
+      case 2: EscAnswered(); break;
+      case 3: Click(Between(265, 313), Between(134, 145)); break;   // Cancel
+      default: Click(Between(307, 315), Between(29, 37)); break;    // the cross
+    }
+    // A kept change whose step could not be written: its box.
+    Wait(200);
+    if (Chance(50)) KeyPass("Enter");
+    Leave();
+    if (Chance(30)) {
+      KeyPass("Z");
+      if (Chance(50)) KeyPass("Ctrl-Y");
+      Wait(200);
+    }
+  }
+
+  // One window of settings (Controls with 6 rows, Other Opts with 5): rows
+  // chosen by Up and Down or a click, switches by Space or a click, numbers
+  // by Left, Right, - and + or their arrows; then Enter (the settings
+  // written to the scratch file, or a box when that fails), Esc or the
+  // cross.
+  void SettingsSession(int rows) {
+    for (int i = Between(1, 8); i > 0; --i) {
+      switch (Below(6)) {
+        case 0: KeyPass(Chance(50) ? "Up" : "Down"); break;
+        case 1: KeyPass("Space"); break;
+        case 2: {
+          static const char* const steps[] = {"Left", "Right", "-", "+"};
+          for (int n = Between(1, 12); n > 0; --n) KeyPass(steps[Below(4)]);
+          break;
+        }
+        case 3:  // a row, on its label or its switch
+          Click(Between(43, 210), 61 + 12 * Between(0, rows - 1) + Between(0, 8));
+          break;
+        case 4:  // a number's arrows
+          Click(Chance(50) ? Between(218, 226) : Between(266, 274), 61 + 12 * Between(0, rows - 1) + Between(0, 8));
+          break;
+        default:
+          Wander();
+          break;
+      }
+    }
+    switch (Below(4)) {
+      case 0: case 1: KeyPass("Enter"); break;
+      case 2: EscAnswered(); break;
+      default: Click(Between(270, 278), Between(47, 55)); break;  // the cross
+    }
+    Wait(200);
+    if (Chance(40)) KeyPass("Enter");  // "Settings not saved", or a click where the pointer stands
+  }
+
+  // The Options: the page by F10 or File's Settings (opened = false: by
+  // the opener's own key or entry), which leads on by Up, Down and Enter, a
+  // click on a row, or a row's key; and Controls (L), Other Opts (K), Start
+  // File (":", the load dialog) and Sys Colors ("'", a yes/no box) by their
+  // keys or the Options menu's entries.
+  void OptionsSession(const std::string& opener, bool pressOpener = true) {
+    static const char* const pageKeys[] = {"L", "K", ":", "'"};
+    if (pressOpener && !opener.empty()) KeyPass(opener);
+    Wait(100);
+    std::string next = opener;
+    if (opener.empty() || opener == "F10") {
+      next.clear();
+      int chosen = 0;
+      for (int i = Between(0, 5); i > 0; --i) {
+        const bool up = Chance(40);
+        KeyPass(up ? "Up" : "Down");
+        chosen = (chosen + (up ? 3 : 1)) % 4;
+      }
+      switch (Below(6)) {
+        case 0: case 1: KeyPass("Enter"); next = pageKeys[chosen]; break;
+        case 2: {
+          const int row = Between(0, 3);
+          Click(Between(43, 277), 61 + 12 * row + Between(0, 8));
+          next = pageKeys[row];
+          break;
+        }
+        case 3: {
+          const int row = Between(0, 3);
+          static const char* const typed[] = {"l", "k", ":", "'"};
+          KeyPass(Chance(50) ? pageKeys[row] : typed[row]);
+          next = pageKeys[row];
+          break;
+        }
+        case 4: EscAnswered(); break;
+        default: Click(Between(270, 278), Between(47, 55)); break;  // the cross
+      }
+      Wait(100);
+    }
+    if (next == "L" || next == "l") {
+      SettingsSession(6);
+    } else if (next == "K" || next == "k") {
+      SettingsSession(5);
+    } else if (next == ":") {
+      Wait(250);
+      DialogSession();
+    } else if (next == "'") {
+      Wait(50);
+      static const char* const answers[] = {"y", "Y", "n", "Enter", "Esc"};
+      const std::string answer = answers[Below(5)];
+      if (answer == "Esc") EscAnswered();
+      else KeyPass(answer);
+      Wait(100);
+      if (Chance(30)) KeyPass("Enter");  // the undo step's box, or a click where the pointer stands
+    }
+    Leave();
+  }
+
+  // The help window: by ?, Q (either case) or the Help menu's entries;
+  // topics clicked in the index, scrolled by the keys, the bar's buttons,
+  // a click in its track and a drag of its thumb, back by Backspace or the
+  // back button; closed by Esc or the cross.
+  void HelpSession(const std::string& opener) {
+    if (!opener.empty()) KeyPass(opener);
+    Wait(100);
+    for (int i = Between(1, 10); i > 0; --i) {
+      switch (Below(8)) {
+        case 0: case 1:  // a line of the page: a topic in the index
+          Click(Between(16, 290), Between(26, 187));
+          break;
+        case 2: {
+          static const char* const keys[] = {"Up", "Down", "PgUp", "PgDn", "Home", "End"};
+          for (int n = Between(1, 6); n > 0; --n) KeyPass(keys[Below(6)]);
+          break;
+        }
+        case 3:  // the bar's buttons, held a while
+          Click(Between(297, 305), Chance(50) ? Between(24, 32) : Between(178, 186), "left", Between(1, 6) * 50);
+          break;
+        case 4: {  // the track, or a drag of the thumb
+          Move(Between(297, 305), Between(34, 176));
+          Down("left");
+          Wait(50);
+          for (int n = Between(0, 3); n > 0; --n) {
+            Move(Between(290, 310), Between(20, 190));
+            Wait(50);
+          }
+          Up("left");
+          Wait(50);
+          break;
+        }
+        case 5:
+          if (Chance(50)) KeyPass("Backspace");
+          else Click(Between(289, 297), Between(15, 20));  // the back button
+          break;
+        case 6:
+          Wander();
+          break;
+        default:
+          OddKey();
+          break;
+      }
+    }
+    if (Chance(60)) EscAnswered();
+    else Click(Between(299, 307), Between(15, 20));  // the cross
+    Leave();
+  }
+
+  // Print by F9 or File's entry: on a picture without a name a box; a file
+  // of that name that this run did not print asks first; then where it
+  // went, or why it failed.
+  void Print(const std::string& opener) {
+    if (Chance(20)) Fault();
+    if (!opener.empty()) KeyPass(opener);
+    Wait(100);
+    static const char* const answers[] = {"y", "n", "Enter", "Y"};
+    KeyPass(answers[Below(4)]);
+    Wait(100);
+    if (Chance(70)) KeyPass("Enter");
+    Wait(100);
+  }
+
+  // A file dropped on the window: opened at the next pass, as F2 opens a
+  // picture or "[" a palette; a box for what cannot be opened.
+  void Drop() {
+    if (Chance(15)) Fault();
+    Line(std::string("drop ") + DroppedFiles[Below(sizeof DroppedFiles / sizeof DroppedFiles[0])]);
+    Wait(300);
+    if (Chance(60)) KeyPass("Enter");
+  }
+
+  // A PNG through the dialogs: the type button stepped on to PNG (or its
+  // mask typed), a PNG picture loaded or the picture saved as one.
+  void PngDialog() {
+    const bool save = Chance(40);
+    if (Chance(20)) Fault();
+    KeyPass(save ? "F3" : "F2");
+    Wait(250);
+    for (int i = save ? Between(2, 3) : Between(3, 5); i > 0; --i) Click(Between(164, 172), Between(151, 159));
+    if (Chance(60)) {
+      for (int i = 0; i < 13; ++i) KeyPass("Backspace");
+      static const char* const names[] = {"PIC.PNG", "RGB.PNG", "CUT.PNG", "BAD.PNG", "BIG.PNG",
+                                          "FAKE.PNG", "NEW.PNG", "A.PNG", "X.PNG"};
+      Typed(names[Below(sizeof names / sizeof names[0])]);
+    } else if (Chance(50)) {
+      KeyPass(Chance(50) ? "Down" : "Up");
+    }
+    DialogSession();
+  }
+
+  // One of the planned program's windows or commands, after an Esc that
+  // puts away a box an earlier command may have left up.
+  void Planned() {
+    EscapeNo();
+    switch (Below(12)) {
+      case 0: PalEditorSession(Chance(50) ? "P" : "p"); break;
+      case 1: Drop(); break;
+      case 2: {
+        const bool palette = Chance(50);
+        MenuEntry(palette ? 4 : 2, palette ? 1 : 11);
+        PalEditorSession("");
+        break;
+      }
+      case 3: {
+        static const char* const keys[] = {"F10", "'", ":", "L", "K", "l", "k"};
+        OptionsSession(keys[Below(7)]);
+        break;
+      }
+      case 4: {
+        const int item = Between(1, 4);
+        MenuEntry(5, item);
+        static const char* const keys[] = {"'", ":", "L", "K"};
+        OptionsSession(keys[item - 1], false);
+        break;
+      }
+      case 5:
+        MenuEntry(0, 6);
+        OptionsSession("");
+        break;
+      case 6: HelpSession(Chance(50) ? "?" : Chance(50) ? "Q" : "q"); break;
+      case 7:
+        MenuEntry(6, Between(1, 3));
+        HelpSession("");
+        break;
+      case 8:
+        if (Chance(50)) {
+          Print("F9");
+        } else {
+          MenuEntry(0, 5);
+          Print("");
+        }
+        break;
+      case 9: case 10: Drop(); break;
+      default: PngDialog(); break;
+    }
+  }
+
   void Typed(const std::string& text) {
     for (char c : text) {
       std::string k(1, c);
@@ -426,6 +793,10 @@ class Generator {
 
   void Action() {
     if (Chance(4)) Fault();
+    if (Chance(12)) {
+      Planned();
+      return;
+    }
     const uint32_t roll = Below(100);
     if (roll < 18) Stroke();
     else if (roll < 26) Wander();
@@ -522,6 +893,42 @@ void FillScratch(const fs::path& c, const fs::path& outside) {
   WriteBytes(c / "caf\xe9\xff.dpc", Dpc(2, 2, 60));
   WriteBytes(c / "back\\slash.krx", Krx(2, 2, 70));
   WriteBytes(c / "co:lon.pcx", Pcx(3, 3, true));
+  // A 4 by 3 indexed PNG; PNG files the program refuses: true-colour, 400
+  // pixels wide, cut short, with a damaged chunk, and a DPC picture under a
+  // PNG name.
+  const std::vector<uint8_t> png = {
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+      0x00, 0x04, 0x00, 0x00, 0x00, 0x03, 0x08, 0x03, 0x00, 0x00, 0x00, 0x83, 0x2a, 0x5e, 0xf4, 0x00, 0x00, 0x00,
+      0x0c, 0x50, 0x4c, 0x54, 0x45, 0x00, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0xff, 0x9b,
+      0xc0, 0x13, 0xdc, 0x00, 0x00, 0x00, 0x17, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x60, 0x60, 0x64, 0x62,
+      0x66, 0x60, 0x66, 0x62, 0x64, 0x60, 0x60, 0x64, 0x64, 0x62, 0x02, 0x00, 0x00, 0x94, 0x00, 0x13, 0x9c, 0x7a,
+      0x86, 0x26, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  const std::vector<uint8_t> rgb = {
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+      0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xfd, 0xd4, 0x9a, 0x73, 0x00, 0x00, 0x00,
+      0x13, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xc0, 0x00, 0xc2, 0x0c, 0xff, 0x39, 0x39,
+      0x39, 0x01, 0x1a, 0x2a, 0x03, 0x19, 0x5a, 0xc4, 0xb1, 0xe5, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44,
+      0xae, 0x42, 0x60, 0x82};
+  WriteBytes(c / "PIC.PNG", png);
+  WriteBytes(c / "RGB.PNG", rgb);
+  WriteBytes(c / "CUT.PNG", std::vector<uint8_t>(png.begin(), png.begin() + 70));
+  std::vector<uint8_t> damaged = png;
+  damaged[85] ^= 0xff;
+  WriteBytes(c / "BAD.PNG", damaged);
+  WriteBytes(c / "BIG.PNG",
+             {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+              0x00, 0x01, 0x90, 0x00, 0x00, 0x00, 0x01, 0x08, 0x03, 0x00, 0x00, 0x00, 0xc7, 0x2c, 0x08, 0xac, 0x00,
+              0x00, 0x00, 0x0c, 0x50, 0x4c, 0x54, 0x45, 0x00, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0xff, 0x00, 0x00,
+              0x00, 0xff, 0x9b, 0xc0, 0x13, 0xdc, 0x00, 0x00, 0x00, 0x0e, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63,
+              0x60, 0x18, 0x05, 0x83, 0x0a, 0x00, 0x00, 0x01, 0x91, 0x00, 0x01, 0xfe, 0xf9, 0x2e, 0x22, 0x00, 0x00,
+              0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82});
+  WriteBytes(c / "FAKE.PNG", Dpc(3, 2, 80));
+  WriteBytes(c / "NOTE.TXT", {'h', 'i', '\n'});
+  // The settings file the run reads at its start and writes from the
+  // Options windows.
+  fs::create_directories(c / "CONFIG");
+  const std::string settings = "# the soak's\nsmooth_strokes = on\nsound = off\nrepeat_rate = 12\n";
+  WriteBytes(c / "CONFIG" / "settings", std::vector<uint8_t>(settings.begin(), settings.end()));
   fs::create_directories(c / "SUB");
   WriteBytes(c / "SUB" / "IN.DPC", Dpc(8, 8, 30));
   fs::create_directories(c / "long folder name");
@@ -670,9 +1077,12 @@ int main(int argc, char** argv) {
   }
   const fs::path run = pattern, scratch = run / "c", outside = run / "outside";
   const fs::path scriptFile = run / "soak.script", checkpoint = run / "checkpoint", hold = run / "hold";
+  // HOME and XDG_CONFIG_HOME of the program: a folder that must stay empty.
+  const fs::path home = run / "home", settingsFile = scratch / "CONFIG" / "settings";
   chmod(run.c_str(), 0755);
   fs::create_directories(scratch);
   fs::create_directories(outside);
+  fs::create_directories(home);
   WriteBytes(outside / "DECOY.DPC", Dpc(2, 2, 5));
   FillScratch(scratch, outside);
 
@@ -693,7 +1103,8 @@ int main(int argc, char** argv) {
     chmod((scratch / "LOCKED").c_str(), 0333);
     chmod((scratch / "SHUT").c_str(), 0);
     std::printf("soak: the run of seed %llu, %llu passes, made in %s; run it with\n"
-                "  cd %s && PELMORA_DRIVE_C=$PWD PELMORA_DRIVE_D=$PWD/DRIVED PELMORA_DATA=%s %s --script %s\n"
+                "  cd %s && PELMORA_DRIVE_C=$PWD PELMORA_DRIVE_D=$PWD/DRIVED PELMORA_DATA=%s %s --settings "
+                "CONFIG/settings --script %s\n"
                 "(its state goes into the pipes %s and %s at each checkpoint: read them, or drop those lines)\n",
                 static_cast<unsigned long long>(o.seed), static_cast<unsigned long long>(o.passes), run.c_str(),
                 scratch.c_str(), data.c_str(), program.c_str(), scriptFile.c_str(), checkpoint.c_str(), hold.c_str());
@@ -734,6 +1145,8 @@ int main(int argc, char** argv) {
     unsetenv("PELMORA_DRIVE_A");
     unsetenv("PELMORA_DRIVE_B");
     setenv("PELMORA_DATA", data.c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     // A report stops the run; the leak check runs at its end. A small
     // quarantine keeps freed memory from counting as growth: the sanitizer
     // holds up to 256 MB of freed blocks by default, which fills and is
@@ -747,7 +1160,8 @@ int main(int argc, char** argv) {
     setenv("ASAN_OPTIONS", asan.c_str(), 1);
     setenv("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1", 0);
     if (root && (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)) _exit(126);
-    execl(program.c_str(), program.c_str(), "--script", scriptFile.c_str(), static_cast<char*>(nullptr));
+    execl(program.c_str(), program.c_str(), "--settings", settingsFile.c_str(), "--script", scriptFile.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
 
@@ -860,6 +1274,8 @@ int main(int argc, char** argv) {
     FilesOf(uid, data, scratch, outsideFiles);
   }
   ChangedSince(o.source, fs::path(o.source) / "build", started, root ? &uid : nullptr, outsideFiles);
+  for (const auto& entry : fs::recursive_directory_iterator(home))
+    outsideFiles.push_back(entry.path().string() + " (in the program's HOME)");
   for (const std::string& f : outsideFiles) faults.push_back("written outside the scratch folder: " + f);
 
   std::map<std::string, int64_t> after;

@@ -1099,3 +1099,211 @@ test("with ?classic a touch screen gets the page as it was", async () => {
     await context.close();
   }
 });
+
+// ------------------------------------------------------------ the planned windows in the page
+
+// A DPC picture of width by height pixels, colours counting up from first.
+function dpcBytes(width, height, first) {
+  const bytes = [(width - 1) & 255, (width - 1) >> 8, (height - 1) & 255, (height - 1) >> 8];
+  for (let i = 0; i < width * height; i++) bytes.push((first + i) % 256, 0);
+  return Buffer.from(bytes);
+}
+
+// A file dropped on the canvas, as the browser gives it: a DataTransfer
+// holding one File of `bytes` named `name`, over the canvas and let go.
+async function dropOnCanvas(page, name, bytes) {
+  await page.evaluate(([fileName, base64]) => {
+    const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], fileName, { type: "application/octet-stream" }));
+    const canvas = document.getElementById("screen");
+    const box = canvas.getBoundingClientRect();
+    const at = { clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 };
+    for (const type of ["dragenter", "dragover", "drop"])
+      canvas.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true, ...at }));
+  }, [name, bytes.toString("base64")]);
+}
+
+// A picture dropped on the canvas opens as the native script's `drop` opens
+// the same file, and a palette dropped after it loads as "[" loads it; the
+// page keeps a copy of each in C:'s current folder.
+test("a picture and a palette dropped on the canvas open as the native drop opens them", async () => {
+  const folder = path.join(work, "drop-native");
+  const shots = path.join(work, "drop-shots");
+  fs.mkdirSync(shots, { recursive: true });
+  fs.mkdirSync(folder, { recursive: true });
+  const shot = (name) => path.join(shots, `${name}.png`);
+  const picture = dpcBytes(40, 30, 17);
+  const palette = Buffer.from(Array.from({ length: 768 }, (_, i) => (i * 5 + (i >> 4)) % 64));
+  // The palette under a name of its own: beside the picture as DROPPED.PAL
+  // it would be the picture's, loaded with it.
+  fs.writeFileSync(path.join(folder, "DROPPED.DPC"), picture);
+  fs.writeFileSync(path.join(folder, "COLOURS.PAL"), palette);
+  runNative(`${startBoxesScript(shot)}screenshot ${shot("main")}
+drop DROPPED.DPC
+wait 300
+screenshot ${shot("picture")}
+state ${path.join(shots, "picture-state.txt")}
+drop COLOURS.PAL
+wait 300
+screenshot ${shot("palette")}
+`, folder);
+  assert.match(fs.readFileSync(path.join(shots, "picture-state.txt"), "utf8"), /^PicWidth=40$/m,
+               "the native drop did not open the picture");
+  const context = await browser.newContext({ viewport: { width: 1100, height: 800 } });
+  try {
+    const page = await openPage(context);
+    await passStartBoxes(page, shot);
+    await waitForFrame(page, shot("main"), "the main screen");
+    await dropOnCanvas(page, "DROPPED.DPC", picture);
+    await waitForFrame(page, shot("picture"), "the dropped picture opened");
+    await dropOnCanvas(page, "COLOURS.PAL", palette);
+    await waitForFrame(page, shot("palette"), "the dropped palette loaded");
+    assert.ok((await readPageFile(page, "/c/DROPPED.DPC")).equals(picture), "C: holds no copy of the dropped picture");
+    assert.ok((await readPageFile(page, "/c/COLOURS.PAL")).equals(palette), "C: holds no copy of the dropped palette");
+  } finally {
+    await context.close();
+  }
+});
+
+// A setting changed in the Options is kept in the browser's storage: smooth
+// strokes turned off in Controls (L, Space, Enter) are still off after a
+// reload, as the Controls window shows it, and the stored file says so. The
+// native run changes it and opens Controls again in the same run, where the
+// change holds at once.
+test("a setting changed in the Options is still there after a reload", async () => {
+  const shots = path.join(work, "settings-shots");
+  fs.mkdirSync(shots, { recursive: true });
+  const shot = (name) => path.join(shots, `${name}.png`);
+  runNative(`${startBoxesScript(shot)}screenshot ${shot("main")}
+key L
+wait 300
+screenshot ${shot("controls")}
+key Space
+wait 300
+screenshot ${shot("controls-changed")}
+key Enter
+wait 300
+screenshot ${shot("kept")}
+key L
+wait 300
+screenshot ${shot("controls-off")}
+`, path.join(work, "settings-native"));
+  const context = await browser.newContext({ viewport: { width: 1100, height: 800 } });
+  try {
+    const page = await openPage(context);
+    await passStartBoxes(page, shot);
+    await waitForFrame(page, shot("main"), "the main screen");
+    await page.keyboard.press("Shift+L");
+    await waitForFrame(page, shot("controls"), "the Controls window");
+    await page.keyboard.press("Space");
+    await waitForFrame(page, shot("controls-changed"), "smooth strokes turned off");
+    await page.keyboard.press("Enter");
+    await waitForFrame(page, shot("kept"), "the setting kept");
+    await page.waitForFunction(() => FS.analyzePath("/config/pelmora/settings").exists && Pelmora.filesStored, null,
+                               { timeout: 15000 });
+    assert.match((await readPageFile(page, "/config/pelmora/settings")).toString(), /^smooth_strokes = off$/m);
+
+    await page.reload();
+    await page.waitForFunction(() => window.Pelmora && Pelmora.ready, null, { timeout: 30000 });
+    await page.focus("#screen");
+    assert.match((await readPageFile(page, "/config/pelmora/settings")).toString(), /^smooth_strokes = off$/m,
+                 "the settings file did not outlast the reload");
+    await passStartBoxes(page, shot);
+    await waitForFrame(page, shot("main"), "the main screen after the reload");
+    await page.keyboard.press("Shift+L");
+    await waitForFrame(page, shot("controls-off"), "the Controls window after the reload, smooth strokes off");
+  } finally {
+    await context.close();
+  }
+});
+
+// The palette editor (P) and the help window (? and Q) open in the page and
+// close again, each frame the native run's: the chosen entry's red lowered
+// by R and - twice and its green by G and -, all put back by Esc; a topic of the help opened by a click, back to the
+// index by Backspace, closed by Esc; the about page closed by its cross.
+// A press in the help acts as it goes down (a topic opens, the cross shows
+// pressed): each button goes up once the canvas shows what its press did.
+test("the palette editor and the help window open and close in the page", async () => {
+  const shots = path.join(work, "windows-shots");
+  fs.mkdirSync(shots, { recursive: true });
+  const shot = (name) => path.join(shots, `${name}.png`);
+  runNative(`${startBoxesScript(shot)}screenshot ${shot("main")}
+key P
+wait 300
+screenshot ${shot("editor")}
+key R
+wait 50
+key -
+wait 50
+key -
+wait 50
+key G
+wait 50
+key -
+wait 300
+screenshot ${shot("editor-changed")}
+key Esc
+wait 300
+screenshot ${shot("editor-closed")}
+key ?
+wait 300
+screenshot ${shot("help")}
+move 60 80
+wait 50
+down left
+wait 300
+screenshot ${shot("topic")}
+up left
+wait 50
+key Backspace
+wait 300
+screenshot ${shot("index-again")}
+key Esc
+wait 300
+screenshot ${shot("help-closed")}
+key Q
+wait 300
+screenshot ${shot("about")}
+move 303 16
+wait 50
+down left
+wait 300
+screenshot ${shot("cross-pressed")}
+up left
+wait 300
+screenshot ${shot("about-closed")}
+`, path.join(work, "windows-native"));
+  const context = await browser.newContext({ viewport: { width: 1100, height: 800 } });
+  try {
+    const page = await openPage(context);
+    await passStartBoxes(page, shot);
+    await waitForFrame(page, shot("main"), "the main screen");
+    await page.keyboard.press("Shift+P");
+    await waitForFrame(page, shot("editor"), "the palette editor");
+    for (const key of ["Shift+R", "-", "-", "Shift+G", "-"]) await page.keyboard.press(key);
+    await waitForFrame(page, shot("editor-changed"), "the entry's red two lower, its green one lower");
+    await page.keyboard.press("Escape");
+    await waitForFrame(page, shot("editor-closed"), "the palette editor closed, its palette put back");
+    await page.keyboard.press("?");
+    await waitForFrame(page, shot("help"), "the help's index");
+    await page.mouse.move(...(await screenPoint(page, 60, 80)));
+    await page.mouse.down();
+    await waitForFrame(page, shot("topic"), "a topic of the help");
+    await page.mouse.up();
+    await page.keyboard.press("Backspace");
+    await waitForFrame(page, shot("index-again"), "the index again");
+    await page.keyboard.press("Escape");
+    await waitForFrame(page, shot("help-closed"), "the help closed");
+    await page.keyboard.press("Shift+Q");
+    await waitForFrame(page, shot("about"), "the about page");
+    await page.mouse.move(...(await screenPoint(page, 303, 16)));
+    await page.mouse.down();
+    await waitForFrame(page, shot("cross-pressed"), "the about page's cross pressed");
+    await page.mouse.up();
+    await waitForFrame(page, shot("about-closed"), "the about page closed by its cross");
+    assert.equal(await page.evaluate(() => Pelmora.exitCode), undefined, "the program ended");
+  } finally {
+    await context.close();
+  }
+});
