@@ -40,6 +40,8 @@ void PrintUsage(std::ostream& out) {
          "                 reads none without it)\n"
          "  --classic      the program exactly as it was: the tools, menu entries\n"
          "                 and strokes added since left out\n"
+         "  --planned      the planned program even when the settings say classic\n"
+         "                 (so that Other Opts can turn classic off again)\n"
          "  --help         show this help\n"
          "  --version      show the version\n";
 }
@@ -115,7 +117,7 @@ std::vector<std::string> DriveSettings() {
 
 int HostMain(int argc, char** argv, void (*program)(), void (*readSettings)(HostStartSettings&)) {
   std::string scriptName, recordName, settingsName;
-  bool scripted = false, recording = false, classic = false, settingsNamed = false;
+  bool scripted = false, recording = false, classic = false, planned = false, settingsNamed = false;
   bool scaleGiven = false, aspectGiven = false, fullscreenGiven = false;
   WindowOptions window;
   std::vector<std::string> arguments;
@@ -138,6 +140,8 @@ int HostMain(int argc, char** argv, void (*program)(), void (*readSettings)(Host
       aspectGiven = true;
     } else if (arg == "--classic") {
       classic = true;
+    } else if (arg == "--planned") {
+      planned = true;
     } else if (arg == "--fullscreen") {
       window.fullscreen = true;
       fullscreenGiven = true;
@@ -193,6 +197,10 @@ int HostMain(int argc, char** argv, void (*program)(), void (*readSettings)(Host
     }
   }
 
+  if (classic && planned) {
+    std::cerr << "pelmora: --classic and --planned ask for two programs; give one\n";
+    return UsageError;
+  }
   if (recording && scripted) {
     std::cerr << "pelmora: --record records a run in the window; a scripted run has its script\n";
     return UsageError;
@@ -218,7 +226,9 @@ int HostMain(int argc, char** argv, void (*program)(), void (*readSettings)(Host
     if (!scaleGiven) window.scale = chosen.scale;
     if (!aspectGiven) window.aspect = chosen.aspect;
     if (!fullscreenGiven) window.fullscreen = chosen.fullscreen;
-    if (chosen.classic) classic = true;
+    // The settings' classic program, unless this run asks for the planned
+    // one: the classic program has no Options to turn it off again.
+    if (chosen.classic && !planned) classic = true;
   }
   HostClassic = classic;
 

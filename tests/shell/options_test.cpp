@@ -154,6 +154,20 @@ TEST(Options, TheSettingsFileChangesTheRun) {
     EXPECT_EQ(run.state.at("Mode"), "classic");
     EXPECT_EQ(ReadFileText("S.CFG"), "classic = on\n");
   }
+  // --planned wins over it, so that Other Opts (its fifth row) can turn the
+  // classic program off again; the next run without it is planned.
+  {
+    TempDir dir;
+    WriteFileText("S.CFG", "classic = on\n");
+    std::vector<std::string> planned = Settings;
+    planned.push_back("--planned");
+    const PassRun run = RunPasses({"key K", "key Down", "key Down", "key Down", "key Down", "key Space", "key Enter"},
+                                  planned);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    EXPECT_EQ(run.state.at("Mode"), "planned");
+    EXPECT_EQ(ReadFileText("S.CFG"), DefaultText);
+    EXPECT_EQ(RunPasses({"key L"}, Settings).state.at("Mode"), "planned");
+  }
   // The start file, opened when no picture is named.
   {
     TempDir dir;

@@ -341,6 +341,13 @@ TEST(HostOptions, HelpVersionAndUnknownOptions) {
   run = RunPelmora("", {"--zoom"});
   EXPECT_EQ(run.exitCode, 64);
   EXPECT_NE(run.err.find("unknown option --zoom"), std::string::npos);
+  // Two programs at once: refused before anything starts.
+  {
+    PlannedProgram planned;
+    run = RunPelmora("", {"--classic", "--planned"});
+    EXPECT_EQ(run.exitCode, 64);
+    EXPECT_NE(run.err.find("--classic and --planned ask for two programs"), std::string::npos) << run.err;
+  }
 }
 
 // A data file missing, short or unusable: one report line, its exit code.

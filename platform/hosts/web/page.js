@@ -9,6 +9,8 @@
 //   ?picture=NAME   the picture to open
 //   ?aspect         4:3 pixels
 //   ?classic        the program exactly as it was (--classic)
+//   ?planned        the planned program even when the settings say classic
+//                   (--planned)
 //   ?scale=N        at most scale N
 //   ?record=NAME    write every input of the run into C:NAME as a script
 //
@@ -652,6 +654,7 @@ var Pelmora = (function () {
   async function commandLine(args) {
     if (address.has("aspect")) args.push("--aspect");
     if (address.has("classic")) args.push("--classic");
+    else if (address.has("planned")) args.push("--planned");
     if (address.get("scale")) args.push("--scale", address.get("scale"));
     if (address.get("record")) args.push("--record", address.get("record"));
     const script = address.get("script");
