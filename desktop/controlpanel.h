@@ -10,11 +10,28 @@
 // erase a longer old box.
 extern std::string ShownToolName;
 
+// Where the panel's parts stand: columns from PanelX, rows from PanelY.
+constexpr int PanelRight = 319;   // the panel's last column
+constexpr int StripBottom = 23;   // the base strip's last row
+constexpr int PanelBoxTop = 24;   // the top row of the three boxes below the strip
+// The tool-name box: its left column, its text's first column, and its
+// right column before the name's width is added to it.
+constexpr int ToolNameBoxLeft = 60;
+constexpr int ToolNameTextX = 65;
+constexpr int ToolNameBoxRight = 70;
+// The palette strip: colour i in column PaletteLeft + i, rows PaletteTop to
+// PaletteBottom. A click takes a colour from one row higher, PaletteHitTop.
+constexpr int PaletteLeft = 59;
+constexpr int PaletteRight = PaletteLeft + 255;
+constexpr int PaletteTop = 4;
+constexpr int PaletteBottom = 19;
+constexpr int PaletteHitTop = 3;
+
 // The row of the three boxes' text: its last row is the one above the
 // panel's bottom row.
 int PanelTextY();
 
-// Base strip, palette strip (colour i in column PanelX + 59 + i), swatches.
+// Base strip, palette strip (colour i in column PanelX + PaletteLeft + i), swatches.
 void DrawControlPanel(uint8_t* target);
 // The LeftColour and RightColour swatches only.
 void DrawColourSwatches(uint8_t* target);

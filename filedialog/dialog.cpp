@@ -24,6 +24,63 @@ constexpr uint8_t ListColour = 150;
 constexpr uint8_t AllAttributes = 63;
 constexpr size_t NameFieldLength = 12;
 
+// Where the window stands on the screen.
+constexpr int16_t DialogLeft = 40;
+constexpr int16_t DialogTop = 30;
+constexpr int16_t DialogRight = 280;
+constexpr int16_t DialogBottom = 170;
+
+// The window's parts, in pixels from its edges: columns from its left edge
+// L or right edge R, rows from its top edge T or bottom edge B.
+constexpr int BandBottom = 11;  // the title band's last row, from T
+constexpr int TextX = 4;        // the first column of every text and of the list, from L
+constexpr int TitleY = 2;       // the title's row, from T
+constexpr int FieldInset = 3;   // the black fields' outer edges inside the frame, from L, R and B
+// The name field, from T (its right edge from L), its text's row, the
+// caret's rows, and the caret's column: CaretBack columns left of the cell
+// one past the name's length, counted in cells from L.
+constexpr int NameFieldTop = 15;
+constexpr int NameFieldRight = 100;
+constexpr int NameFieldBottom = 24;
+constexpr int NameTextY = 16;
+constexpr int CaretTop = 17;
+constexpr int CaretBottom = 22;
+constexpr int CaretBack = 2;
+// The path's row, from T, over the top of the box the list is drawn into
+// (ListTop, its first row of names FileListFirstRow lower) and the list's
+// bottom row, from B.
+constexpr int PathY = 26;
+constexpr int ListTop = 25;
+constexpr int ListBottom = 26;
+// A click picks a list row from ListHitTop down, from T; rows are
+// ListHitRows high and counted from ListHitOrigin, so that the first name's
+// rows are row 1 and the rows between ListHitTop and it row 0.
+constexpr int ListHitTop = 31;
+constexpr int ListHitOrigin = 27;
+constexpr int ListHitRows = 8;
+// The arrow keys step across a column by the window's height in text rows,
+// less one, less the rows that are not the list's.
+constexpr int RowsBesideList = 6;
+// The type field, from B (its right edge from L), and its text's row.
+constexpr int TypeFieldTop = 20;
+constexpr int TypeFieldRight = 122;
+constexpr int TypeFieldBottom = 10;
+constexpr int TypeTextY = 19;
+// The type button's glyph, right of the type field: from L and from B.
+constexpr int TypeButtonX = 124;
+constexpr int TypeButtonY = 19;
+// The size read-out: its field's left edge from L and top from B, and its
+// text's column and row.
+constexpr int SizeFieldLeft = 135;
+constexpr int SizeFieldTop = 23;
+constexpr int SizeTextX = 140;
+constexpr int SizeTextY = 22;
+// The close cross in the title band: from R and from T.
+constexpr int CrossX = 10;
+constexpr int CrossY = 2;
+// A glyph is 9 by 9: its last column and row from its first.
+constexpr int GlyphLast = 8;
+
 const char* const LabelDpc = "DPC PLM Data Picture";
 const char* const LabelPcx = "PCX ZSoft Paintbrush";
 const char* const LabelKrx = "KRX Pelmora File";
@@ -143,20 +200,21 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
   TypeLabel = LabelFor(mode, FileMask);
 
   DrawPanel(left, top, right, bottom, 0, 0, 0, MenuBarColour, MenuBarColour, plane);
-  FillBox(plane, L + 1, T + 1, R - 1, T + 11, MenuBandColour);
-  FillBox(plane, L + 3, T + 35, R - 3, B - 26, 0);
-  FillBox(plane, L + 3, T + 15, L + 100, T + 24, 0);
-  FillBox(plane, L + 3, B - 20, L + 122, B - 10, 0);
-  FillBox(plane, L + 135, B - 23, R - 3, B - 3, 0);
-  DrawGlyph(static_cast<int16_t>(R - 10), static_cast<int16_t>(T + 2), SymbolCross, GlyphUp, plane);
-  DrawGlyph(static_cast<int16_t>(L + 124), static_cast<int16_t>(B - 19), SymbolDown, GlyphUp, plane);
+  FillBox(plane, L + 1, T + 1, R - 1, T + BandBottom, MenuBandColour);
+  FillBox(plane, L + FieldInset, T + ListTop + FileListFirstRow, R - FieldInset, B - ListBottom, 0);
+  FillBox(plane, L + FieldInset, T + NameFieldTop, L + NameFieldRight, T + NameFieldBottom, 0);
+  FillBox(plane, L + FieldInset, B - TypeFieldTop, L + TypeFieldRight, B - TypeFieldBottom, 0);
+  FillBox(plane, L + SizeFieldLeft, B - SizeFieldTop, R - FieldInset, B - FieldInset, 0);
+  DrawGlyph(static_cast<int16_t>(R - CrossX), static_cast<int16_t>(T + CrossY), SymbolCross, GlyphUp, plane);
+  DrawGlyph(static_cast<int16_t>(L + TypeButtonX), static_cast<int16_t>(B - TypeButtonY), SymbolDown, GlyphUp, plane);
   ListFolder(path);
-  DrawFileList(static_cast<int16_t>(L + 4), static_cast<int16_t>(T + 25), static_cast<int16_t>(R - 3),
-               static_cast<int16_t>(B - 26), -1, ListColour, plane);
-  DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(T + 2), Title(mode), DialogTextColour, plane);
-  DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(T + 26), path, 0, plane);
-  DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(T + 16), DialogFileName, DialogTextColour, plane);
-  DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(B - 19), TypeLabel, DialogTextColour, plane);
+  DrawFileList(static_cast<int16_t>(L + TextX), static_cast<int16_t>(T + ListTop), static_cast<int16_t>(R - FieldInset),
+               static_cast<int16_t>(B - ListBottom), -1, ListColour, plane);
+  DrawText(static_cast<uint16_t>(L + TextX), static_cast<uint16_t>(T + TitleY), Title(mode), DialogTextColour, plane);
+  DrawText(static_cast<uint16_t>(L + TextX), static_cast<uint16_t>(T + PathY), path, 0, plane);
+  DrawText(static_cast<uint16_t>(L + TextX), static_cast<uint16_t>(T + NameTextY), DialogFileName, DialogTextColour,
+           plane);
+  DrawText(static_cast<uint16_t>(L + TextX), static_cast<uint16_t>(B - TypeTextY), TypeLabel, DialogTextColour, plane);
   Present();
   PollMouse();
 
@@ -173,7 +231,7 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
   for (int i = 0; i <= EntryCount && i < FileListSize; ++i) SetFileListName(i, " ");
   static uint32_t shownSize = 0;
 
-  auto caretColumn = [&]() { return L + static_cast<int>(DialogFileName.size() + 1) * FontWidth - 2; };
+  auto caretColumn = [&]() { return L + static_cast<int>(DialogFileName.size() + 1) * FontWidth - CaretBack; };
   do {
     Present();
     Delay(50);
@@ -182,7 +240,7 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
     int click = Click::Up;
     caretPhase = -caretPhase;
     if (doubleClick > 0) --doubleClick;
-    FillBox(plane, caretColumn(), T + 17, caretColumn(), T + 22, caretPhase > 0 ? DialogTextColour : 0);
+    FillBox(plane, caretColumn(), T + CaretTop, caretColumn(), T + CaretBottom, caretPhase > 0 ? DialogTextColour : 0);
 
     if (MouseLeftDown()) click = Click::Left;
     if (MouseRightDown()) click = Click::Right;
@@ -200,29 +258,34 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
       if (KeyChar == 0) scanCode = ReadKey();
     }
 
-    if (click == Click::Left && Inside(R - 10, T + 2, R - 2, T + 10)) {
+    if (click == Click::Left && Inside(R - CrossX, T + CrossY, R - CrossX + GlyphLast, T + CrossY + GlyphLast)) {
       KeyChar = KeyEsc;
-      DrawGlyph(static_cast<int16_t>(R - 10), static_cast<int16_t>(T + 2), SymbolCross, GlyphPressed, VideoMemory);
+      DrawGlyph(static_cast<int16_t>(R - CrossX), static_cast<int16_t>(T + CrossY), SymbolCross, GlyphPressed,
+                VideoMemory);
     }
-    if (click == Click::Left && Inside(L + 124, B - 19, L + 132, B - 11)) {
-      DrawGlyph(static_cast<int16_t>(L + 124), static_cast<int16_t>(B - 19), SymbolDown, GlyphUp, plane);
+    if (click == Click::Left &&
+        Inside(L + TypeButtonX, B - TypeButtonY, L + TypeButtonX + GlyphLast, B - TypeButtonY + GlyphLast)) {
+      DrawGlyph(static_cast<int16_t>(L + TypeButtonX), static_cast<int16_t>(B - TypeButtonY), SymbolDown, GlyphUp,
+                plane);
       if (StepType(mode)) maskInField = true;
       path = CurrentDir + DialogFileName;
       listRedraw = nameRedraw = true;
       Delay(50);
-      FillBox(plane, L + 3, B - 20, L + 122, B - 10, 0);
-      DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(B - 19), TypeLabel, DialogTextColour, plane);
+      FillBox(plane, L + FieldInset, B - TypeFieldTop, L + TypeFieldRight, B - TypeFieldBottom, 0);
+      DrawText(static_cast<uint16_t>(L + TextX), static_cast<uint16_t>(B - TypeTextY), TypeLabel, DialogTextColour,
+               plane);
     }
-    if (click == Click::Left && MouseY >= T + 31 && MouseY <= B - 26) {
-      const int row = (MouseY - (T + 27)) / 8;
-      const int column = (static_cast<int16_t>(MouseX) - (L + 4)) / (13 * (FontWidth ? FontWidth : 1));
+    if (click == Click::Left && MouseY >= T + ListHitTop && MouseY <= B - ListBottom) {
+      const int row = (MouseY - (T + ListHitOrigin)) / ListHitRows;
+      const int column =
+          (static_cast<int16_t>(MouseX) - (L + TextX)) / (FileListColumnCells * (FontWidth ? FontWidth : 1));
       int selected = SelectedEntry;
-      if (selected <= 30) {
-        selected = column * 10 + row;
+      if (selected <= FileListScrollFrom) {
+        selected = column * FileListColumnEntries + row;
       } else {
-        if (column >= 1) selected += 10;
-        if (column < 2) selected -= 10;
-        selected = (selected / 10) * 10 + row;
+        if (column >= 1) selected += FileListColumnEntries;
+        if (column < 2) selected -= FileListColumnEntries;
+        selected = (selected / FileListColumnEntries) * FileListColumnEntries + row;
       }
       if (IsRoot()) --selected;
       SelectedEntry = static_cast<int16_t>(selected);
@@ -248,7 +311,7 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
 
     if (KeyChar == 0) {
       KeyChar = static_cast<char>(scanCode);
-      const int columnStep = (B - T - FontHeight) / (FontHeight ? FontHeight : 1) - 6;
+      const int columnStep = (B - T - FontHeight) / (FontHeight ? FontHeight : 1) - RowsBesideList;
       int step = 0;
       bool arrow = true;
       switch (static_cast<uint8_t>(KeyChar)) {
@@ -266,9 +329,10 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
 
     if (nameRedraw) {
       nameRedraw = false;
-      FillBox(plane, caretColumn(), T + 17, caretColumn(), T + 22, 0);
-      FillBox(plane, L + 3, T + 15, L + 100, T + 24, 0);
-      DrawText(static_cast<uint16_t>(L + 4), static_cast<uint16_t>(T + 16), DialogFileName, DialogTextColour, plane);
+      FillBox(plane, caretColumn(), T + CaretTop, caretColumn(), T + CaretBottom, 0);
+      FillBox(plane, L + FieldInset, T + NameFieldTop, L + NameFieldRight, T + NameFieldBottom, 0);
+      DrawText(static_cast<uint16_t>(L + TextX), static_cast<uint16_t>(T + NameTextY), DialogFileName,
+               DialogTextColour, plane);
     }
 
     if (SelectedEntry < (IsRoot() ? -1 : 1)) SelectedEntry = IsRoot() ? -1 : 1;
@@ -276,19 +340,20 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
 
     if (listRedraw) {
       listRedraw = false;
-      FillBox(plane, L + 3, T + 35, R - 3, B - 26, 0);
+      FillBox(plane, L + FieldInset, T + ListTop + FileListFirstRow, R - FieldInset, B - ListBottom, 0);
       ListFolder(path);
-      DrawFileList(static_cast<int16_t>(L + 4), static_cast<int16_t>(T + 25), static_cast<int16_t>(R - 3),
-                   static_cast<int16_t>(B - 26), SelectedEntry, ListColour, plane);
-      FillBox(plane, L + 135, B - 23, R - 3, B - 3, 0);
+      DrawFileList(static_cast<int16_t>(L + TextX), static_cast<int16_t>(T + ListTop),
+                   static_cast<int16_t>(R - FieldInset), static_cast<int16_t>(B - ListBottom), SelectedEntry,
+                   ListColour, plane);
+      FillBox(plane, L + SizeFieldLeft, B - SizeFieldTop, R - FieldInset, B - FieldInset, 0);
       std::string name;
       if (SelectedName(name)) {
         // A folder shown between angle brackets is found by no search:
         // the size of the entry before it stays.
         DosSearch search;
         if (DosFindFirst(CurrentDir + name, AllAttributes, search) == DosError::None) shownSize = search.size;
-        DrawText(static_cast<uint16_t>(L + 140), static_cast<uint16_t>(B - 22), "Size: " + NumberToText(static_cast<int32_t>(shownSize)),
-                 DialogTextColour, plane);
+        DrawText(static_cast<uint16_t>(L + SizeTextX), static_cast<uint16_t>(B - SizeTextY),
+                 "Size: " + NumberToText(static_cast<int32_t>(shownSize)), DialogTextColour, plane);
       }
     }
   } while (KeyChar != KeyEnter && KeyChar != KeyEsc);
@@ -305,7 +370,7 @@ void FileDialog(uint8_t mode) {
 
   for (;;) {
     if (CurrentDir.empty() || CurrentDir.back() != '\\') CurrentDir += '\\';
-    FileDialogWindow(mode, 40, 30, 280, 170, CurrentDir + FileMask);
+    FileDialogWindow(mode, DialogLeft, DialogTop, DialogRight, DialogBottom, CurrentDir + FileMask);
     std::string w = DialogFileName;
     if (!w.empty()) w[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
     if (w == "EXIT") break;

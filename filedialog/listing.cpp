@@ -29,6 +29,9 @@ bool IsListedFile(uint8_t attribute) { return attribute <= 7 || (attribute >= 32
 // between two columns.
 constexpr int ShownCells = FileListNameLength + 1;
 
+// The selected entry's bar is this many rows high whatever the font.
+constexpr int HighlightRows = 8;
+
 // A drive's root is a path of at most three characters ("C:\").
 bool CurrentDirIsRoot() { return CurrentDir.size() <= 3; }
 
@@ -106,21 +109,22 @@ void ListFolder(const std::string& path) {
 void DrawFileList(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t selected, uint8_t colour,
                   uint8_t* target) {
   const int fontWidth = FontWidth, fontHeight = FontHeight;
-  int y = top + 10 - fontHeight;
+  int y = top + FileListFirstRow - fontHeight;
   int x = left;
   int first = 0;
   const int start = CurrentDirIsRoot() ? -1 : 0;
-  if (selected - 30 > 0) first = (selected / 10) * 10 - 10;
+  if (selected - FileListScrollFrom > 0)
+    first = (selected / FileListColumnEntries) * FileListColumnEntries - FileListColumnEntries;
   // A box too low for one row would start column after column for ever.
-  const bool rowFits = top + 10 + fontHeight <= bottom + 1;
+  const bool rowFits = top + FileListFirstRow + fontHeight <= bottom + 1;
 
   for (int k = start; k <= EntryCount - 2; ++k) {
     const int e = first + k + 1;
     y += fontHeight;
     while (y + fontHeight > bottom + 1) {
       if (!rowFits) return;
-      y = top + 10;
-      x += 13 * fontWidth;
+      y = top + FileListFirstRow;
+      x += FileListColumnCells * fontWidth;
     }
     std::string text = FileListName(e);
     // A folder listed whole may run one cell past the 12 of a column, into
@@ -131,7 +135,7 @@ void DrawFileList(int16_t left, int16_t top, int16_t right, int16_t bottom, int1
     const int width = static_cast<int>(text.size()) * fontWidth;
     if (x + measured * fontWidth >= right) continue;
     if (e == selected) {
-      FillBox(target, x - 1, y, x + width - 1, y + 7, colour);
+      FillBox(target, x - 1, y, x + width - 1, y + HighlightRows - 1, colour);
       DrawText(static_cast<uint16_t>(x), static_cast<uint16_t>(y), text, 0, target);
     } else {
       DrawText(static_cast<uint16_t>(x), static_cast<uint16_t>(y), text, colour, target);

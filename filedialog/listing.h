@@ -13,6 +13,16 @@ constexpr int FileListNameLength = 12;  // characters an entry holds
 // A folder listed whole: "<", a name of up to 12 characters, ">".
 constexpr int FileListFolderLength = FileListNameLength + 2;
 
+// The list's layout on the screen, which the dialog's hit test shares: a
+// column's width in cells (a name's 12 and the blank cell after it); the
+// first row of names, this many rows below the top of the box the list is
+// drawn into; and the scroll, by columns of FileListColumnEntries entries
+// once the selected entry is beyond FileListScrollFrom.
+constexpr int FileListColumnCells = FileListNameLength + 1;
+constexpr int FileListFirstRow = 10;
+constexpr int FileListColumnEntries = 10;
+constexpr int FileListScrollFrom = 30;
+
 // One entry: a length-prefixed string of at most 12 characters, or 14 for a
 // folder listed whole.
 struct FileListEntry {

@@ -19,6 +19,16 @@ uint8_t PrevInputClickState = Click::Up;
 
 namespace {
 
+// The reference points of the rollers and the text tool, from the window's
+// top-left corner, that ScreenToPicture maps to a picture pixel: each where
+// its cursor points. The marker's is the view's corner, ViewLeft and ViewTop.
+constexpr double ColumnRollerX = 3;
+constexpr double ColumnRollerY = 5.5;
+constexpr double RowRollerX = -6;
+constexpr double RowRollerY = 15.25;
+constexpr double TextToolX = 0;
+constexpr double TextToolY = 12.25;
+
 // The stroke of the marker or a roller: where the last pass painted, so that
 // this one can paint along the line from there while the button stays down.
 struct Stroke {
@@ -108,14 +118,14 @@ bool InPaintArea(int i) {
   const PicWindow& w = PicWindows[i];
   const int x = static_cast<int16_t>(MouseX);
   const int y = MouseY;
-  return w.Kind == 2 && w.Left < x && x < ShownRight(w) && w.Top + 13 < y && y < w.Bottom - 2;
+  return w.Kind == 2 && w.Left < x && x < ShownRight(w) && w.Top + ViewTop - 1 < y && y < w.Bottom - InnerFrameBottom;
 }
 
 void ScreenToPicture(int i, double ox, double oy, int32_t& px, int32_t& py) {
   const PicWindow& w = PicWindows[i];
   const double z = w.Zoom;
-  px = Nearest((static_cast<int16_t>(MouseX) - (w.Left + ox) + z * w.ScrollX - 0.62 * z) / z);
-  py = Nearest((MouseY - (w.Top + oy) + z * w.ScrollY - 0.355 * z) / z);
+  px = Nearest((static_cast<int16_t>(MouseX) - (w.Left + ox) + z * w.ScrollX - PointerInPixelX * z) / z);
+  py = Nearest((MouseY - (w.Top + oy) + z * w.ScrollY - PointerInPixelY * z) / z);
 }
 
 void PaintTools(int i) {
@@ -133,15 +143,15 @@ void PaintTools(int i) {
   int32_t px = 0, py = 0;
   switch (CurrentTool) {
     case 3:
-      ScreenToPicture(i, 3, 14, px, py);
+      ScreenToPicture(i, ViewLeft, ViewTop, px, py);
       PaintStroke(i, px, py, SquareBrush(size), colour);
       break;
     case 4:
-      ScreenToPicture(i, 3, 5.5, px, py);
+      ScreenToPicture(i, ColumnRollerX, ColumnRollerY, px, py);
       PaintStroke(i, px, py, ColumnBrush(size), colour);
       break;
     case 5:
-      ScreenToPicture(i, -6, 15.25, px, py);
+      ScreenToPicture(i, RowRollerX, RowRollerY, px, py);
       PaintStroke(i, px, py, RowBrush(size), colour);
       break;
     case 6: {
@@ -150,7 +160,7 @@ void PaintTools(int i) {
       ClickState = Click::Up;
       if (!primary) return;
       InputBox("Enter Text", LeftColour);
-      ScreenToPicture(i, 0, 12.25, px, py);
+      ScreenToPicture(i, TextToolX, TextToolY, px, py);
       StampText(px - h, py, LeftColour);
       break;
     }
@@ -163,7 +173,9 @@ void PaintTools(int i) {
 void PaletteStrip() {
   const int x = MouseX;
   const int y = MouseY;
-  if (!(PanelX + 58 < x && x <= PanelX + 314 && PanelY + 2 < y && y <= PanelY + 19)) return;
+  if (!(PanelX + PaletteLeft - 1 < x && x <= PanelX + PaletteRight && PanelY + PaletteHitTop - 1 < y &&
+        y <= PanelY + PaletteBottom))
+    return;
   const int32_t offset = y * ScreenWidth + x;
   if (offset < PlaneSize) {
     if (ClickState == Click::Left) LeftColour = ScreenBuffer[offset];

@@ -81,15 +81,15 @@ bool Cover(const PlaneArea& area) {
 }
 
 // The screen pixels of window w that show picture pixels: the view, cut
-// where the picture ends, at column 316 and above the control panel, as
-// DrawPicWindow draws it.
+// where the picture ends, before column ViewEndX and above the control
+// panel, as DrawPicWindow draws it.
 PlaneArea ViewArea(const PicWindow& w) {
   const int z = w.Zoom;
   PlaneArea view;
-  view.x0 = w.Left + 3 + Max(0, -w.ScrollX) * z;
-  view.y0 = w.Top + 14 + Max(0, -w.ScrollY) * z;
-  view.x1 = Min(316, w.Left + 2 + (PicWidth - w.ScrollX) * z);
-  view.y1 = Min(PanelY - 4, w.Top + 13 + (PicHeight - w.ScrollY) * z);
+  view.x0 = w.Left + ViewLeft + Max(0, -w.ScrollX) * z;
+  view.y0 = w.Top + ViewTop + Max(0, -w.ScrollY) * z;
+  view.x1 = Min(ViewEndX - 1, w.Left + ViewLeft - 1 + (PicWidth - w.ScrollX) * z);
+  view.y1 = Min(PanelY - ViewEndAbovePanel - 1, w.Top + ViewTop - 1 + (PicHeight - w.ScrollY) * z);
   view.x0 = Max(view.x0, 0);
   view.y0 = Max(view.y0, 0);
   view.x1 = Min(view.x1, ScreenWidth - 1);
@@ -106,7 +106,7 @@ int WindowUnderPointer() {
 }
 
 // The picture pixel under the pointer in window i, as the marker maps it.
-void PointerPixel(int i, int32_t& px, int32_t& py) { ScreenToPicture(i, 3, 14, px, py); }
+void PointerPixel(int i, int32_t& px, int32_t& py) { ScreenToPicture(i, ViewLeft, ViewTop, px, py); }
 
 // The same, kept inside the picture.
 void PointerPixelInPicture(int i, int16_t& px, int16_t& py) {
@@ -183,10 +183,10 @@ void ShowOutline(int i) {
   if (w.Kind != 2 || w.Zoom == 0 || !SelectionInPicture(x0, y0, x1, y1)) return;
   const int z = w.Zoom;
   const PlaneArea view = ViewArea(w);
-  const int left = w.Left + 3 + (x0 - w.ScrollX) * z;
-  const int right = w.Left + 3 + (x1 + 1 - w.ScrollX) * z - 1;
-  const int top = w.Top + 14 + (y0 - w.ScrollY) * z;
-  const int bottom = w.Top + 14 + (y1 + 1 - w.ScrollY) * z - 1;
+  const int left = w.Left + ViewLeft + (x0 - w.ScrollX) * z;
+  const int right = w.Left + ViewLeft + (x1 + 1 - w.ScrollX) * z - 1;
+  const int top = w.Top + ViewTop + (y0 - w.ScrollY) * z;
+  const int bottom = w.Top + ViewTop + (y1 + 1 - w.ScrollY) * z - 1;
   const int from = Max(left, view.x0), to = Min(right, view.x1);
   const int upper = Max(top, view.y0), lower = Min(bottom, view.y1);
   PlaneArea sides[4];
@@ -206,8 +206,8 @@ void ShowBrush(int i) {
   const int z = w.Zoom;
   int32_t px = 0, py = 0;
   PointerPixel(i, px, py);
-  const int x = w.Left + 3 + (px - w.ScrollX) * z;
-  const int y = w.Top + 14 + (py - w.ScrollY) * z;
+  const int x = w.Left + ViewLeft + (px - w.ScrollX) * z;
+  const int y = w.Top + ViewTop + (py - w.ScrollY) * z;
   const PlaneArea view = ViewArea(w);
   const PlaneArea area = {Max(x, view.x0), Max(y, view.y0), Min(x + BrushWidth * z - 1, view.x1),
                           Min(y + BrushHeight * z - 1, view.y1)};

@@ -45,8 +45,9 @@ int KindIndex() {
 ShapeTarget ViewTarget(int i) {
   const PicWindow& w = PicWindows[i];
   const int zoom = w.Zoom;
-  return ShapeTarget{ScreenBuffer, PicWidth, PicHeight, w.Left + 3 - w.ScrollX * zoom, w.Top + 14 - w.ScrollY * zoom,
-                     zoom, w.Left + 3, w.Top + 14, ScreenWidth - 3, PanelY - 3};
+  return ShapeTarget{ScreenBuffer, PicWidth, PicHeight, w.Left + ViewLeft - w.ScrollX * zoom,
+                     w.Top + ViewTop - w.ScrollY * zoom, zoom, w.Left + ViewLeft, w.Top + ViewTop, ViewEndX,
+                     PanelY - ViewEndAbovePanel};
 }
 
 void DrawDragged(const ShapeTarget& target) {
@@ -70,8 +71,8 @@ void ShowShape() {
 
 // The tool box and the tool-name box beside it, as drawn.
 bool OnToolBoxes() {
-  const int right = PanelX + 70 + static_cast<int>(ShownToolName.size()) * FontWidth;
-  return MouseX >= PanelX && MouseX <= right && MouseY >= PanelY + 24;
+  const int right = PanelX + ToolNameBoxRight + static_cast<int>(ShownToolName.size()) * FontWidth;
+  return MouseX >= PanelX && MouseX <= right && MouseY >= PanelY + PanelBoxTop;
 }
 
 void Begin() {
@@ -83,7 +84,7 @@ void Begin() {
   for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) {
     if (!InPaintArea(i) || PicWindows[i].Zoom == 0) continue;
     int32_t px = 0, py = 0;
-    ScreenToPicture(i, 3, 14, px, py);
+    ScreenToPicture(i, ViewLeft, ViewTop, px, py);
     drag = ShapeDrag{DragState::Dragging, i, ClickState, px, py, px, py};
     ShowShape();
     return;
@@ -99,7 +100,7 @@ void Follow() {
     drag.state = InputClickState == Click::Up ? DragState::Idle : DragState::Cancelled;
     return;
   }
-  ScreenToPicture(drag.window, 3, 14, drag.toX, drag.toY);
+  ScreenToPicture(drag.window, ViewLeft, ViewTop, drag.toX, drag.toY);
   if (ClickState > Click::Up) {
     ShowShape();
     return;

@@ -35,6 +35,23 @@ bool FreshPress();
 // The state of the tools at the start of the program.
 void ResetPointerTools();
 
+// A picture window's view, in screen pixels from the window's edges: its
+// first column and row, where the picture's scrolled corner is drawn (the
+// marker's reference point too), and the inner frame's bottom line, that
+// many rows above the window's bottom edge; the paint area lies between.
+constexpr int ViewLeft = 3;
+constexpr int ViewTop = 14;
+constexpr int InnerFrameBottom = 2;
+// Where every view stops, as end bounds that are not drawn: the column
+// ViewEndX, and the row ViewEndAbovePanel rows above the control panel's
+// top row.
+constexpr int ViewEndX = 317;
+constexpr int ViewEndAbovePanel = 3;
+// The point within a zoomed picture pixel that the pointer is taken to
+// stand on, as a fraction of the zoom, across and down.
+constexpr double PointerInPixelX = 0.62;
+constexpr double PointerInPixelY = 0.355;
+
 // The pointer is over window i's view, where a click paints.
 bool InPaintArea(int i);
 // The picture pixel under the pointer in window i, for a tool whose

@@ -16,6 +16,26 @@ uint8_t DragOffsetY;
 
 namespace {
 
+// From a window's top edge: its title band's bottom line, above which a
+// grip drags the window, and the row below which a click zooms, one lower
+// than the paint area's first: the view's first row does not zoom.
+constexpr int TitleBandBottom = 12;
+constexpr int ZoomAreaAbove = 14;
+
+// The zoom factors run from 1 to MaxZoom.
+constexpr int MaxZoom = 8;
+
+// A dragged window's top edge stays on or below DesktopTop, the row under
+// the menu bar, and the pointer dragging it on or below DragPointerTop.
+constexpr int DesktopTop = 26;
+constexpr int DragPointerTop = 14;
+
+// A screen button's glyph is 9 by 9: its last column and row from its first.
+constexpr int GlyphLast = 8;
+
+// A scroll stops this many picture pixels before the picture's far edge.
+constexpr int ScrollStop = 5;
+
 // A window's right and bottom edges as the screen can hold them.
 void CutToDesktop(PicWindow& w) {
   if (w.Right > ScreenWidth - 1) w.Right = ScreenWidth - 1;
@@ -31,14 +51,14 @@ bool PointerIn(int left, int top, int right, int bottom) {
 }
 
 bool OnButton(const ScreenButton& b) {
-  return MouseX >= b.X && MouseX <= b.X + 8 && MouseY >= b.Y && MouseY <= b.Y + 8;
+  return MouseX >= b.X && MouseX <= b.X + GlyphLast && MouseY >= b.Y && MouseY <= b.Y + GlyphLast;
 }
 
 // A scroll position kept on the picture: from 0 up to five pixels before its
 // far edge. A picture of fewer than five pixels keeps its scroll at 0, so
 // the view never reads before the start of the picture.
 int16_t ClampScroll(int32_t scroll, int size) {
-  const int32_t high = size - 5 > 0 ? size - 5 : 0;
+  const int32_t high = size - ScrollStop > 0 ? size - ScrollStop : 0;
   if (scroll < 0) scroll = 0;
   if (scroll > high) scroll = high;
   return static_cast<int16_t>(scroll);
@@ -49,20 +69,20 @@ int16_t ClampScroll(int32_t scroll, int size) {
 void ZoomTool(int i) {
   PicWindow& w = PicWindows[i];
   if (CurrentTool != Tool::Zoom || (ClickState != Click::Left && ClickState != Click::Right)) return;
-  if (!PointerIn(w.Left, w.Top + 14, ShownRight(w), w.Bottom - 2)) return;
+  if (!PointerIn(w.Left, w.Top + ZoomAreaAbove, ShownRight(w), w.Bottom - InnerFrameBottom)) return;
   CutToDesktop(w);
   EraseWindow(w);
   int zoom = w.Zoom;
   if (ClickState == Click::Left) ++zoom;
   if (ClickState == Click::Right) --zoom;
   if (zoom < 1) zoom = 1;
-  if (zoom > 8) zoom = 8;
+  if (zoom > MaxZoom) zoom = MaxZoom;
   w.Zoom = static_cast<uint8_t>(zoom);
   const double z = zoom;
-  const int32_t scrollX = Nearest(
-      z + (static_cast<int16_t>(MouseX) - (w.Left + 3) + z * w.ScrollX - 0.62 * z - Nearest((w.Left + w.Right) / 2.0)) / z);
-  const int32_t scrollY =
-      Nearest(z + (MouseY - (w.Top + 14) + z * w.ScrollY - 0.355 * z - Nearest((w.Top + w.Bottom) / 2.0)) / z);
+  const int32_t scrollX = Nearest(z + (static_cast<int16_t>(MouseX) - (w.Left + ViewLeft) + z * w.ScrollX -
+                                       PointerInPixelX * z - Nearest((w.Left + w.Right) / 2.0)) / z);
+  const int32_t scrollY = Nearest(z + (MouseY - (w.Top + ViewTop) + z * w.ScrollY - PointerInPixelY * z -
+                                       Nearest((w.Top + w.Bottom) / 2.0)) / z);
   w.ScrollX = ClampScroll(scrollX, PicWidth);
   w.ScrollY = ClampScroll(scrollY, PicHeight);
   DrawPicWindow(i, ScreenBuffer);
@@ -71,7 +91,7 @@ void ZoomTool(int i) {
 void StartDrag(int i) {
   const PicWindow& w = PicWindows[i];
   if (CurrentTool != Tool::Pointer || DragWindow != 0 || (ClickState != Click::Left && ClickState != Click::Right)) return;
-  if (!PointerIn(w.Left, w.Top, ShownRight(w), w.Top + 12)) return;
+  if (!PointerIn(w.Left, w.Top, ShownRight(w), w.Top + TitleBandBottom)) return;
   if (i + 1 <= ButtonSlots && OnButton(ButtonTable[i + 1])) return;
   DragOffsetX = static_cast<int16_t>(static_cast<int16_t>(MouseX) - w.Left);
   DragOffsetY = static_cast<uint8_t>(MouseY - w.Top);
@@ -83,22 +103,22 @@ void DragMove() {
   PicWindow& w = PicWindows[DragWindow];
   CutToDesktop(w);
   EraseWindow(w);
-  if (MouseY < 14) MouseY = 14;
+  if (MouseY < DragPointerTop) MouseY = DragPointerTop;
   const int width = w.Right - w.Left;
   const int height = w.Bottom - w.Top;
   int left = static_cast<int16_t>(MouseX) - DragOffsetX;
   int top = MouseY - DragOffsetY;
   const int lowest = PanelY - 1;
   if (left < 0) left = 0;
-  if (top < 26) top = 26;
-  if (left + width > 319) left = 319 - width;
+  if (top < DesktopTop) top = DesktopTop;
+  if (left + width > ScreenWidth - 1) left = ScreenWidth - 1 - width;
   if (top + height > lowest) top = lowest - height;
   int right = left + width;
   int bottom = top + height;
-  if (left + width > 319) right = 319;
+  if (left + width > ScreenWidth - 1) right = ScreenWidth - 1;
   if (top + height > lowest) bottom = lowest;
   if (left < 0) left = 0;
-  if (top < 26) top = 26;
+  if (top < DesktopTop) top = DesktopTop;
   w.Left = static_cast<int16_t>(left);
   w.Top = static_cast<uint8_t>(top);
   w.Right = static_cast<int16_t>(right);
