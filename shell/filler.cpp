@@ -14,7 +14,7 @@ void FillStep() {
   for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) {
     if (!InPaintArea(i) || PicWindows[i].Zoom == 0) continue;
     int32_t px = 0, py = 0;
-    ScreenToPicture(i, 3, 14, px, py);
+    ScreenToPicture(i, ViewLeft, ViewTop, px, py);
     const uint8_t colour = ClickState == Click::Left ? LeftColour : RightColour;
     if (px < 0 || py < 0 || px >= PicWidth || py >= PicHeight || px >= ScreenWidth || py >= ScreenHeight) return;
     if (PictureBuffer[py * ScreenWidth + px] == colour) return;
