@@ -216,3 +216,9 @@ void SaveUnderCursor() {
 }
 
 void DrawCursorAtMouse() { DrawCursor(MouseX, MouseY, ClickState, ScreenBuffer); }
+
+void PresentWithCursor() {
+  SaveUnderCursor();
+  DrawCursorAtMouse();
+  CopyBuffer(ScreenBuffer, VideoMemory, 0);
+}

@@ -89,3 +89,6 @@ void PollMouse();
 void SaveUnderCursor();
 // Draw the cursor at the mouse for this pass's ClickState.
 void DrawCursorAtMouse();
+// A modal window's pass: the cursor drawn into the ScreenBuffer at the
+// mouse (the block under it kept), and the ScreenBuffer shown.
+void PresentWithCursor();

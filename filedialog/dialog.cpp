@@ -184,12 +184,6 @@ bool Inside(int x1, int y1, int x2, int y2) {
   return MouseX >= x1 && MouseX <= x2 && MouseY >= y1 && MouseY <= y2;
 }
 
-void Present() {
-  SaveUnderCursor();
-  DrawCursorAtMouse();
-  CopyBuffer(ScreenBuffer, VideoMemory, 0);
-}
-
 }  // namespace
 
 void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, int16_t bottom, std::string path) {
@@ -215,7 +209,7 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
   DrawText(static_cast<uint16_t>(L + TextX), static_cast<uint16_t>(T + NameTextY), DialogFileName, DialogTextColour,
            plane);
   DrawText(static_cast<uint16_t>(L + TextX), static_cast<uint16_t>(B - TypeTextY), TypeLabel, DialogTextColour, plane);
-  Present();
+  PresentWithCursor();
   PollMouse();
 
   // The name field takes typed keys while the dialog is up.
@@ -233,7 +227,7 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
 
   auto caretColumn = [&]() { return L + static_cast<int>(DialogFileName.size() + 1) * FontWidth - CaretBack; };
   do {
-    Present();
+    PresentWithCursor();
     Delay(50);
     PollMouse();
     KeyChar = KeyNone;

@@ -207,12 +207,6 @@ void DrawBar(int first, bool upHeld, bool downHeld, uint8_t* plane) {
   FillBox(plane, HelpBarX + 1, top, HelpBarX + 7, top + ThumbLength() - 1, ThumbColour);
 }
 
-void Present() {
-  SaveUnderCursor();
-  DrawCursorAtMouse();
-  CopyBuffer(ScreenBuffer, VideoMemory, 0);
-}
-
 }  // namespace
 
 void ClearHelpKeys() { keyRowCount = 0; }
@@ -246,7 +240,7 @@ void HelpWindow(uint8_t page) {
     DrawBody(first, LineUnderPointer(first), plane);
     DrawBar(first, upHeld, downHeld, plane);
     ClickState = MouseLeftDown() ? 2 : MouseRightDown() ? 3 : 1;
-    Present();
+    PresentWithCursor();
     Delay(50);
     PollMouse();
     const bool down = MouseLeftDown() != 0;

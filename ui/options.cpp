@@ -41,12 +41,6 @@ constexpr int Kept = -2;   // Enter on a window of settings
 
 uint8_t Face() { return static_cast<uint8_t>(MenuBarColour - 6); }
 
-void Present() {
-  SaveUnderCursor();
-  DrawCursorAtMouse();
-  CopyBuffer(ScreenBuffer, VideoMemory, 0);
-}
-
 bool Inside(int x1, int y1, int x2, int y2) {
   return MouseX >= x1 && MouseX <= x2 && MouseY >= y1 && MouseY <= y2;
 }
@@ -108,14 +102,14 @@ int RunRows(const char* title, Row* rows, int count, const char* footer) {
   DrawWindow(title, footer);
   int chosen = 0;
   for (int i = 0; i < count; ++i) DrawRow(rows[i], i, i == chosen);
-  Present();
+  PresentWithCursor();
   PollMouse();
   // A button held from the click that opened the window acts only once it
   // has gone up and down again.
   bool wasDown = MouseLeftDown() != 0;
   int result = Left;
   for (;;) {
-    Present();
+    PresentWithCursor();
     Delay(50);
     PollMouse();
     const bool down = MouseLeftDown() != 0;

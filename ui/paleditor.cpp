@@ -119,12 +119,6 @@ void DrawButton(uint8_t* plane, const ButtonBox& b, const std::string& text, boo
   DrawShadowText(b.textX, static_cast<uint16_t>(b.y1 + 2), text, sunken ? TextColour : MenuTitleColour, plane);
 }
 
-void Present() {
-  SaveUnderCursor();
-  DrawCursorAtMouse();
-  CopyBuffer(ScreenBuffer, VideoMemory, 0);
-}
-
 void DropWaitingKeys() {
   while (KeyPressed()) ReadKey();
 }
@@ -378,7 +372,7 @@ bool RunPalEditor(uint8_t entry) {
   uint16_t held = ButtonsDown();
   DrawPalEditor(ScreenBuffer);
   for (;;) {
-    Present();
+    PresentWithCursor();
     Delay(50);
     PollMouse();
     const uint16_t buttons = ButtonsDown();
