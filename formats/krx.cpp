@@ -35,12 +35,7 @@ int WriteKrx(const std::string& name) {
     out += width;
   }
 
-  DosFile file;
-  const int created = DosCreate(file, name, 1);
-  if (created != DosError::None) return created;
-  const int error = DosWrite(file, image, static_cast<uint32_t>(out - image));
-  const int closed = DosClose(file);
-  return error != DosError::None ? error : closed;
+  return WriteWholeFile(name, image, static_cast<uint32_t>(out - image));
 }
 
 namespace {

@@ -22,12 +22,7 @@ int WritePal(const std::string& name) {
   uint8_t rgb[PaletteBytes];
   for (int i = 0; i < PaletteEntries; ++i)
     GetDacEntry(static_cast<uint8_t>(i), rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
-  DosFile file;
-  const int created = DosCreate(file, name, 1);
-  if (created != DosError::None) return created;
-  const int error = DosWrite(file, rgb, PaletteBytes);
-  const int closed = DosClose(file);
-  return error != DosError::None ? error : closed;
+  return WriteWholeFile(name, rgb, PaletteBytes);
 }
 
 int SavePal(const std::string& name) { return SaveReplacing(name, WritePal); }

@@ -14,14 +14,7 @@ uint32_t PngFileLength = 0;
 
 namespace {
 
-int WritePngFile(const std::string& scratch) {
-  DosFile file;
-  const int created = DosCreate(file, scratch, 1);
-  if (created != DosError::None) return created;
-  const int written = DosWrite(file, PngFile, PngFileLength);
-  const int closed = DosClose(file);
-  return written != DosError::None ? written : closed;
-}
+int WritePngFile(const std::string& scratch) { return WriteWholeFile(scratch, PngFile, PngFileLength); }
 
 }  // namespace
 

@@ -110,3 +110,12 @@ int SaveReplacingBoth(const std::string& first, int (*writeFirst)(const std::str
   firstReplaced = true;
   return ReplaceByScratch(secondScratch, second);
 }
+
+int WriteWholeFile(const std::string& name, const void* bytes, uint32_t length) {
+  DosFile file;
+  const int created = DosCreate(file, name, 1);
+  if (created != DosError::None) return created;
+  const int written = DosWrite(file, bytes, length);
+  const int closed = DosClose(file);
+  return written != DosError::None ? written : closed;
+}

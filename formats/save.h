@@ -3,6 +3,7 @@
 // one step only once it has been written and closed whole.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The scratch file's name for try `attempt`: the folder part of `name`
@@ -39,3 +40,8 @@ int SaveReplacing(const std::string& name, int (*write)(const std::string& scrat
 int SaveReplacingBoth(const std::string& first, int (*writeFirst)(const std::string& scratch),
                       const std::string& second, int (*writeSecond)(const std::string& scratch),
                       bool& firstReplaced);
+
+// A file written straight under `name` (no scratch file): created, the
+// `length` bytes written, closed. Returns 0 or the DOS error number of the
+// first call that failed (the close is made after a failed write too).
+int WriteWholeFile(const std::string& name, const void* bytes, uint32_t length);

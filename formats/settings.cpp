@@ -144,12 +144,7 @@ bool ReadLine(const char* from, const char* to, Settings& settings) {
 const std::string* textToWrite = nullptr;
 
 int WriteText(const std::string& scratch) {
-  DosFile file;
-  const int created = DosCreate(file, scratch, 1);
-  if (created != DosError::None) return created;
-  const int written = DosWrite(file, textToWrite->data(), static_cast<uint32_t>(textToWrite->size()));
-  const int closed = DosClose(file);
-  return written != DosError::None ? written : closed;
+  return WriteWholeFile(scratch, textToWrite->data(), static_cast<uint32_t>(textToWrite->size()));
 }
 
 }  // namespace
