@@ -137,18 +137,20 @@ void InputRecorder::Command(const char* text) {
   uint64_t due = clock_;
   if (span_ == Span::Wait) due = clock_ + spanMs_;
   if (span_ == Span::KeyBlock) due = clock_ + 1;
-  if (due > lastDue_) {
-    char line[32];
-    const int length = std::snprintf(line, sizeof line, "wait %llu\n",
-                                     static_cast<unsigned long long>(due - lastDue_));
-    Write(line, static_cast<size_t>(length));
-    lastDue_ = due;
-  }
+  WaitUntil(due);
   Write(text, std::strlen(text));
   wroteInSpan_ = true;
   // Outside a wait or a block (which the window host does not deliver in)
   // the line goes out at once.
   if (span_ == Span::None) Flush();
+}
+
+void InputRecorder::WaitUntil(uint64_t due) {
+  if (due <= lastDue_) return;
+  char line[32];
+  const int length = std::snprintf(line, sizeof line, "wait %llu\n", static_cast<unsigned long long>(due - lastDue_));
+  Write(line, static_cast<size_t>(length));
+  lastDue_ = due;
 }
 
 void InputRecorder::Write(const char* text, size_t length) {
@@ -171,13 +173,7 @@ void InputRecorder::Flush() {
 
 bool InputRecorder::Finish(int exitCode) {
   if (!file_) return !failed_;
-  if (clock_ > lastDue_) {
-    char line[32];
-    const int length = std::snprintf(line, sizeof line, "wait %llu\n",
-                                     static_cast<unsigned long long>(clock_ - lastDue_));
-    Write(line, static_cast<size_t>(length));
-    lastDue_ = clock_;
-  }
+  WaitUntil(clock_);
   char line[48];
   const int length = std::snprintf(line, sizeof line, "# the run ended with exit code %d\n", exitCode);
   Write(line, static_cast<size_t>(length));

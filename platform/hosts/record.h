@@ -68,6 +68,9 @@ class InputRecorder {
   enum class Span { None, Wait, KeyBlock };
 
   void Command(const char* text);
+  // A "wait" line that brings the replay's clock to `due`, when it is later
+  // than the last command written.
+  void WaitUntil(uint64_t due);
   void Write(const char* text, size_t length);
   void Flush();
 
