@@ -29,12 +29,31 @@
 uint8_t UiPalette[768];
 uint8_t PicFileHolds;
 
+size_t OwnNameStart(const std::string& name) {
+  const size_t cut = name.find_last_of("\\/:");
+  return cut == std::string::npos ? 0 : cut + 1;
+}
+
+std::string UpperName(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+namespace {
+
+// Whether the file's own name (after its folders) has the extension PNG,
+// in either case.
+bool IsPngName(const std::string& name) {
+  const size_t start = OwnNameStart(name);
+  return name.size() - start >= 4 && UpperName(name.substr(name.size() - 4)) == ".PNG";
+}
+
+}  // namespace
+
 char PictureType(const std::string& name) {
   // The file's own name decides, never the folders before it: "Q" in a
   // folder C:\WORK\ has no type.
-  const size_t cut = name.find_last_of("\\/:");
-  const size_t start = cut == std::string::npos ? 0 : cut + 1;
-  if (name.size() - start < 3) return 0;
+  if (name.size() - OwnNameStart(name) < 3) return 0;
   if (PngNamesKnown() && IsPngName(name)) return 'N';
   return static_cast<char>(std::toupper(static_cast<unsigned char>(name[name.size() - 3])));
 }
@@ -84,10 +103,7 @@ void KeepPalette() {
 }
 
 // The last part of a name: the file's own name, without its folders.
-std::string OwnName(const std::string& name) {
-  const size_t start = name.find_last_of("\\/:");
-  return start == std::string::npos ? name : name.substr(start + 1);
-}
+std::string OwnName(const std::string& name) { return name.substr(OwnNameStart(name)); }
 
 // The last part of a name, as the box has room for.
 std::string ShortName(const std::string& name) {
@@ -512,8 +528,7 @@ void ReportCommandLinePicture(int failure) {
 }
 
 std::string PaletteBeside(const std::string& picture) {
-  const size_t cut = picture.find_last_of("\\/:");
-  const size_t start = cut == std::string::npos ? 0 : cut + 1;
+  const size_t start = OwnNameStart(picture);
   const size_t dot = picture.find_last_of('.');
   const size_t end = dot == std::string::npos || dot < start ? picture.size() : dot;
   std::string name = picture.substr(0, end) + ".";

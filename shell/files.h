@@ -72,6 +72,11 @@ std::string BoxFileName(const std::string& name);
 bool FileNameTaken(const std::string& name);
 bool PictureNamed();
 
+// Where the file's own name starts in `name` (after the last "\", "/" or
+// drive colon), the name in upper case.
+size_t OwnNameStart(const std::string& name);
+std::string UpperName(std::string text);
+
 // The picture type of a file name, told by the third-last character of its
 // last component (the file's own name, after the last "\", "/" or drive
 // colon): 'D' DPC, 'P' PCX, 'K' KRX (upper case); 0 when that name is

@@ -36,8 +36,6 @@
 
 namespace {
 
-const char* const ContactLine = ProgramContact;
-
 // A data file that the program cannot work without: any failure to read it
 // ends the program with the run-time report naming it.
 void NeedDataFile(int error, const std::string& bareName) {
@@ -194,7 +192,7 @@ void StartUp() {
 void StartScreen() {
   StartBox(ProgramTitle, 40);
   StartBox(std::string("version: ") + ProgramVersion, 55);
-  StartBox(ContactLine, 70);
+  StartBox(ProgramContact, 70);
 }
 
 void MainLoopPass() {

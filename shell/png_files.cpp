@@ -1,7 +1,6 @@
 // PNG pictures: their load and save for the file commands.
 #include "shell/png_files.h"
 
-#include <cctype>
 
 #include "display/palette.h"
 #include "display/shared.h"
@@ -16,21 +15,6 @@ uint8_t filePalette[PngPaletteBytes];
 uint8_t dacBlock[PaletteBytes];
 
 }  // namespace
-
-std::string UpperName(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-size_t OwnNameStart(const std::string& name) {
-  const size_t cut = name.find_last_of("\\/:");
-  return cut == std::string::npos ? 0 : cut + 1;
-}
-
-bool IsPngName(const std::string& name) {
-  const size_t start = OwnNameStart(name);
-  return name.size() - start >= 4 && UpperName(name.substr(name.size() - 4)) == ".PNG";
-}
 
 int LoadPngPicture(const std::string& name, uint8_t mode) {
   const int result = LoadPng(name, PictureBuffer, filePalette);

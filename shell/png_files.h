@@ -7,10 +7,6 @@
 #include <cstdint>
 #include <string>
 
-// Whether the file's own name (after its folders) has the extension PNG,
-// in either case.
-bool IsPngName(const std::string& name);
-
 // An indexed PNG of at most 320 by 200 into the PictureBuffer, PicWidth and
 // PicHeight; with `mode` above 0 its palette also goes to the DAC, each
 // component divided by 4 (the DAC's 6 bits), as a PCX picture's does. 0 or
@@ -22,7 +18,3 @@ int LoadPngPicture(const std::string& name, uint8_t mode);
 // save. 0 or what failed.
 int SavePngPicture(const std::string& name);
 
-// A name in upper case, and where the file's own name starts in it (after
-// the last "\", "/" or drive colon).
-std::string UpperName(std::string text);
-size_t OwnNameStart(const std::string& name);
