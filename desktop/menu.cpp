@@ -13,6 +13,7 @@
 #include "ui/panel.h"
 
 uint8_t MenuItem = 0;
+char MenuEditCommand = 0;
 
 namespace {
 
@@ -169,14 +170,14 @@ void DispatchFile() {
   CloseMenu();
 }
 
-// Flip, mirror and rotate inject the keys of their keyboard commands rather
-// than running the operations here. The key commands run later in this same
-// pass, after the close has redrawn the screen: they write the undo snapshot,
-// operate only when the snapshot was written, and redraw window 1 (the
-// whole screen for rotate), so the screen ends as if the menu had operated,
-// with one path for the menu and the keyboard. The planned program's Undo,
-// Size, Copy, Cut and Paste give their keys the same way; the classic
-// program leaves them labels.
+// Flip, mirror and rotate act on the picture themselves, not through a key:
+// the pass's own key stays in KeyChar for its command. The menu names the
+// operation in MenuEditCommand, which the main loop carries out as soon as
+// this call returns, after the close has redrawn the screen: the undo
+// snapshot, the operation only when the snapshot was written, and window 1
+// redrawn (the whole screen for rotate), so the screen ends as if the menu
+// had operated. The planned program's Undo, Size, Copy, Cut and Paste give
+// their keys; the classic program leaves them labels.
 void DispatchEdit() {
   switch (MenuItem) {
     case 1: if (PlannedTools()) InjectPlainKey('Z'); break;
@@ -184,9 +185,9 @@ void DispatchEdit() {
     case 3: if (PlannedTools()) InjectPlainKey('C'); break;
     case 4: if (PlannedTools()) InjectPlainKey('X'); break;
     case 5: if (PlannedTools()) InjectPlainKey('V'); break;
-    case 6: InjectPlainKey('F'); break;
-    case 7: InjectPlainKey('D'); break;
-    case 8: InjectPlainKey('S'); break;
+    case 6: MenuEditCommand = 'F'; break;
+    case 7: MenuEditCommand = 'D'; break;
+    case 8: MenuEditCommand = 'S'; break;
     default: break;
   }
   CloseMenu();
@@ -257,6 +258,7 @@ void DispatchHelp() {
 
 void PullDownMenu(uint8_t highlight, uint8_t* target) {
   const uint8_t menu = MenuNumber;
+  MenuEditCommand = 0;
   if (menu < 1 || menu > MenuCount) {
     // No such menu: nothing of it is on the screen, so there is nothing to
     // erase; closing it keeps the main loop from calling again.

@@ -11,6 +11,12 @@
 // Recomputed by every call of PullDownMenu.
 extern uint8_t MenuItem;
 
+// The picture command that Edit's Flip, Mirror or Rotate chose in the last
+// call of PullDownMenu: 'F', 'D' or 'S', else 0. The main loop carries it
+// out straight after the call (the undo snapshot, the operation, the
+// redraw), so that the key the pass read keeps its own command.
+extern char MenuEditCommand;
+
 // Draw the open menu MenuNumber (1 File, 2 Edit, 3 Tools, 4 Filters,
 // 5 Palette, 6 Options, 7 Help) into target, its title and the hovered item's
 // bar in the highlight colour; then, when ClickState is above 1, act on the

@@ -9,6 +9,7 @@
 #include "display/video.h"
 #include "picture/picture.h"
 #include "platform/platform.h"
+#include "shell/selecter.h"
 #include "shell/shell.h"
 #include "shell/undo.h"
 #include "ui/prompt.h"
@@ -29,6 +30,10 @@ void ResizePicture() {
     return;
   }
   ResizePictureTo(static_cast<uint16_t>(width), static_cast<uint8_t>(height));
+}
+
+void TurnCommand(char command) {
+  if (!SelecterTurns(static_cast<char>(std::toupper(static_cast<unsigned char>(command))))) EditCommand(command);
 }
 
 void EditCommand(char key) {

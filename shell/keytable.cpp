@@ -67,10 +67,7 @@ void RotatePaletteUp() { RotatePalette(1); }
 void RotatePaletteDown() { RotatePalette(-1); }
 // F, D and S turn a pasted brush when the Selecter holds one, else the
 // picture; S also drops the selection first.
-void TurnBrushOrPicture() {
-  SelecterKeys();
-  EditCommand(KeyChar);
-}
+void TurnBrushOrPicture() { TurnCommand(KeyChar); }
 // I inverts the selection when there is one, else the whole picture.
 void InvertSelectionOrPicture() {
   FilterKeys();

@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "shell/state.h"
 #include "shell/files.h"
+#include "shell/edit.h"
 #include "shell/filters.h"
 #include "shell/png_files.h"
 #include "shell/filler.h"
@@ -237,6 +238,7 @@ void MainLoopPass() {
     const char typed = KeyChar;
     PullDownMenu(85, ScreenBuffer);
     ClickState = Click::Up;
+    if (MenuEditCommand != 0) TurnCommand(MenuEditCommand);
     // Edit's Undo gives "Z" when the key's own step of the pass is over.
     if (KeyChar != typed) RunKeyStage(KeyStage::Undo);
   }

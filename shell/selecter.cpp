@@ -365,16 +365,18 @@ void SelecterTool() {
 void SelecterKeys() {
   if (!PlannedTools()) return;
   const char command = static_cast<char>(std::toupper(static_cast<unsigned char>(KeyChar)));
-  if (CurrentTool == SelecterToolId && TurnBrush(command)) {
-    KeyChar = KeyNone;
-    return;
-  }
   switch (command) {
     case 'C': CopySelection(); break;
     case 'X': CutSelection(); break;
     case 'V': PasteBrush(); break;
-    case 'S': DropSelection(); return;  // the picture turns: the key goes on to do it
     default: return;
   }
   KeyChar = KeyNone;
+}
+
+bool SelecterTurns(char command) {
+  if (!PlannedTools()) return false;
+  if (CurrentTool == SelecterToolId && TurnBrush(command)) return true;
+  if (command == 'S') DropSelection();
+  return false;
 }

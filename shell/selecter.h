@@ -67,7 +67,9 @@ void SelecterInput();
 void SelecterTool();
 // The key commands, either case: C copies the selection to the clipboard, X
 // cuts it (one undo step; the hole takes RightColour), V makes the
-// clipboard a brush and the Selecter the tool; with a brush held F flips,
-// D mirrors and S turns the brush instead of the picture. S without a brush
-// turns the picture, so the selection goes. A key taken becomes "~".
+// clipboard a brush and the Selecter the tool. A key taken becomes "~".
 void SelecterKeys();
+// F, D or S (upper case), from its key or Edit's menu: with a brush held
+// flips, mirrors or turns the brush instead of the picture, and gives true.
+// S without a brush drops the selection, since the picture turns.
+bool SelecterTurns(char command);

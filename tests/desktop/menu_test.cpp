@@ -568,8 +568,11 @@ struct KeyCase {
   char key;            // KeyChar, ExtKeyFlag and ExtKeyChar after the click
   uint8_t flag;
   char scan;
+  char edit = 0;  // MenuEditCommand after the click
 };
 
+// Flip, Mirror and Rotate inject no key: they name their operation in
+// MenuEditCommand, and the key read in the same pass stays as it was.
 TEST_F(MenuClickTest, FileEditAndPaletteInjectTheirKeysAndClose) {
   ClassicProgram classic;  // Undo, Size, Copy, Cut and Paste are labels, and Save is Save As, in the classic program only
   constexpr char F1 = 59, F2 = 60, F3 = 61, F5 = 63, Esc = 27;
@@ -591,9 +594,9 @@ TEST_F(MenuClickTest, FileEditAndPaletteInjectTheirKeysAndClose) {
       {"Copy", 2, 60, 50, 2, 0, KeyNone, 0, KeyNone},
       {"Cut", 2, 60, 60, 2, 0, KeyNone, 0, KeyNone},
       {"Paste", 2, 60, 70, 2, 1, KeyNone, 1, F5},
-      {"Flip", 2, 60, 80, 2, 1, 'F', 0, F5},
-      {"Mirror", 2, 60, 90, 2, 0, 'D', 0, KeyNone},
-      {"Rotate", 2, 60, 109, 3, 1, 'S', 0, F5},
+      {"Flip", 2, 60, 80, 2, 1, KeyNone, 1, F5, 'F'},
+      {"Mirror", 2, 60, 90, 2, 0, KeyNone, 0, KeyNone, 'D'},
+      {"Rotate", 2, 60, 109, 3, 1, KeyNone, 1, F5, 'S'},
       {"below Rotate", 2, 60, 110, 2, 0, KeyNone, 0, KeyNone},
       {"Pal Editor", 5, 200, 30, 2, 0, 'P', 0, KeyNone},
       {"Load Pal", 5, 200, 40, 2, 0, '[', 0, KeyNone},
@@ -607,6 +610,7 @@ TEST_F(MenuClickTest, FileEditAndPaletteInjectTheirKeysAndClose) {
     ExtKeyFlag = c.flagBefore;
     ExtKeyChar = c.flagBefore ? F5 : KeyNone;
     Click(c.menu, c.x, c.y, c.click);
+    EXPECT_EQ(MenuEditCommand, c.edit);
     EXPECT_EQ(KeyChar, c.key);
     EXPECT_EQ(ExtKeyFlag, c.flag);
     EXPECT_EQ(ExtKeyChar, c.scan);
@@ -638,6 +642,7 @@ TEST_F(MenuClickTest, EditEntriesGiveTheirKeysInThePlannedProgram) {
     ExtKeyFlag = c.flagBefore;
     ExtKeyChar = c.flagBefore ? F5 : KeyNone;
     Click(c.menu, c.x, c.y, c.click);
+    EXPECT_EQ(MenuEditCommand, c.edit);
     EXPECT_EQ(KeyChar, c.key);
     EXPECT_EQ(ExtKeyFlag, c.flag);
     EXPECT_EQ(ExtKeyChar, c.scan);

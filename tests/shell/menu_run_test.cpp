@@ -179,3 +179,80 @@ TEST(Menus, PaletteRotateInjectsTheBackslash) {
 }
 
 }  // namespace
+
+namespace {
+
+// SMALL.DPC, a 3 by 2 picture: 1 2 3 / 4 5 6.
+std::vector<uint8_t> SmallDpc() { return DpcBytes(2, 1, {1, 2, 3, 4, 5, 6}); }
+
+// The picture's top-left `rows` against the plane, "" when they agree.
+std::string RowsDiffer(const std::vector<uint8_t>& plane, const std::vector<std::vector<int>>& rows) {
+  std::string out;
+  for (size_t y = 0; y < rows.size(); ++y)
+    for (size_t x = 0; x < rows[y].size(); ++x)
+      if (At(plane, static_cast<int>(x), static_cast<int>(y)) != rows[y][x])
+        out += "(" + std::to_string(x) + ", " + std::to_string(y) + ") " +
+               std::to_string(At(plane, static_cast<int>(x), static_cast<int>(y))) +
+               " != " + std::to_string(rows[y][x]) + "\n";
+  return out;
+}
+
+}  // namespace
+
+// Flip, Mirror and Rotate from the menu: UNDO.DAT first holds the picture
+// as it was, then the picture is turned, pixel for pixel.
+TEST(Menus, EditFlipMirrorAndRotateOfASmallPictureAreExact) {
+  struct Case {
+    const char* what;
+    int y;
+    const char* width;
+    const char* height;
+    std::vector<std::vector<int>> rows;
+  };
+  const Case cases[] = {
+      {"Flip", 85, "3", "2", {{4, 5, 6}, {1, 2, 3}}},
+      {"Mirror", 95, "3", "2", {{3, 2, 1}, {6, 5, 4}}},
+      {"Rotate", 105, "2", "3", {{4, 1}, {5, 2}, {6, 3}}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFileBytes("SMALL.DPC", SmallDpc());
+    const PassRun run = RunPasses(Join({Click(50, 20), Click(60, c.y)}), {"SMALL.DPC"});
+    ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
+    EXPECT_EQ(run.state.at("PicWidth"), c.width) << c.what;
+    EXPECT_EQ(run.state.at("PicHeight"), c.height) << c.what;
+    EXPECT_EQ(RowsDiffer(run.picture, c.rows), "") << c.what;
+    EXPECT_EQ(ReadFileBytes("UNDO.DAT"), SmallDpc()) << c.what;
+    EXPECT_EQ(ReadFileBytes("SMALL.DPC"), SmallDpc()) << c.what;
+  }
+}
+
+// A key typed in the very pass of the click on Flip, Mirror or Rotate does
+// its own command too: the entry no longer stands in for a key of its own
+// that took the typed key's place.
+TEST(Menus, AKeyTypedInThePassOfAnEditEntrysClickIsNotLost) {
+  struct Case {
+    const char* what;
+    int y;
+    const char* typed;
+    const char* name;  // the state's line that shows the typed key
+    const char* value;
+    std::vector<std::vector<int>> rows;
+  };
+  const Case cases[] = {
+      // I inverts the flipped picture: 255 - v.
+      {"Flip, then I", 85, "key i", "PicWidth", "3", {{251, 250, 249}, {254, 253, 252}}},
+      {"Mirror, then 3", 95, "key 3", "CurrentTool", "3", {{3, 2, 1}, {6, 5, 4}}},
+      {"Rotate, then F6", 105, "key F6", "LeftColour", "151", {{4, 1}, {5, 2}, {6, 3}}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFileBytes("SMALL.DPC", SmallDpc());
+    const PassRun run = RunPasses(
+        Join({Click(50, 20), {"move 60 " + std::to_string(c.y) + "\ndown left\n" + c.typed, "up left"}}), {"SMALL.DPC"});
+    ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
+    EXPECT_EQ(run.state.at("MenuNumber"), "0") << c.what;
+    EXPECT_EQ(run.state.at(c.name), c.value) << c.what;
+    EXPECT_EQ(RowsDiffer(run.picture, c.rows), "") << c.what;
+  }
+}
