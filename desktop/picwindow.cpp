@@ -32,6 +32,11 @@ void SetStartWindow(const std::string& title) {
 
 namespace {
 
+// The texts of the title band as drawn, and the own name of a long title.
+std::string fittedTitle;
+std::string fittedOverlay;
+std::string ownName;
+
 // The picture, Z times enlarged, from (ScrollX, ScrollY) on, into the view
 // whose top-left pixel is (viewX, viewY). Only screen pixels left of `endX`
 // and above `endY` are written, and only from pixels inside the picture.
@@ -72,6 +77,23 @@ void DrawView(const PicWindow& w, int viewX, int viewY, int endX, int endY, uint
     for (int dy = 1; dy < rows; ++dy)
       std::memcpy(line + dy * ScreenWidth + from, line + from, static_cast<size_t>(to - from));
   }
+}
+
+// A title as the band from `textX` to its last column `bandEnd` has room
+// for: whole when it fits, else the file's own name (what follows the last
+// folder) shortened in its middle, so that it neither runs past the frame
+// nor shows a cut name. Written into `fitted`, kept from call to call, so
+// that a redraw allocates nothing.
+const std::string& FittedTitle(const std::string& title, int textX, int bandEnd, std::string& fitted) {
+  if (FontWidth == 0) return title;
+  const int columns = bandEnd - textX + 1;
+  const size_t room = columns > 0 ? static_cast<size_t>(columns / FontWidth) : 0;
+  if (title.size() <= room) return title;
+  const size_t folderEnd = title.find_last_of("\\/:");
+  const size_t ownStart = folderEnd == std::string::npos ? 0 : folderEnd + 1;
+  ownName.assign(title, ownStart, std::string::npos);
+  FitTextInto(ownName, room, fitted);
+  return fitted;
 }
 
 }  // namespace
@@ -116,8 +138,8 @@ void DrawPicWindow(int index, uint8_t* target) {
 
   const uint16_t textX = static_cast<uint16_t>(left + 3);
   const uint16_t textY = static_cast<uint16_t>(top + 2);
-  DrawText(textX, textY, w.Title, w.TitleColour, target);
-  DrawText(textX, textY, w.Overlay, w.OverlayColour, target);
+  DrawText(textX, textY, FittedTitle(w.Title, textX, right - 1, fittedTitle), w.TitleColour, target);
+  DrawText(textX, textY, FittedTitle(w.Overlay, textX, right - 1, fittedOverlay), w.OverlayColour, target);
 
   if (w.Kind > 0) {
     FillBox(target, left + 2, top + 14, left + 2, bottom - 3, mid);

@@ -110,3 +110,36 @@ void DrawShadowText(uint16_t x, uint16_t y, const std::string& text, uint16_t co
   DrawText(x, static_cast<uint16_t>(y + 1), text, shadow, target);
   DrawText(x, y, text, colour, target);
 }
+
+void FitTextInto(const std::string& text, size_t room, std::string& fitted) {
+  if (text.size() <= room) {
+    fitted.assign(text);
+    return;
+  }
+  const size_t markLength = std::strlen(FitMark);
+  if (room <= markLength) {
+    fitted.assign(FitMark, room);
+    return;
+  }
+  const size_t kept = room - markLength;
+  // The extension: the last part's last dot and what follows it, when that
+  // part has a character before the dot.
+  const size_t partEnd = text.find_last_of("\\/:");
+  const size_t partStart = partEnd == std::string::npos ? 0 : partEnd + 1;
+  const size_t dot = text.find_last_of('.');
+  size_t extension = 0;
+  if (dot != std::string::npos && dot > partStart && text.size() - dot + 2 <= kept) extension = text.size() - dot;
+  // What is left of the room goes to the start and to the end before the
+  // extension, the start taking the odd character.
+  const size_t back = extension + (kept - extension) / 2;
+  const size_t front = kept - back;
+  fitted.assign(text, 0, front);
+  fitted.append(FitMark);
+  fitted.append(text, text.size() - back, back);
+}
+
+std::string FitText(const std::string& text, size_t room) {
+  std::string fitted;
+  FitTextInto(text, room, fitted);
+  return fitted;
+}

@@ -43,3 +43,16 @@ void DrawText(uint16_t x, uint16_t y, const std::string& text, uint16_t colour, 
 // The text over its shadow one pixel lower; the shadow's colour code is
 // colour - 8 (colour - 12 for 150), in 16-bit arithmetic.
 void DrawShadowText(uint16_t x, uint16_t y, const std::string& text, uint16_t colour, uint8_t* target);
+
+// The mark that stands for the characters FitText leaves out of a text.
+constexpr const char* FitMark = "...";
+// `text` in at most `room` characters: whole when it fits; else its start
+// and its end with FitMark between them for the middle left out, the end
+// keeping the extension of the last part of a name (".DPC") whole when
+// there is room for a character on each side of the mark as well. So a name
+// too long for its place shows as SHO...TA.PNG, never as the whole of
+// another name. A room smaller than the mark gives as much of the mark.
+std::string FitText(const std::string& text, size_t room);
+// FitText into `fitted`, whose storage is reused: a caller that keeps it
+// allocates nothing once it has grown to its longest text.
+void FitTextInto(const std::string& text, size_t room, std::string& fitted);

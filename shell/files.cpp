@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "desktop/picwindow.h"
+#include "display/font.h"
 #include "display/mode.h"
 #include "display/palette.h"
 #include "display/shared.h"
@@ -105,11 +106,14 @@ void KeepPalette() {
 // The last part of a name: the file's own name, without its folders.
 std::string OwnName(const std::string& name) { return name.substr(OwnNameStart(name)); }
 
-// The last part of a name, as the box has room for.
-std::string ShortName(const std::string& name) {
-  std::string tail = OwnName(name);
-  if (tail.size() > BoxNameLength) tail = tail.substr(tail.size() - BoxNameLength);
-  return tail;
+// The last part of a name in a DOS name's length, shortened in its middle
+// when longer.
+std::string ShortName(const std::string& name) { return FitText(OwnName(name), BoxNameLength); }
+
+// A box line naming a file: `before`, the file's own name and `after`, the
+// name shortened in its middle to the room the line leaves it.
+std::string NameLine(const std::string& before, const std::string& name, const std::string& after = "") {
+  return BoxLine(before, OwnName(name), after);
 }
 
 std::string Reason(int result) {
@@ -140,7 +144,7 @@ std::string Reason(int result) {
 }
 
 void FailureBox(const char* verb, const std::string& name, int result) {
-  MessageBox(std::string(verb) + ShortName(name), Reason(result), BoxColour);
+  MessageBox(NameLine(verb, name), Reason(result), BoxColour);
 }
 
 
@@ -278,7 +282,7 @@ bool NameTaken(const std::string& name) {
 int SaveUnderOwnName() {
   if (Writable(PicFileName) && PicFileHolds == 0 && NameTaken(PicFileName)) {
     PromptAnswer = 0;
-    if (!YesNoBox("Replace " + ShortName(PicFileName) + "?", BoxColour)) return DosError::None;
+    if (!YesNoBox(NameLine("Replace ", PicFileName, "?"), BoxColour)) return DosError::None;
   }
   const int result = WritePicture(PicFileName);
   if (Saved(result)) PicFileHolds = 1;
@@ -342,7 +346,7 @@ void LoadPictureNamed(const std::string& name, const std::string& title) {
   // interface's palette, as the dialog was, then the palette from before
   // the dialog comes back.
   if (!Readable(type)) {
-    MessageBox("Can't load " + ShortName(name), Reason(NotAPictureType), BoxColour);
+    MessageBox(NameLine("Can't load ", name), Reason(NotAPictureType), BoxColour);
     SetPalette(paletteBefore);
   } else if (result != DosError::None) {
     FailureBox("Can't load ", name, result);
@@ -520,7 +524,7 @@ int ReloadCommandLinePcx(int failure) {
 void ReportCommandLinePicture(int failure) {
   // A name that is not there yet is the new picture's: the start says so.
   if (failure == DosError::FileNotFound)
-    MessageBox("Starting " + ShortName(PicFileName), "as a new picture.", BoxColour);
+    MessageBox(NameLine("Starting ", PicFileName), "as a new picture.", BoxColour);
   else if (failure != DosError::None)
     FailureBox("Can't load ", PicFileName, failure);
   else if (commandLinePaletteFailure != DosError::None)

@@ -63,8 +63,9 @@ void ReportCommandLinePicture(int failure);
 // "pics/a.pal"). The DOS name lookup decides which host file it reaches.
 std::string PaletteBeside(const std::string& picture);
 // For the other commands on files (Print): the box that says what failed
-// on `name`, after `verb` ("Can't print "); the file's own name as a box
-// has room for; whether a file of that name is there (or cannot be told
+// on `name`, after `verb` ("Can't print "); the file's own name in a DOS
+// name's 12 characters, shortened in its middle (BoxLine fits a name to
+// the room its line leaves); whether a file of that name is there (or cannot be told
 // from one); whether the picture has a name of its own (not the start's
 // NONAME.DPC that no file holds).
 void FileFailureBox(const char* verb, const std::string& name, int result);

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr uint16_t BoxColour = 40;
-// The most characters a line of a box shows inside its frame.
-constexpr size_t BoxLineLength = 23;
 
 // The names this run's Print has written, the oldest given up first when
 // there is no room for another.
@@ -44,17 +42,16 @@ std::string WholeName(const std::string& name) {
   return folder + name;
 }
 
-// The box of a whole name: on one line when it fits, else its folder (the
-// end of it, when even that is too long) above the file's own name.
+// The box of a whole name: on one line when it fits, else its folder above
+// the file's own name, each shortened in its middle when even that is too
+// long.
 void WhereBox(const std::string& name) {
   if (name.size() <= BoxLineLength) {
     MessageBox("Printed to", name, BoxColour);
     return;
   }
   const size_t start = OwnNameStart(name);
-  std::string folder = name.substr(0, start);
-  if (folder.size() > BoxLineLength) folder = ".." + folder.substr(folder.size() - (BoxLineLength - 2));
-  MessageBox(folder, name.substr(start), BoxColour);
+  MessageBox(BoxLine("", name.substr(0, start)), BoxLine("", name.substr(start)), BoxColour);
 }
 
 }  // namespace
@@ -75,7 +72,7 @@ void PrintPicture() {
   if (!PrintedThisRun(name) && FileNameTaken(name)) {
     // A key of no answer is a no.
     PromptAnswer = 0;
-    if (!YesNoBox("Replace " + BoxFileName(name) + "?", BoxColour)) return;
+    if (!YesNoBox(BoxLine("Replace ", name.substr(OwnNameStart(name)), "?"), BoxColour)) return;
   }
   const int result = SavePngPicture(name);
   if (result != DosError::None) {

@@ -165,6 +165,11 @@ void MessageBox(const std::string& line1, const std::string& line2, uint16_t col
   KeyChar = KeyNone;
 }
 
+std::string BoxLine(const std::string& before, const std::string& name, const std::string& after) {
+  const size_t words = before.size() + after.size();
+  return before + FitText(name, words < BoxLineLength ? BoxLineLength - words : 0) + after;
+}
+
 void InputBox(const std::string& text, uint16_t colour) {
   std::string edit(EditLength, ' ');
   std::string single(1, ' ');

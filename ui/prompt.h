@@ -26,6 +26,13 @@ uint8_t ClickableBox(const std::string& text, uint16_t colour);
 // key taken whole). PromptAnswer is left as it was.
 void MessageBox(const std::string& line1, const std::string& line2, uint16_t colour);
 
+// The most characters a line of the yes/no box and the message box shows
+// inside the frame: lines are centred for 6-pixel cells, from 160 - 3 n.
+constexpr size_t BoxLineLength = 23;
+// A line that names a file: `before`, `name` and `after`, the name
+// shortened in its middle (FitText) to the room the line leaves it.
+std::string BoxLine(const std::string& before, const std::string& name, const std::string& after = "");
+
 // Shows `text` above an edit field for up to 20 characters. Enter (or a full
 // field) sets PromptText to the 25-character edit buffer, PromptNumber to
 // its digits' value (16 bits) and PromptAnswer from its first character as

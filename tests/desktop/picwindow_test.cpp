@@ -69,8 +69,11 @@ struct Expected : ExpectedPlane {
 // and frame - 9, row T + 13 from L + 3 to R - 2 in frame - 10, row B - 2 from
 // L + 2 to R - 3 in frame - 1; the view from (L + 3, T + 14) to (R - 3,
 // B - 3) in the client colour, each picture pixel a Zoom by Zoom block from
-// (ScrollX, ScrollY) on; the close button at (R - 10, T + 2).
-void ExpectWindow(Expected& e, const PicWindow& w, const uint8_t* picture, const GlyphMap& glyph = TestGlyph) {
+// (ScrollX, ScrollY) on; the close button at (R - 10, T + 2). The title's
+// cells are `titleCells` when given (a title too long for its band), else
+// the whole title's.
+void ExpectWindow(Expected& e, const PicWindow& w, const uint8_t* picture, const GlyphMap& glyph = TestGlyph,
+                  const char* titleCells = nullptr) {
   const int L = w.Left, T = w.Top, Z = w.Zoom;
   const int R = std::min<int>(w.Right, 319);
   const int B = std::min<int>(w.Bottom, PanelY - 1);
@@ -83,7 +86,7 @@ void ExpectWindow(Expected& e, const PicWindow& w, const uint8_t* picture, const
   e.Box(L + 1, T + 1, R - 1, std::min(T + 11, B - 1), w.TitleBarColour);
   e.Box(L + 1, T + 12, R - 1, B - 1, shade(6));
   if (w.FrameColour == static_cast<uint8_t>(w.TitleBarColour + 3)) e.Box(L, T + 12, R, T + 12, shade(10));
-  e.Cells(L + 3, T + 2, CellsOf(w.Title), {w.TitleColour}, glyph);
+  e.Cells(L + 3, T + 2, titleCells ? titleCells : CellsOf(w.Title), {w.TitleColour}, glyph);
   e.Cells(L + 3, T + 2, CellsOf(w.Overlay), {w.OverlayColour}, glyph);
   if (w.Kind > 0) {
     e.Box(L + 2, T + 14, L + 2, B - 3, shade(3));
@@ -163,10 +166,10 @@ class PicWindowTest : public ::testing::Test {
 
   // Draw window `index` and compare the whole target with the window as its
   // record then stands; the tests state the record's size themselves.
-  void DrawAndCompare(int index, const GlyphMap& glyph = TestGlyph) {
+  void DrawAndCompare(int index, const GlyphMap& glyph = TestGlyph, const char* titleCells = nullptr) {
     DrawPicWindow(index, screen.data());
     Expected e;
-    ExpectWindow(e, PicWindows[index], picture.data(), glyph);
+    ExpectWindow(e, PicWindows[index], picture.data(), glyph, titleCells);
     EXPECT_TRUE(SamePlane(screen, e));
     EXPECT_TRUE(screen.GuardsIntact());
   }
@@ -343,8 +346,10 @@ TEST_F(PicWindowTest, StaysOnThePlaneAtTheEdgeAndAtHugeZoom) {
     int left;
     int top;
     int zoom;
+    const char* titleCells;  // NONAME.DPC in the band from left + 3 to 318
   };
-  const Case cases[] = {{300, 26, 2}, {310, 26, 1}, {319, 26, 2}, {0, 26, 255}, {300, 150, 255}, {250, 100, 8}};
+  const Case cases[] = {{300, 26, 2, "XX"},          {310, 26, 1, "X"},   {319, 26, 2, ""},
+                        {0, 26, 255, "XXXXXXXXXX"}, {300, 150, 255, "XX"}, {250, 100, 8, "XXXXXXXXXX"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "left " << c.left << " top " << c.top << " zoom " << c.zoom);
     screen = GuardedPlane(Desktop);
@@ -352,7 +357,7 @@ TEST_F(PicWindowTest, StaysOnThePlaneAtTheEdgeAndAtHugeZoom) {
     w.Left = static_cast<int16_t>(c.left);
     w.Top = static_cast<uint8_t>(c.top);
     w.Zoom = static_cast<uint8_t>(c.zoom);
-    DrawAndCompare(1);
+    DrawAndCompare(1, TestGlyph, c.titleCells);
     EXPECT_EQ(w.Right, 319);
     EXPECT_TRUE(RowsAre(screen, 164, 199, Desktop));
     EXPECT_EQ(ButtonTable[2].X, 309);
@@ -578,17 +583,19 @@ TEST_F(PicWindowTest, TallTitleIsCoveredByTheInnerFrame) {
   EXPECT_TRUE(RowIs(screen, 39, {{0, 0, 135}, {1, 2, 138}, {3, 65, 134}, {66, 66, 138}, {67, 67, 141}}));
 }
 
-TEST_F(PicWindowTest, LongTitleRunsToTheScreenEdge) {
+TEST_F(PicWindowTest, ALongTitleStaysInsideItsBand) {
   const GlyphMap full(8, "######");
   UseFontOf(6, full);
   PicWindow& w = PicWindows[1];
   w = PicWindow{20, 80, 40, 100, 0, 0, 0, 1, 2, 144, 0, 127, 150, 150, 2, std::string(60, 'M'), " "};
-  DrawAndCompare(1, full);
-  // From column 23 on, over the right frame edge at 80, to 319; the close
-  // button (columns 70 to 78, rows 42 to 50) is drawn over it.
+  // The band's columns 23 to 79 hold 9 cells: "MMM...MMM".
+  DrawAndCompare(1, full, "XXXXXXXXX");
+  // The title covers columns 23 to 76; the close button (columns 70 to 78,
+  // rows 42 to 50) is drawn over it; column 80 keeps the frame's edge and the
+  // desktop beyond it is untouched.
   const int cross[9][2] = {{2, 2}, {6, 2}, {3, 3}, {5, 3}, {4, 4}, {3, 5}, {5, 5}, {2, 6}, {6, 6}};
   for (int y = 42; y <= 49; ++y) {
-    std::vector<Span> runs = {{20, 20, 135}, {21, 22, 0}, {23, 319, 150}};
+    std::vector<Span> runs = {{20, 20, 135}, {21, 22, 0}, {23, 76, 150}, {77, 79, 0}, {80, 80, 141}};
     if (y == 42)
       runs.insert(runs.end(), {{70, 70, 138}, {71, 77, 141}, {78, 78, 142}});
     else
@@ -599,6 +606,61 @@ TEST_F(PicWindowTest, LongTitleRunsToTheScreenEdge) {
   }
   EXPECT_TRUE(RowIs(screen, 41, {{20, 20, 135}, {21, 79, 0}, {80, 80, 141}}));
   EXPECT_TRUE(RowIs(screen, 51, {{20, 20, 135}, {21, 79, 0}, {80, 80, 141}}));
+  // The record keeps the whole title.
+  EXPECT_EQ(w.Title, std::string(60, 'M'));
+}
+
+// The title as the program's own font shows it in the band: whole when it
+// fits, else the file's own name shortened in its middle, never the end of
+// a name cut from its front. Read back cell by cell with the glyphs of the
+// font file; the window has no close button, so no cell is covered.
+TEST_F(PicWindowTest, ALongTitleShowsTheNameShortenedInItsMiddle) {
+  const std::vector<uint8_t> font = ReadFileBytes(DataDir() + "/PELM.PMF");
+  ASSERT_GE(font.size(), 2u + 96u * 6u * 8u);
+  ASSERT_EQ(font[0], 6);
+  ASSERT_EQ(font[1], 8);
+  ASSERT_EQ(LoadFont(DataDir() + "/PELM.PMF"), 0);
+  // The character whose glyph stands in the cell at (x, y), '?' for none.
+  auto cellAt = [&](int x, int y) {
+    for (int code = 32; code <= 126; ++code) {
+      bool same = true;
+      for (int c = 0; c < 6 && same; ++c)
+        for (int r = 0; r < 8 && same; ++r)
+          same = (font[2 + (code - 32) * 48 + c * 8 + r] == 1) == (screen.at(x + c, y + r) == 150);
+      if (same) return static_cast<char>(code);
+    }
+    return '?';
+  };
+  struct Case {
+    const char* title;
+    int right;  // the band's columns 23 to right - 1
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"SHORTDATA.PNG", 101, "SHORTDATA.PNG"},
+      {"SHORTDATA.PNG", 100, "SHO...TA.PNG"},
+      {"C:\\WORK\\SHORTDATA.PNG", 149, "C:\\WORK\\SHORTDATA.PNG"},
+      {"C:\\WORK\\SHORTDATA.PNG", 148, "SHORTDATA.PNG"},
+      {"/tmp/pics/averyverylongpicturename.dpc", 100, "ave...me.dpc"},
+      // The classic program draws the tilde as a blank.
+      {"MYLONG~1.DPC", 92, TestsInClassic() ? "MY... 1.DPC" : "MY...~1.DPC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    screen = GuardedPlane(Desktop);
+    PicWindow& w = PicWindows[1];
+    w = PicWindow{20, static_cast<int16_t>(c.right), 40, 100, 0, 0, 0, 0, 2, 144, 0, 127, 150, 150, 2, c.title, " "};
+    DrawPicWindow(1, screen.data());
+    std::string shown;
+    for (int x = 23; x + 6 <= c.right; x += 6) shown += cellAt(x, 42);
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    EXPECT_EQ(shown, c.shown);
+    // Nothing of the title beyond the band: the frame's edge, then the desktop.
+    for (int y = 41; y <= 51; ++y) {
+      EXPECT_EQ(screen.at(c.right, y), 141) << y;
+      for (int x = c.right + 1; x < ScreenWidth; ++x) ASSERT_EQ(screen.at(x, y), Desktop) << x << "," << y;
+    }
+  }
 }
 
 // -------------------------------------------------------------------- zoom

@@ -387,3 +387,49 @@ TEST(DrawShadowText, TextCoversItsShadow) {
 }
 
 }  // namespace
+
+// A text too long for its place keeps its start and its end with "..."
+// between, the end holding the extension of the file's own name whole; a
+// text that fits is never touched.
+TEST(FitText, ShortensInTheMiddleKeepingTheExtension) {
+  struct Case {
+    const char* text;
+    size_t room;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"SHORT.DPC", 12, "SHORT.DPC"},
+      {"ABCDEFGH.DPC", 12, "ABCDEFGH.DPC"},
+      {"SHORTDATA.PNG", 12, "SHO...TA.PNG"},
+      {"averyverylongpicturename.dpc", 12, "ave...me.dpc"},
+      {"averyverylongpicturename.dpc", 14, "aver...ame.dpc"},
+      {"MYLONG~1.PNG", 11, "MY...~1.PNG"},
+      {"MYLONG~12.DPC", 12, "MYL...12.DPC"},
+      // No room for a character on each side of the mark and the extension:
+      // the end is as long as the start allows, the extension given up.
+      {"LONGNAME.DPC", 8, "LON...PC"},
+      {"averylongname.backup1", 12, "avery...kup1"},
+      // A dot in a folder is no extension; nor a leading one.
+      {"C:\\MY.PICS\\LONGNAME", 12, "C:\\MY...NAME"},
+      {".averylongname", 10, ".ave...ame"},
+      {"", 0, ""},
+      {"ABCD", 3, "..."},
+      {"ABCD", 2, ".."},
+      {"ABCD", 0, ""},
+      {"ABCDE", 4, "A..."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FitText(c.text, c.room), c.shown) << c.text << " in " << c.room;
+}
+
+// The same text written into a string kept by the caller, which keeps its
+// storage once it is long enough.
+TEST(FitText, IntoAKeptStringReusesItsStorage) {
+  std::string kept;
+  kept.reserve(64);
+  const char* const before = kept.data();
+  FitTextInto("averyverylongpicturename.dpc", 20, kept);
+  EXPECT_EQ(kept, "averyve...rename.dpc");
+  FitTextInto("SHORT.DPC", 20, kept);
+  EXPECT_EQ(kept, "SHORT.DPC");
+  EXPECT_EQ(kept.data(), before);
+}

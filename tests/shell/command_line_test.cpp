@@ -135,6 +135,45 @@ TEST(CommandLine, APictureThatCannotBeReadStartsTheProgramUnderItsName) {
   }
 }
 
+// A name longer than the box's line has room for shows its start and its
+// end, extension and all, with "..." for the middle: never the end of the
+// name cut from its front, which reads as another name. "Can't load "
+// leaves 12 characters of the 23 a line shows, "Starting " 14.
+TEST(CommandLine, ANameTooLongForTheBoxIsShortenedInItsMiddle) {
+  TempDir dir;
+  std::filesystem::create_directory("sub");
+  const std::vector<uint8_t> cut = DpcBytes(9, 9, {1, 2, 3});
+  for (const char* name : {"ABCDEFGH.DPC", "shortdata.dpc", "averyverylongpicturename.dpc",
+                           "sub/averyverylongpicturename.dpc", "MYLONG~1.DPC", "averylongname.backup1"})
+    WriteFileBytes(name, cut);
+  struct Case {
+    const char* name;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"SHORT.DPC", "Starting SHORT.DPC / as a new picture."},
+      {"ABCDEFGH.DPC", "Can't load ABCDEFGH.DPC / File is cut short."},
+      {"shortdata.dpc", "Can't load sho...ta.dpc / File is cut short."},
+      {"averyverylongpicturename.dpc", "Can't load ave...me.dpc / File is cut short."},
+      {"sub/averyverylongpicturename.dpc", "Can't load ave...me.dpc / File is cut short."},
+      {"MYLONG~1.DPC", TestsInClassic() ? "Can't load MYLONG 1.DPC / File is cut short."
+                                        : "Can't load MYLONG~1.DPC / File is cut short."},
+      {"averylongname.backup1", TestsInClassic() ? "Can't load avery...kup1 / Not a DPC, PCX or KRX."
+                                                 : "Can't load avery...kup1 / Not DPC/PCX/KRX/PNG."},
+      {"MISSINGPIC.DPC", "Starting MISSINGPIC.DPC / as a new picture."},
+      {"MISSINGPICT.DPC", "Starting MISS...ICT.DPC / as a new picture."},
+      {"sub/missingpicturename.dpc", "Starting miss...ame.dpc / as a new picture."},
+      {"nofolder/missingpicturename.dpc", "Can't load mis...me.dpc / Path not found."},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = RunPelmora(PastStartBoxes, {c.name});
+    EXPECT_EQ(run.exitCode, 0) << c.name << run.out;
+    EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), c.box) << c.name;
+    // The picture keeps its whole name.
+    EXPECT_EQ(ReadState("s.txt").at("PicFileName"), c.name);
+  }
+}
+
 TEST(CommandLine, APictureThatCanBeReadShowsNoBox) {
   TempDir dir;
   WriteFileBytes("CAT.DPC", Picture(3, 2));

@@ -1079,4 +1079,33 @@ TEST(Dialog, AFileInAFolderOfTwelveCharactersLoads) {
   EXPECT_EQ(At(run.picture, 0, 0), 33);
 }
 
+// "Replace NAME?" gives the question the room its line has: 14 characters
+// between "Replace " and "?", a longer name shortened in its middle.
+TEST(SaveCommand, ReplaceNamesALongNameShortenedInItsMiddle) {
+  const std::vector<uint8_t> cut = DpcBytes(9, 9, {1, 2, 3});
+  // The planned program asks on F4; the classic one on F3 and Esc.
+  const std::vector<std::string> save =
+      TestsInClassic() ? std::vector<std::string>{"key F3", "key Esc"} : std::vector<std::string>{"key F4"};
+  struct Case {
+    const char* name;
+    const char* question;
+  };
+  const Case cases[] = {
+      {"MISSINGPIC.DPC", "Replace MISSINGPIC.DPC?"},
+      {"averylongname.dpc", "Replace aver...ame.dpc?"},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    WriteFileBytes(c.name, cut);
+    std::vector<std::string> passes = {"key q"};
+    passes.insert(passes.end(), save.begin(), save.end());
+    passes.push_back("dump screen box.bin");
+    passes.push_back("key n");
+    const PassRun run = RunPasses(passes, {c.name});
+    EXPECT_EQ(run.result.exitCode, 0) << c.name << run.result.err;
+    EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), c.question) << c.name;
+    EXPECT_EQ(ReadFileBytes(c.name), cut) << c.name;
+  }
+}
+
 }  // namespace

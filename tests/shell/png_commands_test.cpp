@@ -282,6 +282,14 @@ TEST(Print, F9WritesThePictureBesideItsFileAndSaysWhere) {
       {"a whole name too long for one line", false, {"LONGFOLD\\DEEPER12\\PICTURE1.DPC"},
        {{"LONGFOLD/DEEPER12/PICTURE1.DPC", a}}, {"key F9", look}, "C:\\LONGFOLD\\DEEPER12\\ / PICTURE1.PNG",
        "LONGFOLD/DEEPER12/PICTURE1.PNG", {5, 6, 7, 200, 201, 255}},
+      {"a long host name: the folder and the name each shortened in the middle", false,
+       {"averyverylongfoldername/averyverylongpicturename.dpc"},
+       {{"averyverylongfoldername/averyverylongpicturename.dpc", a}}, {"key F9", look},
+       "C:\\averyve...oldername/ / averyver...turename.PNG",
+       "averyverylongfoldername/averyverylongpicturename.PNG", {5, 6, 7, 200, 201, 255}},
+      {"over a file of its own with a long name", false, {"averyverylongpicturename.dpc"},
+       {{"averyverylongpicturename.dpc", a}, {"averyverylongpicturename.PNG", old}}, {"key F9", look, "key n"},
+       "Replace aver...ame.PNG?", nullptr, {}},
       {"no name of its own yet", false, {}, {}, {"key F9", look}, "Save the picture first: / it has no name yet.",
        nullptr, {}},
       {"classic: F9 does nothing", true, {"A.DPC"}, {{"A.DPC", a}}, {"key F9", look}, nullptr, nullptr, {}},
@@ -329,6 +337,24 @@ TEST(Print, F9WritesThePictureBesideItsFileAndSaysWhere) {
       for (int k = 0; k < 3; ++k)
         EXPECT_EQ(png.palette[3 * i + k], (dac[3 * i + k] << 2) | (dac[3 * i + k] >> 4)) << c.what << " entry " << i;
   }
+}
+
+// "Can't print " leaves 11 characters of the line: a 12-character short
+// name such as MYLONG~1.PNG is shortened in its middle rather than pushed
+// past the box's frame. The print's name is taken by a folder, so that the
+// print fails once it is allowed to replace it.
+TEST(Print, ACantPrintBoxShortensAFullLengthNameInItsMiddle) {
+  PlannedProgram planned;
+  Scratch s;
+  WriteFileBytes("MYLONG~1.DPC", DpcBytes(2, 1, {5, 6, 7, 200, 201, 255}));
+  fs::create_directory("MYLONG~1.PNG");
+  RunPasses({"key F9", "dump screen question.bin", "key y", "dump screen box.bin", "key q"}, {"MYLONG~1.DPC"});
+  EXPECT_EQ(BoxText(ReadFileBytes("question.bin")), "Replace MYLONG~1.PNG?");
+  const std::vector<uint8_t> box = ReadFileBytes("box.bin");
+  EXPECT_EQ(BoxText(box), "Can't print MY...~1.PNG / Access denied.");
+  // Nothing of the line on the frame's left edge (column 89) or left of it.
+  for (int y = 85; y <= 115; ++y) EXPECT_EQ(box.at(y * 320 + 89), 146) << y;
+  EXPECT_TRUE(fs::is_directory("MYLONG~1.PNG"));
 }
 
 }  // namespace

@@ -137,6 +137,31 @@ TEST_F(PromptBox, YesNoAnswers) {
   }
 }
 
+// A line naming a file gives the name what the 23 characters of the line
+// leave it, shortened in its middle when it is longer.
+TEST(BoxLine, GivesTheNameTheRoomTheLineLeaves) {
+  struct Case {
+    const char* before;
+    const char* name;
+    const char* after;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"Can't load ", "ABCDEFGH.DPC", "", "Can't load ABCDEFGH.DPC"},
+      {"Can't load ", "SHORTDATA.PNG", "", "Can't load SHO...TA.PNG"},
+      {"Can't print ", "MYLONG~1.PNG", "", "Can't print MY...~1.PNG"},
+      {"Replace ", "SHORTDATA.PNG", "?", "Replace SHORTDATA.PNG?"},
+      {"Replace ", "averylongname.dpc", "?", "Replace aver...ame.dpc?"},
+      {"", "averyverylongpicturename.PNG", "", "averyver...turename.PNG"},
+      {"A text of 23 characters", "NAME.DPC", "", "A text of 23 characters"},
+  };
+  for (const Case& c : cases) {
+    const std::string line = BoxLine(c.before, c.name, c.after);
+    EXPECT_EQ(line, c.line) << c.name;
+    EXPECT_LE(line.size(), BoxLineLength) << c.name;
+  }
+}
+
 TEST_F(PromptBox, AnExtendedKeyAnswersWholeAndLeavesNothingBehind) {
   // Del is 0 and then scan code 83, "S"; PgUp 73 ("I"), F10 68 ("D"). The
   // box takes both codes, so the key after it is the next one read.
