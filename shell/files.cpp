@@ -278,11 +278,11 @@ bool NameTaken(const std::string& name) {
 // (it was loaded from it or last saved to it) or does not exist yet;
 // otherwise, after a new picture or a start whose picture could not be read,
 // a box asks first, and only yes replaces the file. A key of no answer is a
-// no here. 0, what failed, or NotASaveType.
+// no here, and the answer is the question's alone: the next box does not
+// find it. 0, what failed, or NotASaveType.
 int SaveUnderOwnName() {
   if (Writable(PicFileName) && PicFileHolds == 0 && NameTaken(PicFileName)) {
-    PromptAnswer = 0;
-    if (!YesNoBox(NameLine("Replace ", PicFileName, "?"), BoxColour)) return DosError::None;
+    if (!QuestionBox(NameLine("Replace ", PicFileName, "?"), BoxColour)) return DosError::None;
   }
   const int result = WritePicture(PicFileName);
   if (Saved(result)) PicFileHolds = 1;

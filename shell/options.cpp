@@ -46,9 +46,8 @@ void EditSettings(SettingsPage page) {
 
 // The interface's colours back in the DAC, under the picture, once asked.
 void SysColors() {
-  PromptAnswer = 0;
   // One undo step, which Z takes back with the picture's palette.
-  if (YesNoBox("Use the Sys Colors?", BoxColour) && SaveUndoSnapshot(SnapshotFor::Palette)) SetPalette(UiPalette);
+  if (QuestionBox("Use the Sys Colors?", BoxColour) && SaveUndoSnapshot(SnapshotFor::Palette)) SetPalette(UiPalette);
   RedrawScreen();
 }
 
@@ -70,8 +69,7 @@ void StartFile() {
       changed = true;
     }
   } else if (!ProgramSettings.startFile.empty()) {
-    PromptAnswer = 0;
-    if (YesNoBox("Open no file at start?", BoxColour)) {
+    if (QuestionBox("Open no file at start?", BoxColour)) {
       ProgramSettings.startFile.clear();
       changed = true;
     }

@@ -70,9 +70,8 @@ void PrintPicture() {
   }
   const std::string name = PrintName(PicFileName);
   if (!PrintedThisRun(name) && FileNameTaken(name)) {
-    // A key of no answer is a no.
-    PromptAnswer = 0;
-    if (!YesNoBox(BoxLine("Replace ", name.substr(OwnNameStart(name)), "?"), BoxColour)) return;
+    // A key of no answer is a no; the answer stays the question's own.
+    if (!QuestionBox(BoxLine("Replace ", name.substr(OwnNameStart(name)), "?"), BoxColour)) return;
   }
   const int result = SavePngPicture(name);
   if (result != DosError::None) {

@@ -121,6 +121,14 @@ uint8_t YesNoBox(const std::string& text, uint16_t colour) {
   return PromptAnswer;
 }
 
+bool QuestionBox(const std::string& text, uint16_t colour) {
+  const uint8_t found = PromptAnswer;
+  PromptAnswer = 0;
+  const bool yes = YesNoBox(text, colour) != 0;
+  PromptAnswer = found;
+  return yes;
+}
+
 uint8_t ClickableBox(const std::string& text, uint16_t colour) {
   DrawYesNoFrame();
   DrawShadowText(LineStart(text), 95, text, colour, VideoMemory);

@@ -14,6 +14,12 @@
 // PromptAnswer.
 uint8_t YesNoBox(const std::string& text, uint16_t colour);
 
+// A question of the program's own ("Replace NAME?") in the yes/no box: Y,
+// T or Enter is yes, every other key no. PromptAnswer is left as it was
+// found, so that a later box that keeps the previous answer for a key of no
+// answer ("Really Exit?") never takes this one's.
+bool QuestionBox(const std::string& text, uint16_t colour);
+
 // The yes/no box that a click answers too, for boxes whose answer is no
 // question (the start screen's): the left button as Enter, the right one as
 // a key of no answer. A button already down when the box comes up answers

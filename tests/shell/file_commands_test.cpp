@@ -1108,4 +1108,58 @@ TEST(SaveCommand, ReplaceNamesALongNameShortenedInItsMiddle) {
   }
 }
 
+// A question of the program's own keeps its answer to itself: "Really
+// Exit?", which takes a key of no answer as the previous box's answer,
+// behaves after it as before it. Here the previous answer is no (F1's
+// "Start a New Pic?" answered N), so a stray Space at "Really Exit?" does
+// not end the program, also after "Replace NAME?" was answered Y.
+TEST(SaveCommand, AnAnswerToReplaceIsNotTakenByReallyExit) {
+  const std::vector<uint8_t> a = DpcBytes(1, 0, {7, 8});
+  const std::vector<uint8_t> cut(a.begin(), a.begin() + 6);
+  struct Case {
+    const char* what;
+    bool planned;  // a question of the planned program only
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    std::vector<std::string> ask;  // up to the question on the screen
+    const char* question;
+    std::vector<std::string> close;  // after the answer: the box that follows it closed
+  };
+  const Case cases[] = {
+      {"Replace, saving under the picture's own name", false, {"CUT.DPC"}, {{"CUT.DPC", cut}},
+       TestsInClassic() ? std::vector<std::string>{"key F3", "key Esc"} : std::vector<std::string>{"key F4"},
+       "Replace CUT.DPC?", {}},
+      {"Replace, printing", true, {"A.DPC"}, {{"A.DPC", a}, {"A.PNG", {'o', 'l', 'd'}}}, {"key F9"},
+       "Replace A.PNG?", {"key q"}},
+      {"Use the Sys Colors?", true, {"A.DPC"}, {{"A.DPC", a}}, {"key '"}, "Use the Sys Colors?", {}},
+  };
+  for (const Case& c : cases) {
+    if (c.planned && TestsInClassic()) continue;
+    Scratch s;
+    for (const auto& [name, bytes] : c.files) WriteFileBytes(name, bytes);
+    // The start's box for a picture that could not be read.
+    std::vector<std::string> passes = {c.args[0] == "CUT.DPC" ? "key q" : "", "key F1", "key n",
+                                       "state before.txt"};
+    passes.insert(passes.end(), c.ask.begin(), c.ask.end());
+    passes.push_back("dump screen question.bin");
+    passes.push_back("key y");
+    passes.insert(passes.end(), c.close.begin(), c.close.end());
+    passes.push_back("state after.txt");
+    passes.push_back("key Esc");
+    passes.push_back("dump screen exit.bin");
+    passes.push_back("key Space");
+    passes.push_back("wait 100");
+    const PassRun run = RunPasses(passes, c.args);
+    EXPECT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
+    EXPECT_EQ(BoxText(ReadFileBytes("question.bin")), c.question) << c.what;
+    EXPECT_EQ(BoxText(ReadFileBytes("exit.bin")), "Really Exit?") << c.what;
+    EXPECT_EQ(ReadState("before.txt").at("PromptAnswer"), "0") << c.what;
+    EXPECT_EQ(ReadState("after.txt").at("PromptAnswer"), "0") << c.what;
+    // Still running: the run ended with the script, without the banner.
+    EXPECT_NE(run.result.err.find("script ended"), std::string::npos) << c.what;
+    EXPECT_EQ(run.result.out.find("Pelmora Studio R2"), std::string::npos) << c.what;
+    EXPECT_EQ(run.state.at("PromptAnswer"), "0") << c.what;
+  }
+}
+
 }  // namespace

@@ -137,6 +137,30 @@ TEST_F(PromptBox, YesNoAnswers) {
   }
 }
 
+// A question of the program's own: only Y, T or Enter is yes, and the
+// answer found before it is there again after it, whatever was answered.
+TEST_F(PromptBox, AQuestionOfItsOwnLeavesTheAnswerItFound) {
+  struct Case {
+    const char* key;
+    uint8_t before;
+    bool yes;
+  };
+  const Case cases[] = {
+      {"y", 0, true},   {"T", 0, true},  {"Enter", 0, true}, {"n", 1, false},
+      {"Esc", 1, false}, {"x", 1, false}, {"Space", 1, false}, {"F1", 1, false},
+  };
+  for (const Case& c : cases) {
+    Start(std::string("wait 10\nkey ") + c.key);
+    PromptAnswer = c.before;
+    EXPECT_EQ(QuestionBox("Replace A.DPC?", 40), c.yes) << c.key;
+    EXPECT_EQ(PromptAnswer, c.before) << c.key;
+    EXPECT_EQ(KeyChar, KeyNone) << c.key;
+    // The same box as YesNoBox draws: its frame and the line from 160 - 3 n.
+    EXPECT_EQ(Pixel(89, 84), 148) << c.key;
+    EXPECT_EQ(CellAt(160 - 3 * 14, 95, 40), 'R') << c.key;
+  }
+}
+
 // A line naming a file gives the name what the 23 characters of the line
 // leave it, shortened in its middle when it is longer.
 TEST(BoxLine, GivesTheNameTheRoomTheLineLeaves) {
