@@ -51,7 +51,7 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
   return all;
 }
 
-TEST(Options, ControlsByKeysEnterWritesTheFile) {
+TEST(PlannedOptions, ControlsByKeysEnterWritesTheFile) {
   PlannedProgram planned;
   TempDir dir;
   WriteFileText("S.CFG", DefaultText);
@@ -68,7 +68,7 @@ TEST(Options, ControlsByKeysEnterWritesTheFile) {
   EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "");
 }
 
-TEST(Options, EscLeavesTheFileAndTheSettingsAsTheyWere) {
+TEST(PlannedOptions, EscLeavesTheFileAndTheSettingsAsTheyWere) {
   PlannedProgram planned;
   struct Case {
     const char* what;
@@ -95,7 +95,7 @@ TEST(Options, EscLeavesTheFileAndTheSettingsAsTheyWere) {
   }
 }
 
-TEST(Options, TheMenusAndClicksReachTheWindows) {
+TEST(PlannedOptions, TheMenusAndClicksReachTheWindows) {
   PlannedProgram planned;
   struct Case {
     const char* what;
@@ -127,7 +127,7 @@ TEST(Options, TheMenusAndClicksReachTheWindows) {
   }
 }
 
-TEST(Options, TheSettingsFileChangesTheRun) {
+TEST(PlannedOptions, TheSettingsFileChangesTheRun) {
   PlannedProgram planned;
   // The marker dragged 200 pixels in two passes: with smooth strokes off,
   // three dabs at picture pixels 3, 53 and 103 of row 5.
@@ -201,7 +201,7 @@ TEST(Options, TheSettingsFileChangesTheRun) {
   }
 }
 
-TEST(Options, ASettingsFileThatCannotBeReadGivesABox) {
+TEST(PlannedOptions, ASettingsFileThatCannotBeReadGivesABox) {
   PlannedProgram planned;
   struct Case {
     const char* what;
@@ -229,7 +229,7 @@ TEST(Options, ASettingsFileThatCannotBeReadGivesABox) {
   EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), "Settings unreadable; / defaults used.");
 }
 
-TEST(Options, EnterKeepsTheFilesCommentsAndOtherLinesWhereTheyStand) {
+TEST(PlannedOptions, EnterKeepsTheFilesCommentsAndOtherLinesWhereTheyStand) {
   PlannedProgram planned;
   TempDir dir;
   WriteFileText("S.CFG",
@@ -264,7 +264,7 @@ TEST(Options, EnterKeepsTheFilesCommentsAndOtherLinesWhereTheyStand) {
             "start_file =\n");
 }
 
-TEST(Options, ALargeSettingsFileIsReadWholeOrNotAtAll) {
+TEST(PlannedOptions, ALargeSettingsFileIsReadWholeOrNotAtAll) {
   PlannedProgram planned;
   struct Case {
     const char* what;
@@ -290,7 +290,7 @@ TEST(Options, ALargeSettingsFileIsReadWholeOrNotAtAll) {
   }
 }
 
-TEST(Options, AWriteThatFailsGivesABoxAndKeepsTheOldFile) {
+TEST(PlannedOptions, AWriteThatFailsGivesABoxAndKeepsTheOldFile) {
   PlannedProgram planned;
   TempDir dir;
   WriteFileText("S.CFG", "scale = 3\n");
@@ -304,7 +304,7 @@ TEST(Options, AWriteThatFailsGivesABoxAndKeepsTheOldFile) {
   EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
 }
 
-TEST(Options, TheClassicProgramLeavesKeysAndEntriesInert) {
+TEST(ClassicOptions, TheClassicProgramLeavesKeysAndEntriesInert) {
   ClassicProgram classic;
   struct Case {
     const char* what;
