@@ -140,18 +140,28 @@ int NextChunkForLibpng() {
   }
 }
 
-// After the rows: the rest of the file walked over, headers only, up to and
-// including the header of its end chunk. Gives 0, or the DOS error (100 for
-// a file that ends before its end chunk).
+// After the rows: the rest of the file walked over, headers only, up to its
+// end chunk, whose checksum is read and checked as libpng would have. Gives
+// 0, PngDamaged for an end chunk of the wrong checksum, or the DOS error
+// (100 for a file that ends before its end chunk is whole).
 int WalkToEndChunk() {
-  if (headerLeft > 0 && ChunkIs(chunkHeader, "IEND")) return DosError::None;
-  for (;;) {
+  bool atEnd = headerLeft > 0 && ChunkIs(chunkHeader, "IEND");
+  while (!atEnd) {
     const int skipped = SkipFileBytes(chunkLeft);
     if (skipped != DosError::None) return skipped;
     const int error = ReadChunkHeader();
     if (error != DosError::None) return error;
-    if (ChunkIs(chunkHeader, "IEND")) return DosError::None;
+    atEnd = ChunkIs(chunkHeader, "IEND");
   }
+  // An end chunk holds nothing: its checksum is that of its type alone.
+  if (ChunkLength(chunkHeader) != 0) return DosError::None;
+  png_byte checksum[4];
+  const int error = ReadFileBytes(checksum, sizeof checksum);
+  if (error != DosError::None) return error;
+  static const png_byte endChecksum[4] = {0xAE, 0x42, 0x60, 0x82};
+  if (std::memcmp(checksum, endChecksum, sizeof checksum) == 0) return DosError::None;
+  std::snprintf(libpngText, sizeof libpngText, "IEND: CRC error");
+  return PngDamaged;
 }
 
 // Whether libpng has every row: past the last row of a plain image, or
@@ -220,7 +230,6 @@ void EndRead() { png_destroy_read_struct(&png, &info, nullptr); }
 // chunk, so that a file cut short after its image data is refused too.
 int FinishFile() {
   const int error = WalkToEndChunk();
-  if (error == DosError::None) return DosError::None;
   if (error != DosError::DiskRead) return error;
   std::snprintf(libpngText, sizeof libpngText, "the file ends early");
   return PngCutShort;
@@ -259,6 +268,7 @@ int DecodePng(DosFile& in) {
       return readError != DosError::None ? readError : PngDamaged;
     }
     // Stopped at the end of the rows: the picture is whole.
+    libpngText[0] = '\0';
     return FinishFile();
   }
   png_set_sig_bytes(png, static_cast<int>(SignatureBytes));

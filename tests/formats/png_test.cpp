@@ -295,4 +295,39 @@ TEST(PngBombTest, CompressedChunksOfGigabytesHaveOnlyThePictureDecoded) {
   PictureBuffer = nullptr;
 }
 
+TEST(PngBombTest, TheEndChunkWalkedToIsStillChecked) {
+  TempDir dir;
+  PlatformReset();
+  PictureBuffer = AllocatePlane();
+  const std::vector<uint8_t> whole = BombFile(Bomb::TextsAfter, 3, false, true);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    int result;
+  };
+  std::vector<uint8_t> badChecksum = whole;
+  badChecksum.back() ^= 1;
+  std::vector<uint8_t> trailing = whole;
+  trailing.insert(trailing.end(), {'m', 'o', 'r', 'e'});
+  const Case cases[] = {
+      {"whole", whole, 0},
+      {"bytes after the end chunk", trailing, 0},
+      {"the end chunk's checksum wrong", badChecksum, PngDamaged},
+      {"the end chunk's checksum cut short", std::vector<uint8_t>(whole.begin(), whole.end() - 2), PngCutShort},
+      {"the end chunk's type cut short", std::vector<uint8_t>(whole.begin(), whole.end() - 6), PngCutShort},
+      {"a text after the image data cut short", std::vector<uint8_t>(whole.begin(), whole.end() - 100), PngCutShort},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes("END.PNG", c.file);
+    std::memset(PictureBuffer, 99, PlaneSize);
+    PicWidth = 5;
+    uint8_t palette[PngPaletteBytes] = {};
+    EXPECT_EQ(LoadPng("END.PNG", PictureBuffer, palette), c.result) << c.what << ": " << PngMessage(c.result);
+    EXPECT_EQ(PicWidth, c.result == 0 ? 320 : 5) << c.what;
+    EXPECT_EQ(PictureBuffer[199 * ScreenWidth + 319], c.result == 0 ? 63 : 99) << c.what;
+  }
+  FreePlane(PictureBuffer);
+  PictureBuffer = nullptr;
+}
+
 }  // namespace
