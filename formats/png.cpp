@@ -89,9 +89,10 @@ uint32_t fileSize = 0;
 png_byte chunkHeader[ChunkHeaderBytes];
 uint32_t headerLeft = 0;
 uint64_t chunkLeft = 0;
-// How many bytes libpng has been given; set once the rows are whole (libpng
-// stopped there, not failed).
+// How many bytes libpng has been given.
 uint32_t bytesGiven = 0;
+// Set once libpng decodes the rows, and once it has them all (it was
+// stopped there, it did not fail).
 bool rowsStarted = false;
 bool rowsWhole = false;
 // The most one read of the file takes.
@@ -111,7 +112,7 @@ int ReadFileBytes(png_bytep data, uint32_t length) {
 
 // Past `length` bytes of the file; 100 when that would be past its end.
 int SkipFileBytes(uint64_t length) {
-  if (length > fileSize - filePosition) return DosError::DiskRead;
+  if (filePosition > fileSize || length > fileSize - filePosition) return DosError::DiskRead;
   const int error = DosSeek(*readFile, filePosition + static_cast<uint32_t>(length));
   if (error == DosError::None) filePosition += static_cast<uint32_t>(length);
   return error;
