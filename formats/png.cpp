@@ -10,6 +10,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,8 @@ constexpr png_alloc_size_t ChunkLimit = 1 << 20;
 // needs comes near this; a chunk larger than this is dropped or the file
 // refused, as for memory that cannot be had.
 constexpr png_alloc_size_t AllocationLimit = 4 * ChunkLimit;
+// How much compressed image data libpng reads at a time.
+constexpr size_t IdatReadBytes = 1024;
 
 // The libpng objects of the call in progress.
 png_structp png = nullptr;
@@ -63,17 +66,148 @@ void OnError(png_structp failing, png_const_charp message) {
   png_longjmp(failing, 1);
 }
 
-// Warnings (an unknown chunk's checksum, a dropped text) change nothing that
-// is converted; they are not shown.
+// Warnings (an unknown chunk's checksum, data past the rows) change nothing
+// that is converted; they are not shown.
 void OnWarning(png_structp, png_const_charp) {}
 
-// libpng's reads from the open file: a file that ends before libpng has what
-// it needs says so, rather than libpng's bare "Read Error".
-void ReadData(png_structp reading, png_bytep data, size_t length) {
-  const int error = length > 0xFFFFFFFFu ? DosError::DiskRead : DosRead(*readFile, data, static_cast<uint32_t>(length));
-  if (error == DosError::None) return;
+// libpng is given only the chunks the picture is made of, and only up to the
+// end of its rows: the ancillary chunks (texts, colour profiles, times and
+// every other chunk whose type begins with a small letter) are stepped over
+// unread, and once the last row is whole nothing more of the file goes to
+// libpng. A file of a few megabytes can hold compressed texts or image data
+// past the rows that inflate to gigabytes; none of it is inflated, and the
+// work of a load is bounded by the bytes of the file. The rest of the file
+// is then walked chunk by chunk, headers only, to its end chunk.
+//
+// Where the walk stands in the file: the next byte's offset and the file's
+// size; the header of the chunk being given to libpng and how many of its
+// bytes are still to be given; how many bytes of that chunk's data and
+// checksum follow.
+constexpr size_t ChunkHeaderBytes = 8;
+uint32_t filePosition = 0;
+uint32_t fileSize = 0;
+png_byte chunkHeader[ChunkHeaderBytes];
+uint32_t headerLeft = 0;
+uint64_t chunkLeft = 0;
+// How many bytes libpng has been given.
+uint32_t bytesGiven = 0;
+// Set once libpng decodes the rows, and once it has them all (it was
+// stopped there, it did not fail).
+bool rowsStarted = false;
+bool rowsWhole = false;
+// The most one read of the file takes.
+constexpr uint64_t ReadPiece = 1 << 20;
+
+uint32_t ChunkLength(const png_byte* header) {
+  return (uint32_t{header[0]} << 24) | (uint32_t{header[1]} << 16) | (uint32_t{header[2]} << 8) | header[3];
+}
+bool ChunkIs(const png_byte* header, const char* type) { return std::memcmp(header + 4, type, 4) == 0; }
+
+// `length` bytes of the file at the walk's place, or the DOS error.
+int ReadFileBytes(png_bytep data, uint32_t length) {
+  const int error = DosRead(*readFile, data, length);
+  if (error == DosError::None) filePosition += length;
+  return error;
+}
+
+// Past `length` bytes of the file; 100 when that would be past its end.
+int SkipFileBytes(uint64_t length) {
+  if (filePosition > fileSize || length > fileSize - filePosition) return DosError::DiskRead;
+  const int error = DosSeek(*readFile, filePosition + static_cast<uint32_t>(length));
+  if (error == DosError::None) filePosition += static_cast<uint32_t>(length);
+  return error;
+}
+
+// Reads the next chunk's header. Gives 0, or the DOS error of the read.
+int ReadChunkHeader() {
+  const int error = ReadFileBytes(chunkHeader, ChunkHeaderBytes);
+  if (error != DosError::None) return error;
+  chunkLeft = uint64_t{ChunkLength(chunkHeader)} + 4;
+  return DosError::None;
+}
+
+// The next chunk that libpng is to see, its header ready to be given:
+// ancillary chunks on the way are stepped over.
+int NextChunkForLibpng() {
+  for (;;) {
+    const int error = ReadChunkHeader();
+    if (error != DosError::None) return error;
+    if ((chunkHeader[4] & 0x20) == 0) {
+      headerLeft = ChunkHeaderBytes;
+      return DosError::None;
+    }
+    const int skipped = SkipFileBytes(chunkLeft);
+    if (skipped != DosError::None) return skipped;
+  }
+}
+
+// After the rows: the rest of the file walked over, headers only, up to its
+// end chunk, whose checksum is read and checked as libpng would have. Gives
+// 0, PngDamaged for an end chunk of the wrong checksum, or the DOS error
+// (100 for a file that ends before its end chunk is whole).
+int WalkToEndChunk() {
+  bool atEnd = headerLeft > 0 && ChunkIs(chunkHeader, "IEND");
+  while (!atEnd) {
+    const int skipped = SkipFileBytes(chunkLeft);
+    if (skipped != DosError::None) return skipped;
+    const int error = ReadChunkHeader();
+    if (error != DosError::None) return error;
+    atEnd = ChunkIs(chunkHeader, "IEND");
+  }
+  // An end chunk holds nothing: its checksum is that of its type alone.
+  if (ChunkLength(chunkHeader) != 0) return DosError::None;
+  png_byte checksum[4];
+  const int error = ReadFileBytes(checksum, sizeof checksum);
+  if (error != DosError::None) return error;
+  static const png_byte endChecksum[4] = {0xAE, 0x42, 0x60, 0x82};
+  if (std::memcmp(checksum, endChecksum, sizeof checksum) == 0) return DosError::None;
+  std::snprintf(libpngText, sizeof libpngText, "IEND: CRC error");
+  return PngDamaged;
+}
+
+// Whether libpng has every row: past the last row of a plain image, or
+// past the seventh pass of an interlaced one.
+bool RowsWhole(png_structp reading) {
+  if (!rowsStarted) return false;
+  if (png_get_interlace_type(reading, info) != PNG_INTERLACE_NONE) return png_get_current_pass_number(reading) >= 7;
+  return png_get_current_row_number(reading) >= headerHeight;
+}
+
+void FailRead(png_structp reading, int error) {
   readError = error;
   png_error(reading, error == DosError::DiskRead ? "the file ends early" : "the file cannot be read");
+}
+
+// libpng's reads from the open file, through the walk above. Once the rows
+// are whole libpng is stopped at its next read: what it would read then
+// (the end of the compressed data, or whatever follows it) is not its to
+// inflate.
+void ReadData(png_structp reading, png_bytep data, size_t length) {
+  if (RowsWhole(reading)) {
+    rowsWhole = true;
+    png_error(reading, "the rows are whole");
+  }
+  size_t done = 0;
+  while (done < length) {
+    if (headerLeft > 0) {
+      const uint32_t n = static_cast<uint32_t>(std::min<size_t>(headerLeft, length - done));
+      std::memcpy(data + done, chunkHeader + ChunkHeaderBytes - headerLeft, n);
+      headerLeft -= n;
+      done += n;
+      continue;
+    }
+    if (chunkLeft == 0) {
+      const int error = NextChunkForLibpng();
+      if (error != DosError::None) FailRead(reading, error);
+      continue;
+    }
+    const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>({chunkLeft, length - done, ReadPiece}));
+    const int error = ReadFileBytes(data + done, n);
+    if (error != DosError::None) FailRead(reading, error);
+    chunkLeft -= n;
+    done += n;
+  }
+  bytesGiven += static_cast<uint32_t>(length);
 }
 
 // libpng's writes, into PngFile: more than it holds is an error.
@@ -93,6 +227,15 @@ void LimitedFree(png_structp, png_voidp memory) { std::free(memory); }
 
 void EndRead() { png_destroy_read_struct(&png, &info, nullptr); }
 
+// The end of a load whose rows are whole: the rest of the file up to its end
+// chunk, so that a file cut short after its image data is refused too.
+int FinishFile() {
+  const int error = WalkToEndChunk();
+  if (error != DosError::DiskRead) return error;
+  std::snprintf(libpngText, sizeof libpngText, "the file ends early");
+  return PngCutShort;
+}
+
 // Everything of a load between the open and the close: decodes into
 // `staging` and `stagingPalette`.
 int DecodePng(DosFile& in) {
@@ -102,8 +245,15 @@ int DecodePng(DosFile& in) {
   // failed.
   if (read != DosError::None && read != DosError::DiskRead) return read;
   if (read != DosError::None || png_sig_cmp(signature, 0, SignatureBytes) != 0) return PngNotPng;
+  const int sized = DosFileSize(in, fileSize);
+  if (sized != DosError::None) return sized;
   readFile = &in;
   readError = DosError::None;
+  filePosition = SignatureBytes;
+  headerLeft = 0;
+  chunkLeft = 0;
+  rowsStarted = false;
+  rowsWhole = false;
   png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning, nullptr, LimitedMalloc,
                                  LimitedFree);
   if (!png) return DosError::DiskRead;
@@ -114,12 +264,21 @@ int DecodePng(DosFile& in) {
   }
   if (setjmp(png_jmpbuf(png))) {
     EndRead();
-    if (readError == DosError::DiskRead) return PngCutShort;
-    return readError != DosError::None ? readError : PngDamaged;
+    if (!rowsWhole) {
+      if (readError == DosError::DiskRead) return PngCutShort;
+      return readError != DosError::None ? readError : PngDamaged;
+    }
+    // Stopped at the end of the rows: the picture is whole.
+    libpngText[0] = '\0';
+    return FinishFile();
   }
   png_set_sig_bytes(png, static_cast<int>(SignatureBytes));
   png_set_read_fn(png, nullptr, ReadData);
   png_set_chunk_malloc_max(png, ChunkLimit);
+  // The compressed image data is taken in small reads, so that what libpng
+  // holds and inflates past the last row before its next read, where it is
+  // stopped, is small.
+  png_set_compression_buffer_size(png, IdatReadBytes);
   // libpng's own size limits would refuse a large picture with its own
   // words; the size is checked below, with the picture's.
   png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
@@ -161,12 +320,10 @@ int DecodePng(DosFile& in) {
     return PngDamaged;
   }
   for (png_uint_32 r = 0; r < headerHeight; ++r) rows[r] = staging + r * ScreenWidth;
+  rowsStarted = true;
   png_read_image(png, rows);
-  // The rest of the file up to its end chunk, so that a file cut short after
-  // its image data is refused too.
-  png_read_end(png, nullptr);
   EndRead();
-  return DosError::None;
+  return FinishFile();
 }
 
 void EndWrite() { png_destroy_write_struct(&png, &info); }
@@ -234,6 +391,7 @@ std::string PngMessage(int result) {
 
 int LoadPng(const std::string& name, uint8_t* target, uint8_t (&palette)[PngPaletteBytes]) {
   libpngText[0] = '\0';
+  bytesGiven = 0;
   DosFile file;
   const int opened = DosOpen(file, name, 1);
   if (opened != DosError::None) return opened;
@@ -250,6 +408,8 @@ int LoadPng(const std::string& name, uint8_t* target, uint8_t (&palette)[PngPale
   PicHeight = static_cast<uint8_t>(headerHeight);
   return DosError::None;
 }
+
+uint32_t PngBytesDecoded() { return bytesGiven; }
 
 int EncodePng(const uint8_t* plane, uint16_t width, uint8_t height, const uint8_t (&palette)[PngPaletteBytes]) {
   libpngText[0] = '\0';

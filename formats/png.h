@@ -48,7 +48,16 @@ std::string PngMessage(int result);
 // DOS error number of the open, a read or the close, or one of the refusals
 // above. On any failure the target, PicWidth, PicHeight and `palette` stay
 // as they were.
+//
+// Only the chunks the picture is made of are decoded (the header, the
+// palette, the image data), and only up to the end of the rows; the rest of
+// the file (texts, colour profiles, any data past the last row) is walked
+// over to the end chunk without being read or inflated, so a load's work is
+// bounded by the size of the file, not by what its chunks inflate to.
 int LoadPng(const std::string& name, uint8_t* target, uint8_t (&palette)[PngPaletteBytes]);
+
+// How many bytes of its file the last LoadPng gave the decoder.
+uint32_t PngBytesDecoded();
 
 // The most bytes a PNG file of a picture of at most 320 by 200 takes.
 constexpr uint32_t PngFileCapacity = 80000;

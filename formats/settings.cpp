@@ -106,38 +106,90 @@ bool ReadName(const char* from, const char* to, std::string& value) {
   return true;
 }
 
+// The setting a line sets, its end of line taken off: the entry of the name
+// before its "=", with its value's place; none for a blank line, a comment,
+// a line without "=" or a name this reader does not know.
+const Entry* LineSetting(const char* from, const char* to, const char*& valueFrom, const char*& valueTo) {
+  Trim(from, to);
+  if (from == to || *from == '#') return nullptr;
+  const char* equals = static_cast<const char*>(std::memchr(from, '=', static_cast<size_t>(to - from)));
+  if (!equals) return nullptr;
+  const char* nameFrom = from;
+  const char* nameTo = equals;
+  valueFrom = equals + 1;
+  valueTo = to;
+  Trim(nameFrom, nameTo);
+  Trim(valueFrom, valueTo);
+  for (const Entry& e : Entries)
+    if (Same(nameFrom, nameTo, e.name)) return &e;
+  return nullptr;
+}
+
 // One line, its end of line taken off: true when it is blank, a comment,
 // or a setting that could be read.
 bool ReadLine(const char* from, const char* to, Settings& settings) {
-  Trim(from, to);
-  if (from == to || *from == '#') return true;
-  const char* equals = static_cast<const char*>(std::memchr(from, '=', static_cast<size_t>(to - from)));
-  if (!equals) return false;
-  const char* nameFrom = from;
-  const char* nameTo = equals;
-  const char* valueFrom = equals + 1;
-  const char* valueTo = to;
-  Trim(nameFrom, nameTo);
-  Trim(valueFrom, valueTo);
-  for (const Entry& e : Entries) {
-    if (!Same(nameFrom, nameTo, e.name)) continue;
-    switch (e.kind) {
-      case Kind::Switch: {
-        bool value = false;
-        if (!ReadSwitch(valueFrom, valueTo, value)) return false;
-        settings.*e.flag = value;
-        return true;
-      }
-      case Kind::Number: {
-        uint16_t value = 0;
-        if (!ReadNumber(valueFrom, valueTo, e.lowest, e.highest, value)) return false;
-        SetNumber(settings, e.name, value);
-        return true;
-      }
-      case Kind::Name: return ReadName(valueFrom, valueTo, settings.startFile);
+  const char* valueFrom = nullptr;
+  const char* valueTo = nullptr;
+  const Entry* e = LineSetting(from, to, valueFrom, valueTo);
+  if (!e) {
+    Trim(from, to);
+    return from == to || *from == '#';
+  }
+  switch (e->kind) {
+    case Kind::Switch: {
+      bool value = false;
+      if (!ReadSwitch(valueFrom, valueTo, value)) return false;
+      settings.*e->flag = value;
+      return true;
     }
+    case Kind::Number: {
+      uint16_t value = 0;
+      if (!ReadNumber(valueFrom, valueTo, e->lowest, e->highest, value)) return false;
+      SetNumber(settings, e->name, value);
+      return true;
+    }
+    case Kind::Name: return ReadName(valueFrom, valueTo, settings.startFile);
   }
   return false;
+}
+
+// The line of one setting, its end of line not included.
+std::string SettingLine(const Entry& e, const Settings& settings) {
+  std::string line = e.name;
+  line += " =";
+  switch (e.kind) {
+    case Kind::Switch: line += settings.*e.flag ? " on" : " off"; break;
+    case Kind::Number: line += " " + std::to_string(NumberOf(settings, e.name)); break;
+    case Kind::Name:
+      if (!settings.startFile.empty()) line += " " + settings.startFile;
+      break;
+  }
+  return line;
+}
+
+// The file as read: a reader's and the writer's (which writes the settings
+// over the file that is there). One byte past the limit tells a file that is
+// too large.
+char fileText[SettingsFileLimit + 1];
+
+// Reads the file `name` whole into fileText: 0 with its size, or the DOS
+// error of the call that failed; SettingsTooLarge for a file past the limit,
+// of which nothing is kept.
+int ReadWholeFile(const std::string& name, uint32_t& size) {
+  size = 0;
+  DosFile file;
+  const int opened = DosOpen(file, name, 1);
+  if (opened != DosError::None) return opened;
+  uint32_t fileSize = 0;
+  int result = DosFileSize(file, fileSize);
+  const uint32_t wanted = fileSize > SettingsFileLimit ? static_cast<uint32_t>(SettingsFileLimit + 1) : fileSize;
+  if (result == DosError::None && wanted > 0) result = DosRead(file, fileText, wanted);
+  const int closed = DosClose(file);
+  if (result == DosError::None) result = closed;
+  if (result != DosError::None) return result;
+  if (wanted > SettingsFileLimit) return SettingsTooLarge;
+  size = wanted;
+  return DosError::None;
 }
 
 // What the writer hands the save through its scratch file.
@@ -151,11 +203,10 @@ int WriteText(const std::string& scratch) {
 
 bool ParseSettings(const char* text, size_t size, Settings& settings) {
   settings = Settings{};
+  // A file past the limit is not read at all: none of its settings is
+  // taken, rather than those that happen to lie before the limit.
+  if (size > SettingsFileLimit) return false;
   bool understood = true;
-  if (size > SettingsFileLimit) {
-    size = SettingsFileLimit;
-    understood = false;
-  }
   size_t start = 0;
   while (start < size) {
     const void* found = std::memchr(text + start, '\n', size - start);
@@ -175,17 +226,41 @@ bool ParseSettings(const char* text, size_t size, Settings& settings) {
 
 std::string SettingsText(const Settings& settings) {
   std::string text = "# Pelmora Studio R2 settings: one \"name = value\" a line\n";
-  for (const Entry& e : Entries) {
-    text += e.name;
-    text += " =";
-    switch (e.kind) {
-      case Kind::Switch: text += settings.*e.flag ? " on" : " off"; break;
-      case Kind::Number: text += " " + std::to_string(NumberOf(settings, e.name)); break;
-      case Kind::Name:
-        if (!settings.startFile.empty()) text += " " + settings.startFile;
-        break;
+  for (const Entry& e : Entries) text += SettingLine(e, settings) + "\n";
+  return text;
+}
+
+std::string SettingsTextOver(const char* old, size_t size, const Settings& settings) {
+  if (size == 0) return SettingsText(settings);
+  std::string text;
+  text.reserve(size + 512);
+  bool written[sizeof Entries / sizeof Entries[0]] = {};
+  size_t start = 0;
+  while (start < size) {
+    const void* found = std::memchr(old + start, '\n', size - start);
+    const size_t end = found ? static_cast<size_t>(static_cast<const char*>(found) - old) : size;
+    size_t lineEnd = end;
+    if (lineEnd > start && old[lineEnd - 1] == '\r') --lineEnd;
+    const char* valueFrom = nullptr;
+    const char* valueTo = nullptr;
+    if (const Entry* e = LineSetting(old + start, old + lineEnd, valueFrom, valueTo)) {
+      // A setting's line, rewritten where it stands with the end of line it
+      // had (a cut last line gets one, so that it is read).
+      text += SettingLine(*e, settings);
+      text.append(old + lineEnd, end - lineEnd);
+      text += '\n';
+      written[e - Entries] = true;
+    } else {
+      text.append(old + start, (found ? end + 1 : end) - start);
     }
-    text += '\n';
+    start = end + 1;
+  }
+  bool ended = text.empty() || text.back() == '\n';
+  for (const Entry& e : Entries) {
+    if (written[&e - Entries]) continue;
+    if (!ended) text += '\n';
+    ended = true;
+    text += SettingLine(e, settings) + "\n";
   }
   return text;
 }
@@ -193,24 +268,23 @@ std::string SettingsText(const Settings& settings) {
 int ReadSettingsFile(const std::string& name, Settings& settings, bool& understood) {
   settings = Settings{};
   understood = false;
-  DosFile file;
-  const int opened = DosOpen(file, name, 1);
-  if (opened != DosError::None) return opened;
   uint32_t size = 0;
-  int result = DosFileSize(file, size);
-  // One byte past the limit tells a file that is too large.
-  static char text[SettingsFileLimit + 1];
-  const uint32_t wanted = size > SettingsFileLimit ? static_cast<uint32_t>(SettingsFileLimit + 1) : size;
-  if (result == DosError::None && wanted > 0) result = DosRead(file, text, wanted);
-  const int closed = DosClose(file);
-  if (result == DosError::None) result = closed;
+  const int result = ReadWholeFile(name, size);
+  // A file too large is there and read, but nothing of it is understood.
+  if (result == SettingsTooLarge) return DosError::None;
   if (result != DosError::None) return result;
-  understood = ParseSettings(text, wanted, settings);
+  understood = ParseSettings(fileText, size, settings);
   return DosError::None;
 }
 
 int WriteSettingsFile(const std::string& name, const Settings& settings) {
-  const std::string text = SettingsText(settings);
+  // The file that is there, so that what the writer does not know of it (its
+  // comments, lines of other settings) stays where it is. A file that cannot
+  // be read is not replaced; none there yet gets the whole text.
+  uint32_t size = 0;
+  const int read = ReadWholeFile(name, size);
+  if (read != DosError::None && read != DosError::FileNotFound && read != DosError::PathNotFound) return read;
+  const std::string text = SettingsTextOver(fileText, size, settings);
   textToWrite = &text;
   const int result = SaveReplacing(name, WriteText);
   textToWrite = nullptr;

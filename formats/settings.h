@@ -6,10 +6,16 @@
 //   start_file = C:\ART\HARBOUR.DPC
 //
 // The reader takes any bytes. What it cannot read (a line without "=", a
-// name it does not know, a value that is no value of its setting, bytes past
-// its size limit, a last line with no end) keeps that setting's default, and
-// the file is marked as not understood, so that the program can say so; a
-// number outside its setting's range is brought into it.
+// name it does not know, a value that is no value of its setting, a last
+// line with no end) keeps that setting's default, and the file is marked as
+// not understood, so that the program can say so; a number outside its
+// setting's range is brought into it. A file larger than its size limit is
+// not read at all: all the defaults, not understood.
+//
+// The writer writes the settings over the file that is there: each line of
+// a setting is rewritten where it stands, every other line (comments, blank
+// lines, lines of settings it does not know, lines it could not read) stays
+// as it is, and the settings that had no line are added at the end.
 #pragma once
 
 #include <cstddef>
@@ -38,8 +44,11 @@ constexpr uint16_t RepeatRateMin = 2, RepeatRateMax = 30;
 constexpr uint8_t ScaleMax = 16;
 // The longest start file name kept.
 constexpr size_t StartFileMaxLength = 79;
-// The most of a file the reader looks at.
-constexpr size_t SettingsFileLimit = 16384;
+// The largest file the reader reads; a larger one is refused whole.
+constexpr size_t SettingsFileLimit = 1 << 20;
+// WriteSettingsFile's refusal of a file that is there but larger than the
+// limit (which it does not replace), above every DOS error number.
+constexpr int SettingsTooLarge = 1301;
 
 // `settings` from the text of a file: the defaults, then each line that can
 // be read. True when every line could be read.
@@ -49,6 +58,11 @@ bool ParseSettings(const char* text, size_t size, Settings& settings);
 // order, after a comment line; the reader gives `settings` back from it.
 std::string SettingsText(const Settings& settings);
 
+// The text of `settings` written over `old`, the `size` bytes of the file
+// that is there (see above): the reader gives `settings` back from it. Of an
+// empty file, SettingsText.
+std::string SettingsTextOver(const char* old, size_t size, const Settings& settings);
+
 // Reads the settings file `name` (a host path or a DOS name) through the DOS
 // file calls. 0 with `understood` telling whether all of it could be read;
 // or the DOS error number of the call that failed, with the defaults in
@@ -56,6 +70,8 @@ std::string SettingsText(const Settings& settings);
 int ReadSettingsFile(const std::string& name, Settings& settings, bool& understood);
 
 // Writes `settings` as the file `name` through a scratch file beside it, so
-// that a file that was there stays whole when anything fails. 0 or the DOS
-// error number of what failed.
+// that a file that was there stays whole when anything fails: over the file
+// that is there (SettingsTextOver), or SettingsText where there is none. A
+// file that is there but cannot be read is left as it is. 0, the DOS error
+// number of what failed, or SettingsTooLarge.
 int WriteSettingsFile(const std::string& name, const Settings& settings);

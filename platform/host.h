@@ -73,6 +73,12 @@ bool ScriptLoad(const std::string& text, std::string& error);
 void InstallScriptHost();
 // Milliseconds of program time since the script host was installed.
 uint32_t ScriptClock();
+// A string value of a `state` line as it is written: each control
+// character (codes 0 to 31 and 127, a newline in a host name say) as \xNN,
+// two upper-case hex digits, and a backslash that is followed by "x" and two
+// hex digits as \x5C, so that one value is always one line and reads back
+// unchanged; every other byte (a DOS path's backslashes) as it stands.
+std::string StateValue(const std::string& text);
 
 // ---- the window host (hosts/window.cpp)
 

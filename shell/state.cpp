@@ -12,6 +12,7 @@
 #include "display/mode.h"
 #include "display/mouse.h"
 #include "display/shared.h"
+#include "platform/host.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
 #include "shell/shell.h"
@@ -28,10 +29,12 @@ void Line(std::string& out, const char* name, long value) {
   out += '\n';
 }
 
+// A string as StateValue writes it: a control character in a host name
+// cannot break the line.
 void Line(std::string& out, const char* name, const std::string& value) {
   out += name;
   out += '=';
-  out += value;
+  out += StateValue(value);
   out += '\n';
 }
 

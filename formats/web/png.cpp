@@ -24,6 +24,8 @@ std::string PngMessage(int result) {
 
 int LoadPng(const std::string&, uint8_t*, uint8_t (&)[PngPaletteBytes]) { return PngNoReader; }
 
+uint32_t PngBytesDecoded() { return 0; }
+
 int EncodePng(const uint8_t* plane, uint16_t width, uint8_t height, const uint8_t (&palette)[PngPaletteBytes]) {
   PngFileLength = 0;
   if (width == 0 || height == 0) return PngNoPixels;

@@ -339,14 +339,20 @@ std::string HostComponent(const std::string& folder, const std::string& part, co
   return found.empty() ? part : found;
 }
 
-// A component that may reach the host: no control characters, none of
-// / * ? : < > | ", not three or more dots, at most 255 bytes.
-bool LegalComponent(const std::string& part) {
+// A component of folder `folder` that may reach the host: none of
+// / * ? : < > | ", not three or more dots, at most 255 bytes; and no control
+// characters, but in the name of an entry that is there under that very
+// name: a host name given as it stands (a newline in a name on the command
+// line, say), for no DOS name holds one. A NUL byte never.
+bool LegalComponent(const std::string& folder, const std::string& part) {
   if (part.empty() || part.size() > MaxComponent) return false;
   if (part.find_first_not_of('.') == std::string::npos) return false;
-  for (char c : part)
-    if (static_cast<unsigned char>(c) < 32 || std::strchr("/*?:<>|\"", c)) return false;
-  return true;
+  bool control = false;
+  for (char c : part) {
+    if (c == '\0' || std::strchr("/*?:<>|\"", c)) return false;
+    if (static_cast<unsigned char>(c) < 32) control = true;
+  }
+  return !control || EntryExists(Child(folder, part));
 }
 
 // The host folder a relative name starts from: for a name without drive
@@ -408,8 +414,9 @@ int Resolve(const std::string& name, Resolved& out) {
       folder.pop_back();
       continue;
     }
-    if (!LegalComponent(part)) return DosError::PathNotFound;
-    folder.push_back(HostComponent(Join(folder, folder.size()), part, out.root));
+    const std::string here = Join(folder, folder.size());
+    if (!LegalComponent(here, part)) return DosError::PathNotFound;
+    folder.push_back(HostComponent(here, part, out.root));
   }
   out.host = Join(folder, folder.size());
   out.atRoot = folder.size() == floor;

@@ -309,6 +309,32 @@ void WriteScreenshot(const Command& command) {
   out.Close();
 }
 
+bool HexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+}  // namespace
+
+std::string StateValue(const std::string& text) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const bool escapes = c < 32 || c == 127 ||
+                         (c == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && HexDigit(text[i + 2]) &&
+                          HexDigit(text[i + 3]));
+    if (!escapes) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    out += "\\x";
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+namespace {
+
 void WriteState(const Command& command) {
   std::string text;
   if (ProgramInspection.writeState) ProgramInspection.writeState(text);

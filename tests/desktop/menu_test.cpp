@@ -558,6 +558,11 @@ class MenuClickTest : public PullDownMenuTest {
   std::unique_ptr<TempDir> here;
 };
 
+// The fixture of the tests of one program alone, which run in that
+// program's pass only (tests/CMakeLists.txt).
+using PlannedMenuClickTest = MenuClickTest;
+using ClassicMenuClickTest = MenuClickTest;
+
 struct KeyCase {
   const char* what;
   uint8_t menu;
@@ -573,7 +578,7 @@ struct KeyCase {
 
 // Flip, Mirror and Rotate inject no key: they name their operation in
 // MenuEditCommand, and the key read in the same pass stays as it was.
-TEST_F(MenuClickTest, FileEditAndPaletteInjectTheirKeysAndClose) {
+TEST_F(ClassicMenuClickTest, FileEditAndPaletteInjectTheirKeysAndClose) {
   ClassicProgram classic;  // Undo, Size, Copy, Cut and Paste are labels, and Save is Save As, in the classic program only
   constexpr char F1 = 59, F2 = 60, F3 = 61, F5 = 63, Esc = 27;
   const KeyCase cases[] = {
@@ -620,7 +625,7 @@ TEST_F(MenuClickTest, FileEditAndPaletteInjectTheirKeysAndClose) {
   }
 }
 
-TEST_F(MenuClickTest, EditEntriesGiveTheirKeysInThePlannedProgram) {
+TEST_F(PlannedMenuClickTest, EditEntriesGiveTheirKeysInThePlannedProgram) {
   PlannedProgram planned;
   constexpr char F5 = 63;
   const KeyCase cases[] = {
@@ -690,7 +695,7 @@ struct ToolCase {
   ToolId after;
 };
 
-TEST_F(MenuClickTest, ToolsSelectTheToolRememberTheLastAndReloadTheSprites) {
+TEST_F(ClassicMenuClickTest, ToolsSelectTheToolRememberTheLastAndReloadTheSprites) {
   // FX/Fill keeps the tool in the classic program only.
   ClassicProgram classic;
   const ToolCase cases[] = {
@@ -721,7 +726,7 @@ TEST_F(MenuClickTest, ToolsSelectTheToolRememberTheLastAndReloadTheSprites) {
   }
 }
 
-TEST_F(MenuClickTest, ThePlannedProgramsFxFillChoosesToolZero) {
+TEST_F(PlannedMenuClickTest, ThePlannedProgramsFxFillChoosesToolZero) {
   PlannedProgram planned;
   const ToolCase cases[] = {
       {"FX/Fill", 100, 120, 3, 0},   {"FX/Fill, its last row", 100, 129, 8, 0}, {"Shape", 100, 100, 0, 8},
@@ -745,7 +750,7 @@ struct LabelCase {
   uint8_t item;  // 0: the click closes the menu
 };
 
-TEST_F(MenuClickTest, FiltersOptionsAndHelpStayOpenOnAnItemAndCloseBesideThem) {
+TEST_F(ClassicMenuClickTest, FiltersOptionsAndHelpStayOpenOnAnItemAndCloseBesideThem) {
   ClassicProgram classic;  // the planned Filters entries act and close the menu
   const LabelCase cases[] = {
       {4, 150, 30, 1}, {4, 150, 105, 8}, {4, 150, 110, 0}, {4, 196, 30, 0}, {6, 250, 30, 1},

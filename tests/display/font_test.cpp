@@ -233,7 +233,7 @@ TEST(DrawText, ClipsAtTheRightAndBottomEdges) {
   EXPECT_EQ(plane.at(310, 0), 0);
 }
 
-TEST(DrawText, CodesOutside32To125UseTheSpaceGlyph) {
+TEST(ClassicDrawText, CodesOutside32To125UseTheSpaceGlyph) {
   ClassicProgram classic;  // the planned program draws "~" with its own glyph
   // The space glyph has one mark; 126 and 127 have glyphs of their own that
   // must not show.

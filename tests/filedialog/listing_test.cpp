@@ -66,6 +66,10 @@ struct Listing : ::testing::Test {
   }
 };
 
+// The fixture of the tests of the classic program alone, which run in its
+// pass only (tests/CMakeLists.txt).
+using ClassicListing = Listing;
+
 // An entry expected on the plane: its text at (x, y), highlighted or not.
 struct Shown {
   int x, y;
@@ -121,7 +125,7 @@ TEST_F(Listing, FoldersFirstInBracketsThenTheMatchingFiles) {
   EXPECT_EQ(DirCount, 0);
 }
 
-TEST_F(Listing, LongFolderNamesLoseTheirClosingBracket) {
+TEST_F(ClassicListing, LongFolderNamesLoseTheirClosingBracket) {
   ClassicProgram classic;  // the planned program lists them whole
   fs::create_directories("PICTURES.OLD");
   fs::create_directories("ABCDEFGH.IJ");

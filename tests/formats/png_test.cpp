@@ -1,11 +1,14 @@
 // The PNG reader in this process: what a file can make it take
 // in memory. A chunk's length comes from the file; a few bytes that claim a
-// chunk of 2 GB must not have 2 GB taken for it.
+// chunk of 2 GB must not have 2 GB taken for it. And what it inflates: a file
+// of a few megabytes whose compressed chunks inflate to gigabytes has only
+// the bytes of its picture decoded.
 #include "formats/png.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -115,6 +118,213 @@ TEST(PngMemoryTest, AChunkClaimingGigabytesTakesNoGigabytes) {
     EXPECT_EQ(load.width, c.width) << c.what;
     EXPECT_EQ(load.pixels[0], c.first) << c.what;
     EXPECT_EQ(load.pixels[1], c.second) << c.what;
+  }
+  FreePlane(PictureBuffer);
+  PictureBuffer = nullptr;
+}
+
+// A PNG file built in the test: chunks with their checksums.
+void PutWord(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+  PutWord(out, static_cast<uint32_t>(data.size()));
+  const size_t typeAt = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  PutWord(out, static_cast<uint32_t>(crc32(0, &out[typeAt], static_cast<uInt>(data.size() + 4))));
+}
+
+constexpr uint32_t MiB = 1 << 20;
+
+// A zlib stream of `raw` followed by `zeroMiB` mebibytes of zeros. The zeros
+// are one mebibyte compressed after a full flush (so that it refers to
+// nothing before it) and repeated: a stream of gigabytes in a few megabytes,
+// made in a moment, whose checksum is set for all it holds.
+std::vector<uint8_t> Deflate(const std::vector<uint8_t>& raw, uint32_t zeroMiB) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit(&z, 9), Z_OK);
+  std::vector<uint8_t> out;
+  uint8_t buffer[1 << 16];
+  auto Put = [&](const uint8_t* in, size_t n, int flush) {
+    z.next_in = const_cast<Bytef*>(in);
+    z.avail_in = static_cast<uInt>(n);
+    do {
+      z.next_out = buffer;
+      z.avail_out = sizeof buffer;
+      deflate(&z, flush);
+      out.insert(out.end(), buffer, buffer + (sizeof buffer - z.avail_out));
+    } while (z.avail_out == 0);
+  };
+  Put(raw.data(), raw.size(), Z_FULL_FLUSH);
+  uLong adler = adler32(adler32(0, nullptr, 0), raw.data(), static_cast<uInt>(raw.size()));
+  if (zeroMiB > 0) {
+    const std::vector<uint8_t> zeros(MiB, 0);
+    const size_t segmentAt = out.size();
+    Put(zeros.data(), zeros.size(), Z_FULL_FLUSH);
+    const std::vector<uint8_t> segment(out.begin() + static_cast<long>(segmentAt), out.end());
+    const uLong zerosAdler = adler32(adler32(0, nullptr, 0), zeros.data(), MiB);
+    adler = adler32_combine(adler, zerosAdler, MiB);
+    for (uint32_t k = 1; k < zeroMiB; ++k) {
+      out.insert(out.end(), segment.begin(), segment.end());
+      adler = adler32_combine(adler, zerosAdler, MiB);
+    }
+  }
+  Put(nullptr, 0, Z_FINISH);
+  deflateEnd(&z);
+  for (int k = 0; k < 4; ++k) out[out.size() - 4 + static_cast<size_t>(k)] = static_cast<uint8_t>(adler >> (24 - 8 * k));
+  return out;
+}
+
+// A 320 by 200 picture of 8 by 8 blocks, 40 by 25 pixels each: the block in
+// column i and row j has colour i + 8 j. As rows of image data (filter 0),
+// plain or in the seven interlaced passes.
+std::vector<uint8_t> BlockRows(bool interlaced) {
+  struct Pass {
+    int x0, y0, dx, dy;
+  };
+  const Pass plain[] = {{0, 0, 1, 1}};
+  const Pass adam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                        {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+  std::vector<uint8_t> raw;
+  for (const Pass& p : interlaced ? std::vector<Pass>(adam7, adam7 + 7) : std::vector<Pass>(plain, plain + 1))
+    for (int y = p.y0; y < 200; y += p.dy) {
+      raw.push_back(0);
+      for (int x = p.x0; x < 320; x += p.dx) raw.push_back(static_cast<uint8_t>(x / 40 + 8 * (y / 25)));
+    }
+  return raw;
+}
+
+// Where a bomb's chunks go in a file of the block picture: the compressed
+// zeros after the rows in the image data itself, or a run of ancillary
+// chunks, each with a mebibyte of compressed zeros, before or after it.
+enum class Bomb { ImageDataTail, TextsBefore, ProfilesBefore, TextsAfter };
+
+std::vector<uint8_t> BombFile(Bomb bomb, uint32_t zeroMiB, bool interlaced, bool withEnd) {
+  std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+  std::vector<uint8_t> header;
+  PutWord(header, 320);
+  PutWord(header, 200);
+  header.insert(header.end(), {8, 3, 0, 0, static_cast<uint8_t>(interlaced ? 1 : 0)});
+  PutChunk(file, "IHDR", header);
+  std::vector<uint8_t> palette(768);
+  for (size_t k = 0; k < palette.size(); ++k) palette[k] = static_cast<uint8_t>(k);
+  PutChunk(file, "PLTE", palette);
+  // Each ancillary chunk: a keyword or profile name, its end, the method
+  // (0, deflate) and a mebibyte of zeros compressed.
+  std::vector<uint8_t> ancillary;
+  const char* ancillaryType = bomb == Bomb::ProfilesBefore ? "iCCP" : "zTXt";
+  if (bomb != Bomb::ImageDataTail) {
+    const char* name = bomb == Bomb::ProfilesBefore ? "ICC profile" : "Comment";
+    ancillary.assign(name, name + std::strlen(name));
+    ancillary.push_back(0);
+    ancillary.push_back(0);
+    const std::vector<uint8_t> zeros = Deflate({}, 1);
+    ancillary.insert(ancillary.end(), zeros.begin(), zeros.end());
+  }
+  const bool before = bomb == Bomb::TextsBefore || bomb == Bomb::ProfilesBefore;
+  if (before)
+    for (uint32_t k = 0; k < zeroMiB; ++k) PutChunk(file, ancillaryType, ancillary);
+  // The image data in chunks of 64 KiB, as encoders split it.
+  const std::vector<uint8_t> data = Deflate(BlockRows(interlaced), bomb == Bomb::ImageDataTail ? zeroMiB : 0);
+  for (size_t at = 0; at < data.size(); at += 1 << 16)
+    PutChunk(file, "IDAT",
+             std::vector<uint8_t>(data.begin() + static_cast<long>(at),
+                                  data.begin() + static_cast<long>(std::min(data.size(), at + (1 << 16)))));
+  if (bomb == Bomb::TextsAfter)
+    for (uint32_t k = 0; k < zeroMiB; ++k) PutChunk(file, ancillaryType, ancillary);
+  if (withEnd) PutChunk(file, "IEND", {});
+  return file;
+}
+
+TEST(PngBombTest, CompressedChunksOfGigabytesHaveOnlyThePictureDecoded) {
+  TempDir dir;
+  PlatformReset();
+  PictureBuffer = AllocatePlane();
+  struct Case {
+    const char* what;
+    Bomb bomb;
+    bool interlaced, withEnd;
+    int result;
+  };
+  // 2 GiB of zeros each: 2048 chunks of one mebibyte, or 2048 mebibytes in
+  // the image data after the last row.
+  const Case cases[] = {
+      {"2 GiB of image data past the rows", Bomb::ImageDataTail, false, true, 0},
+      {"2 GiB past the rows of an interlaced picture", Bomb::ImageDataTail, true, true, 0},
+      {"2 GiB past the rows, the file cut short there", Bomb::ImageDataTail, false, false, PngCutShort},
+      {"compressed texts before the image data", Bomb::TextsBefore, false, true, 0},
+      {"colour profiles before the image data", Bomb::ProfilesBefore, false, true, 0},
+      {"compressed texts after the image data", Bomb::TextsAfter, false, true, 0},
+      {"compressed texts after, the file cut short there", Bomb::TextsAfter, false, false, PngCutShort},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> file = BombFile(c.bomb, 2048, c.interlaced, c.withEnd);
+    ASSERT_GT(file.size(), 1u * MiB) << c.what;
+    ASSERT_LT(file.size(), 16u * MiB) << c.what;
+    WriteFileBytes("BOMB.PNG", file);
+    std::memset(PictureBuffer, 99, PlaneSize);
+    PicWidth = 5;
+    PicHeight = 7;
+    uint8_t palette[PngPaletteBytes] = {};
+    EXPECT_EQ(LoadPng("BOMB.PNG", PictureBuffer, palette), c.result) << c.what << ": " << PngMessage(c.result);
+    // The header, the palette and the compressed rows (a few kilobytes),
+    // and at most one small read of image data past the rows.
+    EXPECT_LT(PngBytesDecoded(), 8u * 1024) << c.what << ": of a file of " << file.size() << " bytes";
+    struct Pixel {
+      int x, y;
+      uint8_t colour;
+    };
+    const Pixel opened[] = {{0, 0, 0},      {39, 0, 0},     {40, 0, 1},      {319, 0, 7},   {0, 24, 0},
+                            {0, 25, 8},     {123, 77, 27},  {160, 100, 36}, {0, 199, 56},  {319, 199, 63}};
+    const Pixel refused[] = {{0, 0, 99}, {319, 199, 99}};
+    if (c.result == 0) {
+      EXPECT_EQ(PicWidth, 320) << c.what;
+      EXPECT_EQ(PicHeight, 200) << c.what;
+      for (const Pixel& p : opened)
+        EXPECT_EQ(PictureBuffer[p.y * ScreenWidth + p.x], p.colour) << c.what << " at " << p.x << "," << p.y;
+      EXPECT_EQ(palette[3 * 200 + 1], 89) << c.what;
+    } else {
+      EXPECT_EQ(PicWidth, 5) << c.what;
+      EXPECT_EQ(PicHeight, 7) << c.what;
+      for (const Pixel& p : refused) EXPECT_EQ(PictureBuffer[p.y * ScreenWidth + p.x], p.colour) << c.what;
+    }
+  }
+  FreePlane(PictureBuffer);
+  PictureBuffer = nullptr;
+}
+
+TEST(PngBombTest, TheEndChunkWalkedToIsStillChecked) {
+  TempDir dir;
+  PlatformReset();
+  PictureBuffer = AllocatePlane();
+  const std::vector<uint8_t> whole = BombFile(Bomb::TextsAfter, 3, false, true);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    int result;
+  };
+  std::vector<uint8_t> badChecksum = whole;
+  badChecksum.back() ^= 1;
+  std::vector<uint8_t> trailing = whole;
+  trailing.insert(trailing.end(), {'m', 'o', 'r', 'e'});
+  const Case cases[] = {
+      {"whole", whole, 0},
+      {"bytes after the end chunk", trailing, 0},
+      {"the end chunk's checksum wrong", badChecksum, PngDamaged},
+      {"the end chunk's checksum cut short", std::vector<uint8_t>(whole.begin(), whole.end() - 2), PngCutShort},
+      {"the end chunk's type cut short", std::vector<uint8_t>(whole.begin(), whole.end() - 6), PngCutShort},
+      {"a text after the image data cut short", std::vector<uint8_t>(whole.begin(), whole.end() - 100), PngCutShort},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes("END.PNG", c.file);
+    std::memset(PictureBuffer, 99, PlaneSize);
+    PicWidth = 5;
+    uint8_t palette[PngPaletteBytes] = {};
+    EXPECT_EQ(LoadPng("END.PNG", PictureBuffer, palette), c.result) << c.what << ": " << PngMessage(c.result);
+    EXPECT_EQ(PicWidth, c.result == 0 ? 320 : 5) << c.what;
+    EXPECT_EQ(PictureBuffer[199 * ScreenWidth + 319], c.result == 0 ? 63 : 99) << c.what;
   }
   FreePlane(PictureBuffer);
   PictureBuffer = nullptr;

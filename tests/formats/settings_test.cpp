@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "support/test_support.h"
@@ -77,12 +82,29 @@ TEST(SettingsReader, FilesGoodAndBad) {
   }
 }
 
-TEST(SettingsReader, AFileTooLargeIsReadToItsLimit) {
-  std::string text = "scale = 6\n";
-  text += std::string(SettingsFileLimit, '#') + "\nsound = off\n";
-  Settings s;
-  EXPECT_FALSE(ParseSettings(text.data(), text.size(), s));
-  EXPECT_EQ(Summary(s), "11 250 1 500 10 6 0010 []");
+TEST(SettingsReader, AFileUpToTheLimitIsReadWholeAndALargerOneNotAtAll) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool understood;
+    std::string settings;
+  };
+  // A setting first, then a long comment, then a setting at the end.
+  auto File = [](size_t size) {
+    std::string text = "scale = 6\n#";
+    text += std::string(size - text.size() - std::strlen("\nsound = off\n"), '#') + "\nsound = off\n";
+    return text;
+  };
+  const Case cases[] = {
+      {"20000 bytes", File(20000), true, "11 250 1 500 10 6 0000 []"},
+      {"the limit", File(SettingsFileLimit), true, "11 250 1 500 10 6 0000 []"},
+      {"one byte more", File(SettingsFileLimit + 1), false, Defaults},
+  };
+  for (const Case& c : cases) {
+    Settings s;
+    EXPECT_EQ(ParseSettings(c.text.data(), c.text.size(), s), c.understood) << c.what;
+    EXPECT_EQ(Summary(s), c.settings) << c.what;
+  }
 }
 
 TEST(SettingsWriter, TheTextOfTheDefaultsAndBack) {
@@ -108,6 +130,88 @@ TEST(SettingsWriter, TheTextOfTheDefaultsAndBack) {
   EXPECT_EQ(Summary(back), Summary(changed));
 }
 
+// The lines the writer adds after a file's own for settings of their
+// defaults but a scale of 3, in their fixed order: all of them, all but
+// scale, or all but scale and sound.
+const std::string AddedAll =
+    "smooth_strokes = on\n"
+    "pointer_between_passes = on\n"
+    "double_click = 250\n"
+    "key_repeat = on\n"
+    "repeat_delay = 500\n"
+    "repeat_rate = 10\n"
+    "scale = 3\n"
+    "aspect = off\n"
+    "full_screen = off\n"
+    "sound = on\n"
+    "classic = off\n"
+    "start_file =\n";
+const std::string AddedButScale =
+    "smooth_strokes = on\n"
+    "pointer_between_passes = on\n"
+    "double_click = 250\n"
+    "key_repeat = on\n"
+    "repeat_delay = 500\n"
+    "repeat_rate = 10\n"
+    "aspect = off\n"
+    "full_screen = off\n"
+    "sound = on\n"
+    "classic = off\n"
+    "start_file =\n";
+const std::string AddedButScaleAndSound =
+    "smooth_strokes = on\n"
+    "pointer_between_passes = on\n"
+    "double_click = 250\n"
+    "key_repeat = on\n"
+    "repeat_delay = 500\n"
+    "repeat_rate = 10\n"
+    "aspect = off\n"
+    "full_screen = off\n"
+    "classic = off\n"
+    "start_file =\n";
+
+TEST(SettingsWriter, WrittenOverTheFileThatIsThereKeepingItsOtherLinesInPlace) {
+  struct Case {
+    const char* what;
+    std::string old, written;
+  };
+  const Case cases[] = {
+      {"comments, blank lines and unknown lines stay; a setting's line is rewritten where it stands",
+       "# my settings\n\n  # the window\nscale = 2\ncolour = blue\n  Sound=off  \n# end\n",
+       "# my settings\n\n  # the window\nscale = 3\ncolour = blue\nsound = on\n# end\n" + AddedButScaleAndSound},
+      {"each end of line as it was", "scale = 2\r\n# c\r\n", "scale = 3\r\n# c\r\n" + AddedButScale},
+      {"a cut last line of a setting gets its end", "# c\nscale = 2", "# c\nscale = 3\n" + AddedButScale},
+      {"a cut last line of another kind stays, ended", "# c\ncolour = blue", "# c\ncolour = blue\n" + AddedAll},
+      {"each line of a setting given twice", "scale = 2\n# c\nscale = 5\n",
+       "scale = 3\n# c\nscale = 3\n" + AddedButScale},
+      {"a setting's line of no value", "scale = big\n", "scale = 3\n" + AddedButScale},
+      {"a line without = stays", "scale 4\n", "scale 4\n" + AddedAll},
+      {"bytes of no text stay", std::string("\0\xff\n", 3), std::string("\0\xff\n", 3) + AddedAll},
+      {"every setting there: nothing added",
+       "# mine\nsmooth_strokes = on\npointer_between_passes = on\ndouble_click = 250\nkey_repeat = on\n"
+       "repeat_delay = 500\nrepeat_rate = 10\nscale = 2\naspect = off\nfull_screen = off\nsound = on\n"
+       "classic = off\nstart_file =\n",
+       "# mine\nsmooth_strokes = on\npointer_between_passes = on\ndouble_click = 250\nkey_repeat = on\n"
+       "repeat_delay = 500\nrepeat_rate = 10\nscale = 3\naspect = off\nfull_screen = off\nsound = on\n"
+       "classic = off\nstart_file =\n"},
+      {"an empty file: the whole text",
+       "", "# Pelmora Studio R2 settings: one \"name = value\" a line\n"
+       "smooth_strokes = on\npointer_between_passes = on\ndouble_click = 250\nkey_repeat = on\n"
+       "repeat_delay = 500\nrepeat_rate = 10\nscale = 3\naspect = off\nfull_screen = off\nsound = on\n"
+       "classic = off\nstart_file =\n"},
+  };
+  Settings mine;
+  mine.scale = 3;
+  for (const Case& c : cases) {
+    const std::string text = SettingsTextOver(c.old.data(), c.old.size(), mine);
+    EXPECT_EQ(text, c.written) << c.what;
+    // Read back: the settings written, whatever else the file holds.
+    Settings back;
+    ParseSettings(text.data(), text.size(), back);
+    EXPECT_EQ(Summary(back), Summary(mine)) << c.what;
+  }
+}
+
 struct SettingsFileTest : ::testing::Test {
   TempDir dir;
   void SetUp() override { PlatformReset(); }
@@ -126,10 +230,16 @@ TEST_F(SettingsFileTest, ReadingAFile) {
   EXPECT_TRUE(understood);
   EXPECT_EQ(Summary(s), "11 250 1 500 10 2 0010 []");
 
-  WriteFileText("large", "scale = 7\n" + std::string(20000, '#') + "\n");
+  // A file larger than 16 KB is read whole; one larger than the limit is
+  // there, but none of it is taken.
+  WriteFileText("large", "scale = 7\n" + std::string(20000, '#') + "\nsound = off\n");
   EXPECT_EQ(ReadSettingsFile("./large", s, understood), DosError::None);
+  EXPECT_TRUE(understood);
+  EXPECT_EQ(Summary(s), "11 250 1 500 10 7 0000 []");
+  WriteFileText("huge", "scale = 7\n" + std::string(SettingsFileLimit, '#') + "\n");
+  EXPECT_EQ(ReadSettingsFile("./huge", s, understood), DosError::None);
   EXPECT_FALSE(understood);
-  EXPECT_EQ(Summary(s), "11 250 1 500 10 7 0010 []");
+  EXPECT_EQ(Summary(s), Defaults);
 
   // A read that fails gives the defaults.
   DosFaultPlan plan;
@@ -141,10 +251,23 @@ TEST_F(SettingsFileTest, ReadingAFile) {
 }
 
 TEST_F(SettingsFileTest, AWriteThatFailsAnywhereKeepsTheOldFileWhole) {
-  const std::string old = "scale = 4\n";
+  const std::string old = "# mine\nscale = 4\n";
   Settings mine;
   mine.sound = false;
-  const std::string written = SettingsText(mine);
+  const std::string written =
+      "# mine\n"
+      "scale = 0\n"
+      "smooth_strokes = on\n"
+      "pointer_between_passes = on\n"
+      "double_click = 250\n"
+      "key_repeat = on\n"
+      "repeat_delay = 500\n"
+      "repeat_rate = 10\n"
+      "aspect = off\n"
+      "full_screen = off\n"
+      "sound = off\n"
+      "classic = off\n"
+      "start_file =\n";
   for (int error : {DosError::DiskWrite, DosFaultShort}) {
     for (uint32_t call = 1;; ++call) {
       WriteFileText("settings", old);
@@ -168,6 +291,33 @@ TEST_F(SettingsFileTest, AWriteThatFailsAnywhereKeepsTheOldFileWhole) {
       EXPECT_EQ(ReadFileText("settings"), old) << "call " << call << " error " << error;
     }
   }
+}
+
+TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsNotReplaced) {
+  Settings mine;
+  mine.scale = 3;
+  // Larger than the reader reads.
+  const std::string huge = "# mine\n" + std::string(SettingsFileLimit, '#') + "\n";
+  WriteFileText("huge", huge);
+  EXPECT_EQ(WriteSettingsFile("./huge", mine), SettingsTooLarge);
+  EXPECT_EQ(ReadFileText("huge"), huge);
+  // One that the user may not read (a child as the user nobody, for whom
+  // the permission bits hold): the write fails as the read did.
+  chmod(dir.path.c_str(), 0777);
+  WriteFileText("locked", "# mine\nscale = 1\n");
+  chmod("locked", 0222);
+  EXPECT_EQ(AsUnprivileged([] {
+              Settings s;
+              s.scale = 3;
+              return WriteSettingsFile("./locked", s);
+            }),
+            DosError::AccessDenied);
+  chmod("locked", 0644);
+  EXPECT_EQ(ReadFileText("locked"), "# mine\nscale = 1\n");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(".")) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"huge", "locked"}));
 }
 
 TEST_F(SettingsFileTest, FoldersAreMadeForTheFile) {

@@ -311,6 +311,16 @@ seed('open-fails', good, fix=1 | 1 << 2)
 seed('fourth-read-fails', good, fix=1 | 5 << 2)
 seed('a-late-read-fails-short', good, fix=1 | 2 | 12 << 2)
 seed('close-fails', png(2, 1), fix=1 | 63 << 2)
+# Compressed data that inflates to far more than the picture: a mebibyte of
+# zeros past the rows in the image data, and in a text before and after it.
+z = zlib.compressobj(9)
+rows = b''.join(b'\0' + bytes((x + y) % 256 for x in range(16)) for y in range(8))
+tail = z.compress(rows) + z.compress(bytes(1 << 20)) + z.flush()
+seed('image-data-past-the-rows', png(16, 8, idat=tail))
+text = chunk(b'zTXt', b'Comment\0\0' + zlib.compress(bytes(1 << 20), 9))
+seed('compressed-text-before', png(16, 8, extra=text))
+after = png(16, 8)
+seed('compressed-text-after', after[:-12] + text + after[-12:])
 PYTHON
 fi
 

@@ -112,6 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool faulted = failingCall > 0 && DosFaultCount() > 0;
   DosDisarmFault();
   if (PngMessage(result).empty()) FuzzFail("a result without a message");
+  // What the decoder took is part of the file: a load's work is bounded by
+  // the file's size.
+  if (PngBytesDecoded() > file.size()) FuzzFail("the decoder was given more than the file holds");
   if (faulted) {
     if (result == DosError::None) FuzzFail("a load whose file call failed was taken");
     if (std::memcmp(before, PictureBuffer, PlaneSize) != 0) FuzzFail("a failed load changed the picture");

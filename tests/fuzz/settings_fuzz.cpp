@@ -1,6 +1,7 @@
 // ReadSettingsFile on any file: the whole input is the file. Whatever it
 // holds, the settings are in their ranges, and the writer's text of them
-// reads back to the same settings, understood.
+// reads back to the same settings, understood; so does its text of them
+// written over the file itself, whatever else the file keeps.
 #include "formats/settings.h"
 #include "fuzz_support.h"
 #include "platform/platform.h"
@@ -31,5 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Settings back;
   if (!ParseSettings(text.data(), text.size(), back)) FuzzFail("the writer's text was not understood");
   if (SettingsText(back) != text) FuzzFail("the writer's text read back to other settings");
+
+  if (size <= SettingsFileLimit) {
+    const std::string over = SettingsTextOver(reinterpret_cast<const char*>(data), size, read);
+    Settings again;
+    if (over.size() <= SettingsFileLimit) {
+      ParseSettings(over.data(), over.size(), again);
+      if (SettingsText(again) != text) FuzzFail("the text written over the file read back to other settings");
+    }
+  }
   return 0;
 }

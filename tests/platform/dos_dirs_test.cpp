@@ -366,6 +366,40 @@ TEST(DosNames, NamesThatWouldLeaveTheDriveAreRefused) {
   EXPECT_EQ(DosResolveName("../outside/SECRET.TXT", host), DosError::PathNotFound);
 }
 
+TEST(DosNames, AHostNameWithControlCharactersReachesItsOwnEntryOnly) {
+  ScratchDrive drive;
+  WriteFileText("A\nB.DPC", "newline");
+  fs::create_directory("in\tfolder");
+  WriteFileText("in\tfolder/IN.TXT", "tab");
+  WriteFileText("A", "a");
+  // The name as it stands, relative or from the root, and its alias.
+  const std::pair<std::string, std::string> opened[] = {
+      {"A\nB.DPC", "newline"},          {"C:\\A\nB.DPC", "newline"},     {"C:A\nB.DPC", "newline"},
+      {"in\tfolder\\IN.TXT", "tab"},    {"C:\\IN_FOL~1\\IN.TXT", "tab"}, {"C:\\A_B~1.DPC", "newline"},
+  };
+  for (const auto& [name, text] : opened) EXPECT_EQ(ReadThrough(name), text) << name;
+  EXPECT_EQ(Names("C:\\*.DPC"), std::vector<std::string>{"A_B~1.DPC"});
+  std::string host;
+  ASSERT_EQ(DosResolveName("A\nB.DPC", host), 0);
+  EXPECT_EQ(host, drive.dir.path + "/A\nB.DPC");
+  // No DOS name holds a control character: one that no entry has reaches
+  // nothing and creates nothing; a NUL byte never reaches the entry its
+  // first part names.
+  const std::string refused[] = {"A\nC.DPC", "C:\\NEW\r.DPC", "in\tfolder\\NEW\n.TXT", std::string("A\0B.DPC", 7),
+                                 std::string("C:\\A\0", 5)};
+  for (const std::string& name : refused) {
+    EXPECT_EQ(DosResolveName(name, host), DosError::PathNotFound) << name;
+    DosFile f;
+    EXPECT_EQ(DosCreate(f, name, 1), DosError::PathNotFound) << name;
+    if (f.handle) DosClose(f);
+  }
+  std::vector<std::string> entries;
+  for (const auto& e : fs::directory_iterator(".")) entries.push_back(e.path().filename().string());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"A", "A\nB.DPC", "in\tfolder"}));
+  EXPECT_EQ(ReadFileText("A"), "a");
+}
+
 TEST(DosNames, HostileLinksAndEntries) {
   TempDir dir;
   fs::create_directories("drive/inner");

@@ -188,6 +188,23 @@ TEST(ScriptOutputs, DumpsScreenshotsAndBeeps) {
   EXPECT_EQ(std::memcmp(png.data(), "\x89PNG", 4), 0);
 }
 
+TEST(ScriptOutputs, AStateValueIsOneLineThatReadsBackUnchanged) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"A\nB.DPC", "A\\x0AB.DPC"},                         // a newline in a host name
+      {"\t\r\x1b\x7f", "\\x09\\x0D\\x1B\\x7F"},            // each control character, upper-case hex
+      {std::string("A\0B", 3), "A\\x00B"},                // a NUL byte
+      {"\x1f ~", "\\x1F ~"},                             // 31 and 127 are the edges: blank and ~ stand
+      {"C:\\ART\\CAT.DPC", "C:\\ART\\CAT.DPC"},             // a DOS path's backslashes as they are
+      {"C:\\x41.DPC", "C:\\x5Cx41.DPC"},                    // a backslash before x and two hex digits
+      {"\\xfa\\xFA\\x0G\\x4\\X41", "\\x5Cxfa\\x5CxFA\\x0G\\x4\\X41"},  // only two hex digits, either case, after a small x
+      {"\\\\x41", "\\\\x5Cx41"},                            // the backslash before it stands
+      {"end\\", "end\\"},                                 // a backslash at the end
+      {"caf\xc3\xa9", "caf\xc3\xa9"},                       // bytes above 127 as they are
+      {"", ""},
+  };
+  for (const auto& [value, written] : cases) EXPECT_EQ(StateValue(value), written) << value;
+}
+
 TEST(ScriptOutputs, PlanesThatDoNotExistYetDumpAsZeros) {
   TempDir dir;
   StartScript("dump buffer b.bin\nwait 10\n");

@@ -108,7 +108,7 @@ std::string SelecterRound() {
          "key Esc\nwait 50\nkey Esc\nwait 50\nkey 1\nwait 50\n";
 }
 
-TEST(Passes, TheSelecterAllocatesNothing) {
+TEST(PlannedPasses, TheSelecterAllocatesNothing) {
   PlannedProgram planned;
   int passes = 0;
   const long counted = AllocationsInRounds(SelecterRound(), 19, passes);
@@ -131,7 +131,7 @@ std::string PalEditorRound() {
   return round;
 }
 
-TEST(Passes, ThePaletteEditorAllocatesNothing) {
+TEST(PlannedPasses, ThePaletteEditorAllocatesNothing) {
   PlannedProgram planned;
   int passes = 0;
   const long counted = AllocationsInRounds(PalEditorRound(), 22, passes);
@@ -170,7 +170,7 @@ const PlannedPass PlannedRound[] = {
 };
 constexpr int PlannedRoundPasses = sizeof PlannedRound / sizeof PlannedRound[0];
 
-TEST(Passes, ThePlannedToolsAllocateNothing) {
+TEST(PlannedPasses, ThePlannedToolsAllocateNothing) {
   PlannedProgram planned;
   TempDir dir;
   std::string script = PastStartScreen;

@@ -57,6 +57,46 @@ TEST(CommandLine, AHostPathWorksToo) {
   EXPECT_EQ(o.state.at("Window1.Title"), "art/Dog.dpc");
 }
 
+TEST(CommandLine, AHostNameWithControlCharactersOpensAndItsStateStaysOneLineEach) {
+  struct Case {
+    const char* what;
+    std::string file, given, written;
+  };
+  const Case cases[] = {
+      {"a newline in the working folder", "A\nB.DPC", "A\nB.DPC", "A\\x0AB.DPC"},
+      {"a tab, from the root", "tab\there.dpc", "C:\\tab\there.dpc", "C:\\tab\\x09here.dpc"},
+      {"a DOS name whose backslash reads as an escape", "X41.DPC", "C:\\x41.dpc", "C:\\x5Cx41.dpc"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    setenv("PELMORA_DRIVE_C", dir.path.c_str(), 1);
+    WriteFileBytes(c.file, Picture(4, 3));
+    const Outcome o = Open(c.given);
+    unsetenv("PELMORA_DRIVE_C");
+    EXPECT_EQ(o.run.exitCode, 0) << c.what << o.run.out;
+    ASSERT_FALSE(o.state.empty()) << c.what;
+    EXPECT_EQ(o.state.at("PicWidth"), "4") << c.what;
+    EXPECT_EQ(o.state.at("PicHeight"), "3") << c.what;
+    EXPECT_EQ(o.state.at("PicFileName"), c.written) << c.what;
+    EXPECT_EQ(o.state.at("Window1.Title"), c.written) << c.what;
+    ASSERT_EQ(o.picture.size(), 64000u) << c.what;
+    EXPECT_EQ(o.picture[0], 1) << c.what;
+    EXPECT_EQ(o.picture[3], 4) << c.what;
+    EXPECT_EQ(o.picture[2 * 320 + 3], 24) << c.what;
+    // Every line of the state is a NAME=VALUE line.
+    const std::string text = ReadFileText("s.txt");
+    size_t lines = 0, named = 0;
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = text.find('\n', at);
+      const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      ++lines;
+      if (line.find('=') != std::string::npos) ++named;
+      at = end == std::string::npos ? text.size() : end + 1;
+    }
+    EXPECT_EQ(named, lines) << c.what;
+  }
+}
+
 TEST(CommandLine, AnOversizedPictureIsClippedAndItsSizeLimited) {
   TempDir dir;
   WriteFileBytes("BIG.DPC", Picture(330, 210));

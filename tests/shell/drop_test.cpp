@@ -49,7 +49,7 @@ void WriteTestFiles() {
   WriteFileText("NOTES.TXT", "not a picture");
 }
 
-TEST(DroppedFile, APictureOpensAsF2OpensIt) {
+TEST(PlannedDroppedFile, APictureOpensAsF2OpensIt) {
   PlannedProgram planned;
   Scratch s;
   WriteTestFiles();
@@ -96,7 +96,7 @@ TEST(DroppedFile, APictureOpensAsF2OpensIt) {
   }
 }
 
-TEST(DroppedFile, APaletteFileLoadsAsTheBracketKeyLoadsIt) {
+TEST(PlannedDroppedFile, APaletteFileLoadsAsTheBracketKeyLoadsIt) {
   PlannedProgram planned;
   Scratch s;
   WriteTestFiles();
@@ -116,7 +116,7 @@ TEST(DroppedFile, APaletteFileLoadsAsTheBracketKeyLoadsIt) {
   }
 }
 
-TEST(DroppedFile, WhatCannotBeOpenedGivesABoxAndChangesNothing) {
+TEST(PlannedDroppedFile, WhatCannotBeOpenedGivesABoxAndChangesNothing) {
   PlannedProgram planned;
   Scratch s;
   WriteTestFiles();
@@ -153,7 +153,7 @@ TEST(DroppedFile, WhatCannotBeOpenedGivesABoxAndChangesNothing) {
   }
 }
 
-TEST(DroppedFile, OfFilesDroppedTogetherTheFirstOpens) {
+TEST(PlannedDroppedFile, OfFilesDroppedTogetherTheFirstOpens) {
   PlannedProgram planned;
   Scratch s;
   WriteTestFiles();
@@ -166,7 +166,7 @@ TEST(DroppedFile, OfFilesDroppedTogetherTheFirstOpens) {
   EXPECT_EQ(next.state.at("Window1.Title"), "TINY.PCX");
 }
 
-TEST(DroppedFile, TheClassicProgramTakesNoDrops) {
+TEST(ClassicDroppedFile, TheClassicProgramTakesNoDrops) {
   ClassicProgram classic;
   Scratch s;
   WriteTestFiles();

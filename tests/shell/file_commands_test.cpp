@@ -99,7 +99,7 @@ TEST(SaveCommand, ATypedDpcNameWritesDpcThatLoadsBack) {
   EXPECT_EQ(run.state.at("PicFileName"), "C:\\PIC.DPC");
 }
 
-TEST(SaveCommand, EscSavesUnderTheCurrentName) {
+TEST(ClassicSaveCommand, EscSavesUnderTheCurrentName) {
   ClassicProgram classic;  // the planned program's Esc saves nothing
   Scratch s;
   RunPasses({"key F3", "key Esc", "wait 100"});
@@ -147,7 +147,7 @@ TEST(SaveCommand, ANameOfNoWritableTypeSavesNothingAndSaysSo) {
   }
 }
 
-TEST(SaveCommand, EscOnAPcxPictureSavesNothingAndSaysSo) {
+TEST(ClassicSaveCommand, EscOnAPcxPictureSavesNothingAndSaysSo) {
   ClassicProgram classic;  // the planned program's Esc says nothing
   Scratch s;
   WriteFileBytes("TINY.PCX", TinyPcx());
@@ -161,7 +161,7 @@ TEST(SaveCommand, EscOnAPcxPictureSavesNothingAndSaysSo) {
 // the picture (it was read from it or saved to it) or is not there yet;
 // after a new picture, or a start whose file could not be read, a box asks
 // before the file is replaced, and only yes replaces it.
-TEST(SaveCommand, EscAsksBeforeItReplacesAFileThatDoesNotHoldThePicture) {
+TEST(ClassicSaveCommand, EscAsksBeforeItReplacesAFileThatDoesNotHoldThePicture) {
   ClassicProgram classic;  // the planned program asks this on F4; its Esc saves nothing
   const std::vector<uint8_t> a = DpcBytes(1, 0, {7, 8});
   const std::vector<uint8_t> cut(a.begin(), a.begin() + 6);
@@ -1067,7 +1067,7 @@ TEST(Dialog, AFolderOfTwelveCharactersCanBeEnteredInThePlannedProgram) {
 }
 
 // Inside a folder entered from its whole name, a file is loaded from it.
-TEST(Dialog, AFileInAFolderOfTwelveCharactersLoads) {
+TEST(PlannedDialog, AFileInAFolderOfTwelveCharactersLoads) {
   PlannedProgram planned;
   Scratch s;
   fs::create_directories("PICTURES.OLD");

@@ -51,7 +51,7 @@ struct FillRun {
   bool snapshot;  // UNDO.DAT was written
 };
 
-TEST(Fill, FillsTheAreaUnderThePointerWithTheButtonsColour) {
+TEST(PlannedFill, FillsTheAreaUnderThePointerWithTheButtonsColour) {
   PlannedProgram planned;
   const FillRun cases[] = {
       {"inside the ring: neither the hole nor, across the corner, the outside",
@@ -82,7 +82,7 @@ TEST(Fill, FillsTheAreaUnderThePointerWithTheButtonsColour) {
   }
 }
 
-TEST(Fill, IsOneUndoStep) {
+TEST(PlannedFill, IsOneUndoStep) {
   PlannedProgram planned;
   TempDir dir;
   const PassRun run = RunOnRing({"key 0", MoveTo(2, 1) + "\ndown left", "up left", "dump picture filled.bin",
@@ -91,7 +91,7 @@ TEST(Fill, IsOneUndoStep) {
   EXPECT_EQ(PlaneDifference(run.picture, PlaneOf(Ring)), "");
 }
 
-TEST(Fill, ItsNameShowsAtOnceAndTheMenuChoosesIt) {
+TEST(PlannedFill, ItsNameShowsAtOnceAndTheMenuChoosesIt) {
   PlannedProgram planned;
   struct Case {
     const char* what;
@@ -112,7 +112,7 @@ TEST(Fill, ItsNameShowsAtOnceAndTheMenuChoosesIt) {
   }
 }
 
-TEST(Fill, TheClassicProgramLeavesTheToolInert) {
+TEST(ClassicFill, TheClassicProgramLeavesTheToolInert) {
   ClassicProgram classic;
   TempDir dir;
   const PassRun run = RunOnRing({"key 0", MoveTo(2, 1) + "\ndown left", "up left"});

@@ -68,7 +68,7 @@ PassRun RunOnFixture(const std::vector<std::string>& groups) {
 // RightColour 2 (LeftColour stays 150): TransColor turns the 150s into 2s.
 const std::vector<std::string> RightTwo = {"key F8", "key F8"};
 
-TEST(FilterCommands, TransColorAndInvertOnThePictureOrTheSelection) {
+TEST(PlannedFilterCommands, TransColorAndInvertOnThePictureOrTheSelection) {
   PlannedProgram planned;
   struct Case {
     const char* what;
@@ -107,7 +107,7 @@ TEST(FilterCommands, TransColorAndInvertOnThePictureOrTheSelection) {
 }
 
 // Each filter changes the picture as one undo step, which Z takes back.
-TEST(FilterCommands, EachKeyAndEntryIsOneUndoStep) {
+TEST(PlannedFilterCommands, EachKeyAndEntryIsOneUndoStep) {
   PlannedProgram planned;
   struct Case {
     const char* what;
@@ -161,7 +161,7 @@ void WritePalettes() {
   WriteFileBytes("NEW.PAL", chosen);
 }
 
-TEST(FilterCommands, ColorMatchTakesThePaletteAndTheNearestColours) {
+TEST(PlannedFilterCommands, ColorMatchTakesThePaletteAndTheNearestColours) {
   PlannedProgram planned;
   const Rows matched = {
       {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 1, 1, 1, 1, 1},
@@ -194,7 +194,7 @@ TEST(FilterCommands, ColorMatchTakesThePaletteAndTheNearestColours) {
 // palette as they were before it, Ctrl+Y both as they were after it. A
 // palette loaded with "[" is a step of its own, which Z takes back alone;
 // a stroke after it is a step that keeps no palette.
-TEST(FilterCommands, ZAndCtrlYTakeColorMatchBackAndForthWithItsPalette) {
+TEST(PlannedFilterCommands, ZAndCtrlYTakeColorMatchBackAndForthWithItsPalette) {
   PlannedProgram planned;
   const Rows matched = {
       {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 1, 1, 1, 1, 1},
@@ -237,7 +237,7 @@ TEST(FilterCommands, ZAndCtrlYTakeColorMatchBackAndForthWithItsPalette) {
 
 // The classic program: the keys have no command, and a click on a Filters
 // entry leaves the menu open and the picture as it was.
-TEST(FilterCommands, TheClassicProgramLeavesKeysAndEntriesInert) {
+TEST(ClassicFilterCommands, TheClassicProgramLeavesKeysAndEntriesInert) {
   ClassicProgram classic;
   struct Case {
     const char* what;

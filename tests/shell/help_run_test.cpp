@@ -44,7 +44,7 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
   return all;
 }
 
-TEST(HelpWindow, QuestionMarkOpensTheIndexAndEscGivesTheScreenBack) {
+TEST(PlannedHelpWindow, QuestionMarkOpensTheIndexAndEscGivesTheScreenBack) {
   PlannedProgram planned;
   TempDir dir;
   const PassRun run = RunPasses({"move 200 150", "dump screen before.bin", "key ?", "dump screen index.bin",
@@ -69,7 +69,7 @@ TEST(HelpWindow, QuestionMarkOpensTheIndexAndEscGivesTheScreenBack) {
   EXPECT_EQ(run.state.at("MenuNumber"), "0");
 }
 
-TEST(HelpWindow, ATopicOpensByAClickAndTheKeysScrollIt) {
+TEST(PlannedHelpWindow, ATopicOpensByAClickAndTheKeysScrollIt) {
   PlannedProgram planned;
   TempDir dir;
   RunPasses(Join({{"key ?"}, Click(40, 73),
@@ -99,7 +99,7 @@ TEST(HelpWindow, ATopicOpensByAClickAndTheKeysScrollIt) {
   EXPECT_EQ(TextAt(back, 28, 62, 120, 18), "Painting and tools");
 }
 
-TEST(HelpWindow, QShowsTheNameVersionLicenceAndContact) {
+TEST(PlannedHelpWindow, QShowsTheNameVersionLicenceAndContact) {
   PlannedProgram planned;
   TempDir dir;
   RunPasses({"key q", "dump screen about.bin", "key Esc"});
@@ -111,7 +111,7 @@ TEST(HelpWindow, QShowsTheNameVersionLicenceAndContact) {
   EXPECT_EQ(TextAt(about, 16, 62, 150, 21), "hello@pelmora.example");
 }
 
-TEST(HelpWindow, TheHelpMenuOpensEachPage) {
+TEST(PlannedHelpWindow, TheHelpMenuOpensEachPage) {
   PlannedProgram planned;
   struct Case {
     int y;
@@ -127,7 +127,7 @@ TEST(HelpWindow, TheHelpMenuOpensEachPage) {
   }
 }
 
-TEST(HelpWindow, TheScrollBarScrollsByItsButtonsItsTrackAndItsThumb) {
+TEST(PlannedHelpWindow, TheScrollBarScrollsByItsButtonsItsTrackAndItsThumb) {
   PlannedProgram planned;
   TempDir dir;
   // The bar: the up button at (297, 24), the down button at (297, 178), the
@@ -148,7 +148,7 @@ TEST(HelpWindow, TheScrollBarScrollsByItsButtonsItsTrackAndItsThumb) {
   EXPECT_EQ(TextAt(ReadFileBytes("top.bin"), 16, 26, 120, 5), "Enter");
 }
 
-TEST(HelpWindow, TheCrossClosesItAndItsClickGoesNoFurther) {
+TEST(PlannedHelpWindow, TheCrossClosesItAndItsClickGoesNoFurther) {
   PlannedProgram planned;
   TempDir dir;
   // Under the cross lies the menu bar's Help title: a click that reached the
@@ -159,14 +159,14 @@ TEST(HelpWindow, TheCrossClosesItAndItsClickGoesNoFurther) {
   EXPECT_EQ(PlaneDifference(ReadFileBytes("after.bin"), ReadFileBytes("before.bin")), "");
 }
 
-TEST(HelpWindow, TheBackButtonReturnsToTheIndex) {
+TEST(PlannedHelpWindow, TheBackButtonReturnsToTheIndex) {
   PlannedProgram planned;
   TempDir dir;
   RunPasses(Join({{"key q"}, Click(293, 16), {"dump screen back.bin", "key Esc"}}));
   EXPECT_EQ(TextAt(ReadFileBytes("back.bin"), 28, 62, 120, 18), "Painting and tools");
 }
 
-TEST(HelpWindow, TheClassicProgramKeepsTheHelpInert) {
+TEST(ClassicHelpWindow, TheClassicProgramKeepsTheHelpInert) {
   ClassicProgram classic;
   TempDir dir;
   const PassRun run = RunPasses(Join({{"move 200 150", "dump screen before.bin", "key ?", "key q", "key Q",
@@ -182,7 +182,7 @@ TEST(HelpWindow, TheClassicProgramKeepsTheHelpInert) {
 // A script that ends with the closing click's button still down and keys
 // typed after it: the window drops those keys while it waits for the button,
 // so the run ends when its script does instead of waiting for ever.
-TEST(HelpWindow, AScriptEndingWithTheCloseButtonHeldEnds) {
+TEST(PlannedHelpWindow, AScriptEndingWithTheCloseButtonHeldEnds) {
   PlannedProgram planned;
   TempDir dir;
   const PassRun run = RunPasses({"key ?", "move 303 16\ndown left", "key 3\nkey 4"});

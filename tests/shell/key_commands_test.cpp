@@ -30,7 +30,7 @@ struct KeyCase {
   std::map<std::string, std::string> expected;
 };
 
-TEST(KeyCommands, ActAsTheKeyTableSays) {
+TEST(ClassicKeyCommands, ActAsTheKeyTableSays) {
   // Tool 0's name one pass late is the classic program's.
   ClassicProgram classic;
   const KeyCase cases[] = {

@@ -67,7 +67,7 @@ TEST(Menus, FileExitAsksTheExitQuestion) {
   EXPECT_EQ(run.result.out.find("Pelmora Studio R2"), std::string::npos);
 }
 
-TEST(Menus, ItemsThatCloseTheirMenu) {
+TEST(ClassicMenus, ItemsThatCloseTheirMenu) {
   // FX/Fill keeps the tool in the classic program only.
   ClassicProgram classic;
   struct Case {
@@ -97,7 +97,7 @@ TEST(Menus, ItemsThatCloseTheirMenu) {
   }
 }
 
-TEST(Menus, FiltersOptionsAndHelpStayOpenOnAnItem) {
+TEST(ClassicMenus, FiltersOptionsAndHelpStayOpenOnAnItem) {
   ClassicProgram classic;  // the planned Filters entries act and close the menu
   struct Case {
     int title, x, y;
@@ -132,7 +132,7 @@ TEST(Menus, EditFlipMirrorAndRotateTakeASnapshotAndAct) {
   }
 }
 
-TEST(Menus, EditUndoAndSizeDoWhatTheirKeysDo) {
+TEST(PlannedMenus, EditUndoAndSizeDoWhatTheirKeysDo) {
   PlannedProgram planned;
   TempDir dir;
   const std::vector<std::string> secondDab = {"move 14 50", "down left", "up left"};
@@ -154,7 +154,7 @@ TEST(Menus, EditUndoAndSizeDoWhatTheirKeysDo) {
   EXPECT_EQ(run.state.at("UndoSteps"), "2");
 }
 
-TEST(Menus, EditUndoAndSizeDoNothingInTheClassicProgram) {
+TEST(ClassicMenus, EditUndoAndSizeDoNothingInTheClassicProgram) {
   ClassicProgram classic;
   TempDir dir;
   // No prompt takes the answers: the main loop reads them as tool keys and

@@ -51,7 +51,7 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
   return all;
 }
 
-TEST(Options, ControlsByKeysEnterWritesTheFile) {
+TEST(PlannedOptions, ControlsByKeysEnterWritesTheFile) {
   PlannedProgram planned;
   TempDir dir;
   WriteFileText("S.CFG", DefaultText);
@@ -68,7 +68,7 @@ TEST(Options, ControlsByKeysEnterWritesTheFile) {
   EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "");
 }
 
-TEST(Options, EscLeavesTheFileAndTheSettingsAsTheyWere) {
+TEST(PlannedOptions, EscLeavesTheFileAndTheSettingsAsTheyWere) {
   PlannedProgram planned;
   struct Case {
     const char* what;
@@ -95,7 +95,7 @@ TEST(Options, EscLeavesTheFileAndTheSettingsAsTheyWere) {
   }
 }
 
-TEST(Options, TheMenusAndClicksReachTheWindows) {
+TEST(PlannedOptions, TheMenusAndClicksReachTheWindows) {
   PlannedProgram planned;
   struct Case {
     const char* what;
@@ -127,7 +127,7 @@ TEST(Options, TheMenusAndClicksReachTheWindows) {
   }
 }
 
-TEST(Options, TheSettingsFileChangesTheRun) {
+TEST(PlannedOptions, TheSettingsFileChangesTheRun) {
   PlannedProgram planned;
   // The marker dragged 200 pixels in two passes: with smooth strokes off,
   // three dabs at picture pixels 3, 53 and 103 of row 5.
@@ -165,7 +165,20 @@ TEST(Options, TheSettingsFileChangesTheRun) {
                                   planned);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     EXPECT_EQ(run.state.at("Mode"), "planned");
-    EXPECT_EQ(ReadFileText("S.CFG"), DefaultText);
+    // The file's own line rewritten where it stood, the others added.
+    EXPECT_EQ(ReadFileText("S.CFG"),
+              "classic = off\n"
+              "smooth_strokes = on\n"
+              "pointer_between_passes = on\n"
+              "double_click = 250\n"
+              "key_repeat = on\n"
+              "repeat_delay = 500\n"
+              "repeat_rate = 10\n"
+              "scale = 0\n"
+              "aspect = off\n"
+              "full_screen = off\n"
+              "sound = on\n"
+              "start_file =\n");
     EXPECT_EQ(RunPasses({"key L"}, Settings).state.at("Mode"), "planned");
   }
   // The start file, opened when no picture is named.
@@ -188,7 +201,7 @@ TEST(Options, TheSettingsFileChangesTheRun) {
   }
 }
 
-TEST(Options, ASettingsFileThatCannotBeReadGivesABox) {
+TEST(PlannedOptions, ASettingsFileThatCannotBeReadGivesABox) {
   PlannedProgram planned;
   struct Case {
     const char* what;
@@ -216,7 +229,68 @@ TEST(Options, ASettingsFileThatCannotBeReadGivesABox) {
   EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), "Settings unreadable; / defaults used.");
 }
 
-TEST(Options, AWriteThatFailsGivesABoxAndKeepsTheOldFile) {
+TEST(PlannedOptions, EnterKeepsTheFilesCommentsAndOtherLinesWhereTheyStand) {
+  PlannedProgram planned;
+  TempDir dir;
+  WriteFileText("S.CFG",
+                "# my settings\n"
+                "\n"
+                "# the pointer\n"
+                "smooth_strokes = on\n"
+                "grid_colour = 7\n"
+                "double_click = 400\n"
+                "# end\n");
+  // The start's box for the line it does not know, then smooth strokes off
+  // in Controls, and Enter.
+  const PassRun run = RunPasses({"key Enter", "key L", "key Space", "key Enter"}, Settings);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  EXPECT_EQ(ReadFileText("S.CFG"),
+            "# my settings\n"
+            "\n"
+            "# the pointer\n"
+            "smooth_strokes = off\n"
+            "grid_colour = 7\n"
+            "double_click = 400\n"
+            "# end\n"
+            "pointer_between_passes = on\n"
+            "key_repeat = on\n"
+            "repeat_delay = 500\n"
+            "repeat_rate = 10\n"
+            "scale = 0\n"
+            "aspect = off\n"
+            "full_screen = off\n"
+            "sound = on\n"
+            "classic = off\n"
+            "start_file =\n");
+}
+
+TEST(PlannedOptions, ALargeSettingsFileIsReadWholeOrNotAtAll) {
+  PlannedProgram planned;
+  struct Case {
+    const char* what;
+    size_t commentBytes;  // a comment line of that many bytes between two settings
+    bool box, beeps;
+  };
+  // sound = off first, a long comment, then scale = 1; and a tone when the
+  // close button is pressed only while the sound is on.
+  const Case cases[] = {
+      {"20 KB: read whole", 20000, false, false},
+      {"over a megabyte: refused whole, the sound on", 1 << 20, true, true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFileText("S.CFG", "sound = off\n#" + std::string(c.commentBytes, '#') + "\nscale = 1\n");
+    const RunResult result = RunPelmora(std::string(PastStartScreen) +
+                                            "wait 100\ndump screen box.bin\nkey Enter\nwait 100\n"
+                                            "move 61 32\ndown left\nwait 50\nup left\nwait 50\nbeeps beeps.txt\n",
+                                        Settings);
+    ASSERT_EQ(result.exitCode, 0) << c.what << result.err;
+    EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), c.box ? "Settings unreadable; / defaults used." : "") << c.what;
+    EXPECT_EQ(!ReadFileText("beeps.txt").empty(), c.beeps) << c.what;
+  }
+}
+
+TEST(PlannedOptions, AWriteThatFailsGivesABoxAndKeepsTheOldFile) {
   PlannedProgram planned;
   TempDir dir;
   WriteFileText("S.CFG", "scale = 3\n");
@@ -230,7 +304,7 @@ TEST(Options, AWriteThatFailsGivesABoxAndKeepsTheOldFile) {
   EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
 }
 
-TEST(Options, TheClassicProgramLeavesKeysAndEntriesInert) {
+TEST(ClassicOptions, TheClassicProgramLeavesKeysAndEntriesInert) {
   ClassicProgram classic;
   struct Case {
     const char* what;

@@ -62,7 +62,7 @@ const std::vector<std::string> After = {"move 160 100", "dump dac end.bin"};
 const std::vector<std::string> KeyEdits = {"key -", "key -", "key -", "key g", "key +",
                                            "key b", "key -", "dump dac open.bin"};
 
-TEST(PalEditorRun, KeysEditTheEntryLiveAndEnterKeepsOrEscPutsBack) {
+TEST(PlannedPalEditorRun, KeysEditTheEntryLiveAndEnterKeepsOrEscPutsBack) {
   PlannedProgram planned;
   struct Case {
     const char* close;
@@ -102,7 +102,7 @@ std::vector<uint8_t> Window(const std::vector<uint8_t>& plane) {
 // window: a click on a swatch, a drag of the green slider past its end and
 // back, and a click on OK or Cancel. The click that closes the window paints
 // nothing when its button comes up in the main loop.
-TEST(PalEditorRun, TheMouseChoosesDragsAndClosesPaintingNothing) {
+TEST(PlannedPalEditorRun, TheMouseChoosesDragsAndClosesPaintingNothing) {
   PlannedProgram planned;
   struct Case {
     const char* what;
@@ -152,7 +152,7 @@ TEST(PalEditorRun, TheMouseChoosesDragsAndClosesPaintingNothing) {
 // Three ways to spread; entries 0 to 5 of the start palette are (0, 0, 0),
 // (0, 0, 40), (0, 40, 0), (0, 40, 40), (40, 0, 0), (40, 0, 40), and 10 to
 // 14 are (5, 6, 15), (20, 63, 63), (27, 13, 5), (63, 20, 63), (63, 63, 20).
-TEST(PalEditorRun, SpreadsARampBetweenTwoEntries) {
+TEST(PlannedPalEditorRun, SpreadsARampBetweenTwoEntries) {
   PlannedProgram planned;
   const std::vector<std::pair<int, Rgb>> redRamp = {{0, {0, 0, 0}},  {1, {10, 0, 0}}, {2, {20, 0, 0}},
                                                     {3, {30, 0, 0}}, {4, {40, 0, 0}}, {5, {40, 0, 40}}};
@@ -186,7 +186,7 @@ TEST(PalEditorRun, SpreadsARampBetweenTwoEntries) {
 // then B and + raise the chosen entry's blue by one. Entries 0, 134, 151,
 // 165 and 255 of the start palette are (0, 0, 0), (8, 8, 8), (10, 8, 0),
 // (63, 63, 44) and (3, 3, 5).
-TEST(PalEditorRun, ArrowsMoveTheChoice) {
+TEST(PlannedPalEditorRun, ArrowsMoveTheChoice) {
   PlannedProgram planned;
   struct Case {
     std::vector<std::string> keys;
@@ -213,7 +213,7 @@ TEST(PalEditorRun, ArrowsMoveTheChoice) {
 // Palette's item 1 and Tools' item 11 open the window; the click on the
 // item, held for a pass after the window is up (Tools' item lies over
 // entry 208's swatch), chooses no swatch.
-TEST(PalEditorRun, BothMenuEntriesOpenIt) {
+TEST(PlannedPalEditorRun, BothMenuEntriesOpenIt) {
   PlannedProgram planned;
   struct Case {
     const char* what;
@@ -243,7 +243,7 @@ TEST(PalEditorRun, BothMenuEntriesOpenIt) {
 // A palette kept with a change is one undo step: Z puts the palette back as
 // it was before the window opened, Ctrl+Y brings the kept one again; a
 // window left by Esc, or kept without a change, adds no step.
-TEST(PalEditorRun, AKeptChangeIsOneUndoStepWithItsPalette) {
+TEST(PlannedPalEditorRun, AKeptChangeIsOneUndoStepWithItsPalette) {
   PlannedProgram planned;
   TempDir dir;
   const PassRun run =
@@ -265,7 +265,7 @@ TEST(PalEditorRun, AKeptChangeIsOneUndoStepWithItsPalette) {
 
 // The classic program: P and both entries leave the picture, the palette and
 // the screen as they were; the keys after them are the main loop's.
-TEST(PalEditorRun, TheClassicProgramKeepsItInert) {
+TEST(ClassicPalEditorRun, TheClassicProgramKeepsItInert) {
   ClassicProgram classic;
   struct Case {
     const char* what;
@@ -293,7 +293,7 @@ TEST(PalEditorRun, TheClassicProgramKeepsItInert) {
 // A script that ends with a button held after Enter closed the window, and
 // keys typed after it: the window drops those keys while it waits for the
 // button, so the run ends when its script does instead of waiting for ever.
-TEST(PalEditorRun, AScriptEndingWithAButtonHeldEnds) {
+TEST(PlannedPalEditorRun, AScriptEndingWithAButtonHeldEnds) {
   PlannedProgram planned;
   TempDir dir;
   const PassRun run = RunPasses({"move 160 190\ndown left", "key p", "key Enter", "key 3\nkey 4"});

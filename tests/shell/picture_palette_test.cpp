@@ -125,7 +125,7 @@ void RunLoadCases(const std::vector<LoadCase>& cases) {
   }
 }
 
-TEST(PictureFiles, APictureIsLoadedWithThePaletteBesideIt) {
+TEST(PlannedPictureFiles, APictureIsLoadedWithThePaletteBesideIt) {
   PlannedProgram planned;
   const Bytes mine = Palette(5), other = Palette(3);
   RunLoadCases({
@@ -158,7 +158,7 @@ TEST(PictureFiles, APictureIsLoadedWithThePaletteBesideIt) {
   });
 }
 
-TEST(PictureFiles, ThePaletteOfAFolderInThePaletteFilesPlace) {
+TEST(PlannedPictureFiles, ThePaletteOfAFolderInThePaletteFilesPlace) {
   PlannedProgram planned;
   Scratch s;
   WriteFileBytes("A.DPC", SmallDpc);
@@ -185,7 +185,7 @@ TEST(PictureFiles, APcxPictureKeepsItsOwnPalette) {
   EXPECT_EQ(dac[5], 1);
 }
 
-TEST(PictureFiles, TheClassicProgramReadsNoPaletteBesideAPicture) {
+TEST(ClassicPictureFiles, TheClassicProgramReadsNoPaletteBesideAPicture) {
   ClassicProgram classic;
   const Bytes mine = Palette(5);
   RunLoadCases({
@@ -238,7 +238,7 @@ void RunSaveCases(const std::vector<SaveCase>& cases) {
 
 const Bytes None;
 
-TEST(PictureFiles, APictureInAPaletteOfItsOwnIsSavedWithIt) {
+TEST(PlannedPictureFiles, APictureInAPaletteOfItsOwnIsSavedWithIt) {
   PlannedProgram planned;
   const Bytes mine = Palette(5), old = Palette(7);
   const Bytes dpc = DpcBytes(1, 0, {7, 8});
@@ -280,7 +280,7 @@ TEST(PictureFiles, APictureInAPaletteOfItsOwnIsSavedWithIt) {
   });
 }
 
-TEST(PictureFiles, TheClassicProgramWritesNoPaletteBesideAPicture) {
+TEST(ClassicPictureFiles, TheClassicProgramWritesNoPaletteBesideAPicture) {
   ClassicProgram classic;
   const Bytes mine = Palette(5), old = Palette(7);
   const Bytes dpc = DpcBytes(1, 0, {7, 8});
@@ -317,7 +317,7 @@ TEST(PaletteSteps, APaletteLoadedIsAStepOnlyInThePlannedProgram) {
 // Sys Colors ('), answered Y, puts the interface palette back under the
 // picture as one step: Z brings the picture's own palette again, Ctrl+Y the
 // interface one; answered N it changes nothing and adds no step.
-TEST(PaletteSteps, SysColorsIsAStepWithItsPalette) {
+TEST(PlannedPaletteSteps, SysColorsIsAStepWithItsPalette) {
   PlannedProgram planned;
   struct Case {
     const char* answer;

@@ -68,7 +68,7 @@ struct Pixel {
 const std::vector<std::string> LoadPic = {"dump dac before.bin\nkey F2\nwait 300", Typed("PIC.PNG") + Enter,
                                           Enter + "\nwait 100\ndump dac after.bin\ndump screen box.bin", "key q"};
 
-TEST(PngLoad, IndexedPicturesLoadWithTheirPaletteAndOthersAreRefused) {
+TEST(PlannedPngLoad, IndexedPicturesLoadWithTheirPaletteAndOthersAreRefused) {
   PlannedProgram planned;
   Bytes full;
   for (int y = 0; y < 200; ++y)
@@ -138,7 +138,7 @@ TEST(PngLoad, IndexedPicturesLoadWithTheirPaletteAndOthersAreRefused) {
 
 // Saved as PNG under a typed name: the DAC's palette widened to 8 bits, the
 // picture's own pixels; loaded back, both as they were.
-TEST(PngSave, ATypedPngNameWritesAnIndexedPngThatLoadsBack) {
+TEST(PlannedPngSave, ATypedPngNameWritesAnIndexedPngThatLoadsBack) {
   PlannedProgram planned;
   Scratch s;
   WriteFileBytes("A.DPC", DpcBytes(2, 1, {5, 6, 7, 200, 201, 255}));
@@ -180,7 +180,7 @@ TEST(PngSave, ATypedPngNameWritesAnIndexedPngThatLoadsBack) {
 
 // The load dialog is shown in the interface's palette; left with Esc while
 // a PNG picture is open, the picture's palette comes back as it was.
-TEST(PngLoad, LeavingTheLoadDialogGivesAPngPictureItsPaletteBack) {
+TEST(PlannedPngLoad, LeavingTheLoadDialogGivesAPngPictureItsPaletteBack) {
   PlannedProgram planned;
   Scratch s;
   WriteFileBytes("PIC.PNG", PngBytes(3, 2, 8, 3, {7, 100, 255, 0, 1, 254}, RampPalette(256)));
@@ -234,7 +234,7 @@ TEST(PngDialog, TheTypeButtonStepsToPngInThePlannedProgramOnly) {
 
 // The classic program tells a picture by the first letter of its
 // extension: a PNG file's name is a PCX name, and the PCX reader refuses it.
-TEST(PngDialog, TheClassicProgramReadsAPngNameAsPcx) {
+TEST(ClassicPngDialog, TheClassicProgramReadsAPngNameAsPcx) {
   ClassicProgram classic;
   Scratch s;
   WriteFileBytes("PIC.PNG", PngBytes(3, 2, 8, 3, {7, 100, 255, 0, 1, 254}, RampPalette(256)));

@@ -214,7 +214,7 @@ TEST(ComposedScreen, ATintToolsCursorCyclesWhenIdleAndShowsTheButtonsColour) {
   EXPECT_TRUE(ShowsSprite(Frame("right.bin"), marker, 200, 60, Desktop, tinted(3)));
 }
 
-TEST(ComposedScreen, TheFillShaperAndSelecterShowTheirOwnTintedCursors) {
+TEST(PlannedComposedScreen, TheFillShaperAndSelecterShowTheirOwnTintedCursors) {
   PlannedProgram planned;
   struct Case {
     const char* key;
@@ -239,7 +239,7 @@ TEST(ComposedScreen, TheFillShaperAndSelecterShowTheirOwnTintedCursors) {
   }
 }
 
-TEST(ComposedScreen, TheClassicProgramShowsThePlainArrowForTheInertTools) {
+TEST(ClassicComposedScreen, TheClassicProgramShowsThePlainArrowForTheInertTools) {
   ClassicProgram classic;
   for (const char* key : {"0", "8", "9"}) {
     TempDir dir;

@@ -72,7 +72,7 @@ struct SelectCase {
   const char* selection;
 };
 
-TEST(Selecter, DragsARectangleClippedToThePictureAndAClickClearsIt) {
+TEST(PlannedSelecter, DragsARectangleClippedToThePictureAndAClickClearsIt) {
   PlannedProgram planned;
   const SelectCase cases[] = {
       {"a drag from (1, 1) to (3, 2)", Select(1, 1, 3, 2), "1 1 3 2"},
@@ -113,7 +113,7 @@ struct OutlineCase {
   Rows expected;
 };
 
-TEST(Selecter, TheOutlineIsOnTheScreenOverTheViewAndNotInThePicture) {
+TEST(PlannedSelecter, TheOutlineIsOnTheScreenOverTheViewAndNotInThePicture) {
   PlannedProgram planned;
   const std::vector<std::string> selected = Select(1, 1, 3, 2);
   const OutlineCase cases[] = {
@@ -161,7 +161,7 @@ TEST(Selecter, TheOutlineIsOnTheScreenOverTheViewAndNotInThePicture) {
   }
 }
 
-TEST(Selecter, TheOutlineCyclesFromPassToPass) {
+TEST(PlannedSelecter, TheOutlineCyclesFromPassToPass) {
   PlannedProgram planned;
   TempDir dir;
   const PassRun run = RunOnFixture(Join({Select(1, 1, 3, 2), {"move 200 150\nstate a.txt\ndump buffer a.bin"}}));
@@ -181,7 +181,7 @@ struct StampCase {
   Rows expected;
 };
 
-TEST(Clipboard, CopyPasteAndStampPutTheBlockThereWithRightColourShowingThrough) {
+TEST(PlannedClipboard, CopyPasteAndStampPutTheBlockThereWithRightColourShowingThrough) {
   PlannedProgram planned;
   const std::vector<std::string> held = Join({Select(0, 0, 2, 2), {"key c", "key v"}});
   const StampCase cases[] = {
@@ -243,7 +243,7 @@ TEST(Clipboard, CopyPasteAndStampPutTheBlockThereWithRightColourShowingThrough) 
   }
 }
 
-TEST(Clipboard, CutLeavesRightColourAndZBringsThePixelsBack) {
+TEST(PlannedClipboard, CutLeavesRightColourAndZBringsThePixelsBack) {
   PlannedProgram planned;
   TempDir dir;
   // RightColour 2; the cut of pixels (1, 1) to (3, 2), in either case.
@@ -261,7 +261,7 @@ TEST(Clipboard, CutLeavesRightColourAndZBringsThePixelsBack) {
   EXPECT_EQ(run.state.at("Clipboard"), "3x2");
 }
 
-TEST(Clipboard, TheCutBlockHoldsThePixelsFromBeforeTheCut) {
+TEST(PlannedClipboard, TheCutBlockHoldsThePixelsFromBeforeTheCut) {
   PlannedProgram planned;
   TempDir dir;
   const PassRun run = RunOnFixture(Join({Select(3, 3, 5, 4), {"key X", "key V"}, ClickOn(0, 0)}));
@@ -272,7 +272,7 @@ TEST(Clipboard, TheCutBlockHoldsThePixelsFromBeforeTheCut) {
   EXPECT_EQ(PlaneDifference(run.picture, PlaneOf(expected)), "");
 }
 
-TEST(Clipboard, WithoutASelectionCopyAndCutTakeNothingAndPasteHoldsNoBrush) {
+TEST(PlannedClipboard, WithoutASelectionCopyAndCutTakeNothingAndPasteHoldsNoBrush) {
   PlannedProgram planned;
   TempDir dir;
   const PassRun run = RunOnFixture({"key 9", "key c", "key x", "key v", "state empty.txt", On(2, 2) + "\ndown left",
@@ -292,7 +292,7 @@ struct TurnCase {
   Rows stamped;  // the picture's top-left 3 by 3 pixels after the stamp
 };
 
-TEST(Brush, FDAndSTurnTheHeldBrushAndLeaveThePicture) {
+TEST(PlannedBrush, FDAndSTurnTheHeldBrushAndLeaveThePicture) {
   PlannedProgram planned;
   const TurnCase cases[] = {
       {"unturned", {}, {{43, 44, 45}, {53, 54, 55}, {30, 31, 0}}},
@@ -323,7 +323,7 @@ TEST(Brush, FDAndSTurnTheHeldBrushAndLeaveThePicture) {
   }
 }
 
-TEST(Brush, TheHeldBrushShowsAtThePointerOnTheScreenOnly) {
+TEST(PlannedBrush, TheHeldBrushShowsAtThePointerOnTheScreenOnly) {
   // On the 31 by 31 start-up picture, pixel (p, q) colour 31 + 2 (p + q):
   // RightColour 41 from the palette strip, then the 12 by 10 block of (0, 0)
   // to (11, 9) held with the pointer on pixel (14, 12), at (32, 64). At zoom
@@ -359,7 +359,7 @@ struct DropCase {
   std::vector<std::string> drop;
 };
 
-TEST(Brush, TheRightButtonEscAndAnotherToolDropItAndEscAsksNothing) {
+TEST(PlannedBrush, TheRightButtonEscAndAnotherToolDropItAndEscAsksNothing) {
   PlannedProgram planned;
   const DropCase cases[] = {
       {"the right button", {On(4, 3) + "\ndown right", "up right"}},
@@ -381,7 +381,7 @@ TEST(Brush, TheRightButtonEscAndAnotherToolDropItAndEscAsksNothing) {
   }
 }
 
-TEST(Brush, EscWithNothingHeldOrSelectedStillAsksReallyExit) {
+TEST(PlannedBrush, EscWithNothingHeldOrSelectedStillAsksReallyExit) {
   // The first Esc drops the brush, the second clears the selection, the
   // third asks.
   PlannedProgram planned;
@@ -408,7 +408,7 @@ std::string TypedName(const std::string& name) {
   return out + "key Enter\nwait 50\nkey Enter\nwait 50";
 }
 
-TEST(Clipboard, LastsAcrossANewPictureAndALoadThatDropTheSelection) {
+TEST(PlannedClipboard, LastsAcrossANewPictureAndALoadThatDropTheSelection) {
   // The new picture and the loaded one are 8 by 6, as FIX.DPC is: the
   // selection goes although the size stays.
   PlannedProgram planned;
@@ -447,7 +447,7 @@ struct SizeCase {
   const char* selection;
 };
 
-TEST(Selecter, TheSelectionGoesWhenThePictureChangesSize) {
+TEST(PlannedSelecter, TheSelectionGoesWhenThePictureChangesSize) {
   PlannedProgram planned;
   const SizeCase cases[] = {
       {"a quarter turn", {"key s"}, ""},
@@ -466,7 +466,7 @@ TEST(Selecter, TheSelectionGoesWhenThePictureChangesSize) {
   }
 }
 
-TEST(Selecter, TheSelectionGoesWithAQuarterTurnOfASquarePicture) {
+TEST(PlannedSelecter, TheSelectionGoesWithAQuarterTurnOfASquarePicture) {
   // The 31 by 31 start-up picture keeps its size when turned.
   PlannedProgram planned;
   const SizeCase cases[] = {
@@ -482,7 +482,7 @@ TEST(Selecter, TheSelectionGoesWithAQuarterTurnOfASquarePicture) {
   }
 }
 
-TEST(EditMenu, CopyCutAndPasteDoWhatTheirKeysDo) {
+TEST(PlannedEditMenu, CopyCutAndPasteDoWhatTheirKeysDo) {
   // On the 31 by 31 start-up picture, whose view (columns 3 to 64, rows 40
   // to 101) lies under the Edit menu: Paste at (60, 75) is over pixel
   // (28, 17). The button held on after the click on Paste does not stamp;
@@ -509,7 +509,7 @@ TEST(EditMenu, CopyCutAndPasteDoWhatTheirKeysDo) {
   EXPECT_EQ(PlaneDifference(run.picture, stamped), "");
 }
 
-TEST(EditMenu, CopyThenPasteFromTheMenu) {
+TEST(PlannedEditMenu, CopyThenPasteFromTheMenu) {
   PlannedProgram planned;
   TempDir dir;
   const std::vector<std::string> openEdit = {"move 50 20\ndown left", "up left"};
@@ -523,7 +523,7 @@ TEST(EditMenu, CopyThenPasteFromTheMenu) {
   EXPECT_EQ(run.state.at("Clipboard"), "3x2");
 }
 
-TEST(Selecter, TheClassicProgramLeavesTool9CXVAndTheEditEntriesInert) {
+TEST(ClassicSelecter, TheClassicProgramLeavesTool9CXVAndTheEditEntriesInert) {
   ClassicProgram classic;
   TempDir dir;
   const std::vector<std::string> openEdit = {"move 50 20\ndown left", "up left"};

@@ -59,7 +59,7 @@ struct ShapeRun {
   std::vector<std::string> map;
 };
 
-TEST(Shaper, EachKindIsPutIntoThePictureOnRelease) {
+TEST(PlannedShaper, EachKindIsPutIntoThePictureOnRelease) {
   PlannedProgram planned;
   const ShapeRun cases[] = {
       {"a line", Join(Kind(0), Drag(1, 1, 9, 3)),
@@ -102,7 +102,7 @@ TEST(Shaper, EachKindIsPutIntoThePictureOnRelease) {
   }
 }
 
-TEST(Shaper, TheKindStepsWithItsKeyAndTheToolBoxes) {
+TEST(PlannedShaper, TheKindStepsWithItsKeyAndTheToolBoxes) {
   PlannedProgram planned;
   struct Case {
     const char* what;
@@ -137,7 +137,7 @@ TEST(Shaper, TheKindStepsWithItsKeyAndTheToolBoxes) {
   }
 }
 
-TEST(Shaper, TheShapeFollowsThePointerOnTheScreenOnly) {
+TEST(PlannedShaper, TheShapeFollowsThePointerOnTheScreenOnly) {
   PlannedProgram planned;
   TempDir dir;
   // The line from pixel (1, 1) to (6, 1), then to (6, 4), held.
@@ -163,7 +163,7 @@ TEST(Shaper, TheShapeFollowsThePointerOnTheScreenOnly) {
   EXPECT_FALSE(FileExists("UNDO.DAT"));
 }
 
-TEST(Shaper, TheOtherButtonOrEscCancels) {
+TEST(PlannedShaper, TheOtherButtonOrEscCancels) {
   PlannedProgram planned;
   struct Case {
     const char* what;
@@ -196,7 +196,7 @@ TEST(Shaper, TheOtherButtonOrEscCancels) {
   }
 }
 
-TEST(Shaper, ACancelledDragStartsNothingUntilTheButtonsAreUp) {
+TEST(PlannedShaper, ACancelledDragStartsNothingUntilTheButtonsAreUp) {
   PlannedProgram planned;
   TempDir dir;
   // Cancelled by the right button; the left is held on and moved: no shape.
@@ -206,7 +206,7 @@ TEST(Shaper, ACancelledDragStartsNothingUntilTheButtonsAreUp) {
   EXPECT_EQ(PlaneDifference(run.picture, PlaneWith({"", "", "", ".####"})), "");
 }
 
-TEST(Shaper, ADragThroughTheMenuBarOpensNoMenu) {
+TEST(PlannedShaper, ADragThroughTheMenuBarOpensNoMenu) {
   PlannedProgram planned;
   TempDir dir;
   const PassRun run =
@@ -216,7 +216,7 @@ TEST(Shaper, ADragThroughTheMenuBarOpensNoMenu) {
   EXPECT_EQ(PlaneDifference(run.picture, PlaneWith({"", ".#####"})), "");
 }
 
-TEST(Shaper, ADragOverThePaletteStripKeepsItsColour) {
+TEST(PlannedShaper, ADragOverThePaletteStripKeepsItsColour) {
   // The line from pixel (1, 1) down past the window to the strip's column
   // 100 (colour 41) and back: drawn in colour 150, which stays the left one.
   PlannedProgram planned;
@@ -227,7 +227,7 @@ TEST(Shaper, ADragOverThePaletteStripKeepsItsColour) {
   EXPECT_EQ(PlaneDifference(run.picture, PlaneWith({"", ".#", ".#", ".#", ".#"})), "");
 }
 
-TEST(Shaper, EachShapeIsOneUndoStep) {
+TEST(PlannedShaper, EachShapeIsOneUndoStep) {
   PlannedProgram planned;
   TempDir dir;
   const PassRun run = RunOnPicture(Join(Join(Join(Kind(1), Drag(1, 1, 3, 3)), Drag(5, 1, 7, 3)),
@@ -239,7 +239,7 @@ TEST(Shaper, EachShapeIsOneUndoStep) {
   EXPECT_EQ(PlaneDifference(run.picture, PlaneWith({"", ".###", ".#.#", ".###"})), "");
 }
 
-TEST(Shaper, AClickThatChoseItFromTheMenuDrawsNothingWhileStillHeld) {
+TEST(PlannedShaper, AClickThatChoseItFromTheMenuDrawsNothingWhileStillHeld) {
   // A 60 by 40 picture reaches under the Tools menu: its Shape entry is
   // clicked and the button held on over the picture, then let go.
   PlannedProgram planned;
@@ -255,7 +255,7 @@ TEST(Shaper, AClickThatChoseItFromTheMenuDrawsNothingWhileStillHeld) {
   EXPECT_EQ(PlaneDifference(run.picture, plain), "");
 }
 
-TEST(Shaper, TheClassicProgramLeavesTheToolInert) {
+TEST(ClassicShaper, TheClassicProgramLeavesTheToolInert) {
   ClassicProgram classic;
   TempDir dir;
   const PassRun run = RunOnPicture(

@@ -52,7 +52,7 @@ void ExpectStrokes(const StrokeCase& c) {
 const std::vector<std::string> FastDrag = {"key 3\nmove 10 50", "down left", "move 110 50", "move 210 50",
                                            "up left"};
 
-TEST(Strokes, AFastDragPaintsOneConnectedPiece) {
+TEST(PlannedStrokes, AFastDragPaintsOneConnectedPiece) {
   PlannedProgram planned;
   const StrokeCase cases[] = {
       {"the marker across 200 pixels in two passes", FastDrag, {{5, 3, 103}}, {}},
@@ -79,7 +79,7 @@ TEST(Strokes, AFastDragPaintsOneConnectedPiece) {
   for (const StrokeCase& c : cases) ExpectStrokes(c);
 }
 
-TEST(Strokes, TheClassicProgramPaintsOneMarkAPass) {
+TEST(ClassicStrokes, TheClassicProgramPaintsOneMarkAPass) {
   ClassicProgram classic;
   const StrokeCase cases[] = {
       {"the marker across 200 pixels in two passes: three dabs", FastDrag, {{5, 3, 3}, {5, 53, 53}, {5, 103, 103}},
@@ -95,7 +95,7 @@ TEST(Strokes, TheClassicProgramPaintsOneMarkAPass) {
 // the marker at (64, 100) reaches columns and rows 29 to 31.
 const std::vector<std::string> CornerDab = {"key 3", "key +", "key +", "move 64 100", "down left", "up left"};
 
-TEST(Marks, AreKeptToThePicture) {
+TEST(PlannedMarks, AreKeptToThePicture) {
   PlannedProgram planned;
   TempDir dir;
   const PassRun run = RunPasses(CornerDab);
@@ -104,7 +104,7 @@ TEST(Marks, AreKeptToThePicture) {
   EXPECT_EQ(PlaneDifference(run.picture, expected), "");
 }
 
-TEST(Marks, TheClassicProgramWritesPastThePicture) {
+TEST(ClassicMarks, TheClassicProgramWritesPastThePicture) {
   ClassicProgram classic;
   TempDir dir;
   const PassRun run = RunPasses(CornerDab);

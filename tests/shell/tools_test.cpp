@@ -20,7 +20,7 @@ struct PaintCase {
   std::vector<std::vector<int>> painted;
 };
 
-TEST(Painting, MarksLandOnThePixelsThePointerMapsTo) {
+TEST(ClassicPainting, MarksLandOnThePixelsThePointerMapsTo) {
   // A held button's marks one per pass, unjoined, are the classic program's.
   ClassicProgram classic;
   const PaintCase cases[] = {
@@ -56,7 +56,7 @@ TEST(Painting, MarksLandOnThePixelsThePointerMapsTo) {
   }
 }
 
-TEST(Painting, AMarkPastThePlanesEndIsCutThereAndOneBeforeTheStartIsToo) {
+TEST(ClassicPainting, AMarkPastThePlanesEndIsCutThereAndOneBeforeTheStartIsToo) {
   // Marks past the picture's edges are the classic program's.
   ClassicProgram classic;
   // BrushSize 127 (h 63) at picture pixel (3, 5) reaches rows -58 to 68 and

@@ -33,7 +33,7 @@ std::vector<uint8_t> DpcOf(const std::vector<uint8_t>& plane, int w, int h) {
   return DpcBytes(static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1), words);
 }
 
-TEST(Undo, ZUndoesTheStrokeAndZAgainRedoesIt) {
+TEST(ClassicUndo, ZUndoesTheStrokeAndZAgainRedoesIt) {
   ClassicProgram classic;  // with the history Z again goes a step further back
   TempDir dir;
   const PassRun run = RunPasses(Then(Dab, {"dump picture stroke.bin", "key z", "dump picture undone.bin", "key Z"}));
@@ -411,7 +411,7 @@ std::vector<std::string> Dabs(int n) {
 
 std::string Name(const char* stem, int i) { return std::string(stem) + std::to_string(i) + ".bin"; }
 
-TEST(UndoHistory, ThirtyThreeStrokesGoBackThirtyTwoStepsAndForwardAgain) {
+TEST(PlannedUndoHistory, ThirtyThreeStrokesGoBackThirtyTwoStepsAndForwardAgain) {
   PlannedProgram planned;
   TempDir dir;
   std::vector<std::string> groups = Dabs(33);
@@ -439,7 +439,7 @@ TEST(UndoHistory, ThirtyThreeStrokesGoBackThirtyTwoStepsAndForwardAgain) {
   EXPECT_FALSE(FileExists("UNDO2.DAT"));
 }
 
-TEST(UndoHistory, ANewStrokeAfterZDropsTheStepsForward) {
+TEST(PlannedUndoHistory, ANewStrokeAfterZDropsTheStepsForward) {
   PlannedProgram planned;
   TempDir dir;
   std::vector<std::string> groups = Then(Dabs(3), {"key z", "key z", "state undone.txt"});
@@ -464,7 +464,7 @@ TEST(UndoHistory, ANewStrokeAfterZDropsTheStepsForward) {
 // The DPC file of the top-left 31 by 31 pixels of a plane.
 std::vector<uint8_t> Dpc31(const std::vector<uint8_t>& plane) { return DpcOf(plane, 31, 31); }
 
-TEST(UndoHistory, TheOlderStepsStandBesideUndoDatUntilANormalEnd) {
+TEST(PlannedUndoHistory, TheOlderStepsStandBesideUndoDatUntilANormalEnd) {
   PlannedProgram planned;
   struct Case {
     const char* what;
@@ -502,7 +502,7 @@ TEST(UndoHistory, TheOlderStepsStandBesideUndoDatUntilANormalEnd) {
   }
 }
 
-TEST(UndoHistory, WhereEachStepStands) {
+TEST(PlannedUndoHistory, WhereEachStepStands) {
   // Three strokes: the pictures before them in UNDO01.DAT (the oldest),
   // UNDO02.DAT and UNDO.DAT (the newest).
   PlannedProgram planned;
@@ -515,7 +515,7 @@ TEST(UndoHistory, WhereEachStepStands) {
   EXPECT_FALSE(FileExists("UNDO2.DAT"));
 }
 
-TEST(UndoHistory, AnEarlierRunsUndoDatIsOneStepBack) {
+TEST(PlannedUndoHistory, AnEarlierRunsUndoDatIsOneStepBack) {
   PlannedProgram planned;
   TempDir dir;
   // A 2 by 2 picture: 9 10 / 11 12.
@@ -541,7 +541,7 @@ TEST(UndoHistory, AnEarlierRunsUndoDatIsOneStepBack) {
   EXPECT_EQ(ReadFileBytes("UNDO.DAT"), earlier);
 }
 
-TEST(UndoHistory, ADamagedStepIsRefusedWithABoxAndNothingChanges) {
+TEST(PlannedUndoHistory, ADamagedStepIsRefusedWithABoxAndNothingChanges) {
   // The earlier run's UNDO.DAT is damaged; a stroke moves it aside, the
   // first Z brings the picture before the stroke back and the damaged file
   // under UNDO.DAT again, the second Z refuses it.
@@ -574,7 +574,7 @@ TEST(UndoHistory, ADamagedStepIsRefusedWithABoxAndNothingChanges) {
 // The calls of the third press's snapshot, after two dabs: the picture
 // written to UNDO2.DAT (1 to 4), UNDO.DAT moved aside to UNDO03.DAT (5),
 // UNDO2.DAT renamed to UNDO.DAT (6), and on a failure UNDO03.DAT back (7).
-TEST(UndoHistory, AStepThatCannotBeWrittenLosesNoOtherStep) {
+TEST(PlannedUndoHistory, AStepThatCannotBeWrittenLosesNoOtherStep) {
   PlannedProgram planned;
   struct Case {
     const char* fault;
@@ -635,7 +635,7 @@ TEST(UndoHistory, TheStepsInTheStateOpenNoFile) {
   }
 }
 
-TEST(UndoHistory, TheClassicProgramKeepsItsOneSwap) {
+TEST(ClassicUndoHistory, TheClassicProgramKeepsItsOneSwap) {
   ClassicProgram classic;
   TempDir dir;
   const PassRun run = RunPasses(Then(Dabs(3), {"key z", "state once.txt", "key Ctrl-Y", "dump picture y.bin",

@@ -52,7 +52,10 @@ std::string DataDir();
 // program run in the test's own process both follow it.
 bool TestsInClassic();
 // Held by a test of what only the classic program does: while it lives,
-// every run is the classic program's, whichever the tests' mode.
+// every run is the classic program's, whichever the tests' mode. A test that
+// holds one from its first line is named in a suite whose name begins with
+// "Classic" (TEST(ClassicOptions, ...)): it runs in the classic pass alone
+// (tests/CMakeLists.txt).
 struct ClassicProgram {
   ClassicProgram();
   ~ClassicProgram();
@@ -70,7 +73,9 @@ struct ProgramFor {
   bool was;
 };
 // Held by a test of what only the planned program does: while it lives,
-// every run is the planned program's, whichever the tests' mode.
+// every run is the planned program's, whichever the tests' mode. A test that
+// holds one from its first line is named in a suite whose name begins with
+// "Planned": it runs in the planned pass alone.
 struct PlannedProgram {
   PlannedProgram();
   ~PlannedProgram();
