@@ -230,8 +230,7 @@ void RunSaveCases(const std::vector<SaveCase>& cases) {
       else
         EXPECT_EQ(ReadFileBytes(name), bytes) << c.what << ": " << name;
     }
-    EXPECT_FALSE(fs::exists("PELMSAVE.TMP")) << c.what;
-    EXPECT_FALSE(fs::exists("PELMS001.TMP")) << c.what;
+    EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{}) << c.what;
     EXPECT_EQ(run.state.at("PicFileName"), c.name) << c.what;
   }
 }
