@@ -48,21 +48,27 @@ std::string OwnNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The decimal number of at most `most` digits at `at` of `text`, `at`
+// moved past it: false when there is no digit there.
+bool ReadDigits(const std::string& text, size_t& at, size_t most, uint64_t& value) {
+  const size_t start = at;
+  value = 0;
+  while (at < text.size() && at - start < most && text[at] >= '0' && text[at] <= '9')
+    value = value * 10 + static_cast<uint64_t>(text[at++] - '0');
+  return at > start;
+}
+
 // A name of ours, "PREFIX<pid>-<number><extension>": the process number in
 // `pid` and the extension's kind in `record`. False for any other name.
 bool ParseEntryName(const std::string& name, uint32_t& pid, bool& record) {
   const size_t prefix = std::strlen(ScratchPrefix);
   if (name.compare(0, prefix, ScratchPrefix) != 0) return false;
   size_t at = prefix;
-  auto digits = [&](uint32_t& value) {
-    const size_t start = at;
-    uint64_t n = 0;
-    while (at < name.size() && name[at] >= '0' && name[at] <= '9' && at - start < 10) n = n * 10 + static_cast<uint64_t>(name[at++] - '0');
-    value = static_cast<uint32_t>(n);
-    return at > start && n <= 0xFFFFFFFFu;
-  };
-  uint32_t number = 0;
-  if (!digits(pid) || at >= name.size() || name[at++] != '-' || !digits(number)) return false;
+  uint64_t process = 0, number = 0;
+  if (!ReadDigits(name, at, 10, process) || process > 0xFFFFFFFFu || at >= name.size() || name[at++] != '-' ||
+      !ReadDigits(name, at, 10, number) || number > 0xFFFFFFFFu)
+    return false;
+  pid = static_cast<uint32_t>(process);
   const std::string rest = name.substr(at);
   if (rest == ScratchExtension) {
     record = false;
@@ -148,7 +154,8 @@ struct Renames {
 std::string RecordText(const Renames& r) {
   std::string text = RecordHeading;
   for (int i = 0; i < 2; ++i)
-    for (const std::string* path : {&r.from[i], &r.to[i]}) text += Number(static_cast<uint32_t>(path->size())) + "\n" + *path + "\n";
+    for (const std::string* path : {&r.from[i], &r.to[i]})
+      text += Number(static_cast<uint32_t>(path->size())) + "\n" + *path + "\n";
   return text + Hex(Checksum(text)) + "\n";
 }
 
@@ -161,10 +168,10 @@ bool ParseRecord(const std::string& text, Renames& r) {
   if (text.back() != '\n' || text.substr(text.size() - 9, 8) != Hex(Checksum(body))) return false;
   size_t at = heading;
   auto path = [&](std::string& out) {
-    size_t length = 0;
-    const size_t start = at;
-    while (at < body.size() && body[at] >= '0' && body[at] <= '9' && at - start < 5) length = length * 10 + static_cast<size_t>(body[at++] - '0');
-    if (at == start || at >= body.size() || body[at++] != '\n' || length == 0 || body.size() - at < length + 1) return false;
+    uint64_t length = 0;
+    if (!ReadDigits(body, at, 5, length) || length == 0 || at >= body.size() || body[at++] != '\n' ||
+        body.size() - at < length + 1)
+      return false;
     out = body.substr(at, length);
     at += length;
     return body[at++] == '\n';

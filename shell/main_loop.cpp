@@ -129,8 +129,9 @@ void StartUp() {
   ClickState = Click::Up;
   CurrentDir = DosCurrentDir();
   // What saves in the working folder that were stopped part way left there
-  // is finished before anything is read from it.
-  FinishSavesFor(CurrentDir);
+  // is finished before anything is read from it ("." is the host's working
+  // folder, also where it lies outside drive C:).
+  FinishSavesFor(".");
   FileMask = "*.DPC";
 
   LeftColour = 150;
