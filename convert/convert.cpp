@@ -319,7 +319,7 @@ bool ConvertPicture(const Conversion& c, std::string& message) {
   if ((needsPalette || !c.paletteFile.empty()) && !ChoosePalette(c, message)) return false;
   const int written = WriteOutput(c);
   if (written != DosError::None) {
-    message = c.output + ": cannot write it: " + DosErrorText(written);
+    message = c.output + ": cannot write it: " + SaveErrorText(written);
     return false;
   }
   // A DPC or KRX holds indices alone: the palette they are to be seen in
@@ -330,7 +330,7 @@ bool ConvertPicture(const Conversion& c, std::string& message) {
     const std::string beside = Renamed(c.output, "PAL");
     const int kept = WritePaletteFile(HostName(beside));
     if (kept != DosError::None) {
-      message = beside + ": cannot write the palette beside " + c.output + ": " + DosErrorText(kept);
+      message = beside + ": cannot write the palette beside " + c.output + ": " + SaveErrorText(kept);
       return false;
     }
   }
@@ -352,7 +352,7 @@ bool MakeThumbnail(const std::string& input, const std::string& output, int size
   ScaleDown(size);
   const int written = SavePng(HostName(output), palette);
   if (written != DosError::None) {
-    message = output + ": cannot write it: " + DosErrorText(written);
+    message = output + ": cannot write it: " + SaveErrorText(written);
     return false;
   }
   return true;

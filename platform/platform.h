@@ -179,13 +179,57 @@ bool DosFileExists(const std::string& name);
 // its read-only bit is set, or the user may not write it.
 bool DosReadOnly(const std::string& name);
 
+// ---------------------------------------------------------------- what a save needs of the host
+//
+// A save writes its new file whole under a scratch name and renames it over
+// the old one (formats/save.h). The scratch file must lie on the same file
+// system as the file it replaces, so it is made in the folder of the file
+// that a link leads to, under a hidden host name that no DOS listing shows;
+// these calls reach that far into the host.
+
+// Flush a file that has been written and closed to the disk, as DOS's
+// commit (INT 21h, function 68h) does, so that after a power cut too it is
+// there whole: 0, or what failed.
+int DosCommit(const std::string& name);
+// Flush a folder's entries (names made, renamed or removed) to the disk;
+// `folder` is a host path. A file system that cannot flush a folder gives
+// 0, as there is nothing more to be done.
+int DosCommitFolder(const std::string& folder);
+// The absolute host path that `name` stands for (DosHostPath, then taken
+// from the working directory when relative). False where DosHostPath
+// refuses the name.
+bool DosFullHostPath(const std::string& name, std::string& hostPath);
+// The absolute host folder of the file that `name` leads to at the end of
+// its links (as DosRenameReplacing replaces it): where a save of `name`
+// makes its scratch file. A question that opens nothing, not counted among
+// the file calls. False where DosHostPath refuses the name.
+bool DosSaveFolder(const std::string& name, std::string& hostFolder);
+// One entry of a host folder, for the saves' own scratch files.
+struct DosHostEntry {
+  std::string name;         // the host name
+  bool ownFile = false;     // a plain file (not a link) of this user's
+  uint32_t ageSeconds = 0;  // since it was last written
+};
+// The entries of host folder `folder` whose names begin with `prefix`,
+// hidden ones included, in no particular order: 0, or 3 when the folder
+// cannot be read.
+int DosListHostEntries(const std::string& folder, const std::string& prefix, std::vector<DosHostEntry>& entries);
+// True when `hostPath` is a plain file (not a link) of this user's.
+bool DosOwnHostFile(const std::string& hostPath);
+// This run's process number, and whether a process of that number runs on
+// this host (another user's counts): a scratch file named by a running
+// process belongs to a save under way.
+uint32_t HostProcessId();
+bool HostProcessRunning(uint32_t id);
+
 // ---------------------------------------------------------------- failing file calls, for tests
 //
 // The file layer can be told to fail on purpose, as a failing disk would, so
 // that a test can see what a command does when any one of its file calls goes
 // wrong. Once armed it counts the calls of the file layer: DosOpen,
 // DosCreate, DosCreateNew, DosRead, DosWrite, DosSeek, DosFileSize, DosClose,
-// DosErase, DosRename, DosRenameReplacing, DosFindFirst and DosFindNext. Call number
+// DosErase, DosRename, DosRenameReplacing, DosFindFirst, DosFindNext,
+// DosCommit, DosCommitFolder and DosListHostEntries. Call number
 // `call` fails with `error`, and with `persist` so does every call after it.
 // A failed call does nothing and gives the error, except that
 // - a failed DosClose still closes the file (the handle is gone, as after any

@@ -139,6 +139,8 @@ std::string Reason(int result) {
     case PaletteNotSaved: return "The picture is saved.";
     case ProgramsOwnPalette: return "It is the program's.";
     case PaletteReadOnly: return "Access denied.";
+    case SaveFolderNotWritable: return "Folder not writable.";
+    case SaveDiskFull: return "The disk is full.";
     default: return "File error " + NumberToText(result) + ".";
   }
 }
@@ -235,7 +237,7 @@ int WritePicture(const std::string& name) {
     const int result = SaveReplacing(name, write);
     return result != DosError::None ? result : ProgramsOwnPalette;
   }
-  if (DosReadOnly(palette)) return PaletteReadOnly;
+  if (DosReadOnly(palette) || DosIsFolder(palette)) return PaletteReadOnly;
   bool pictureReplaced = false;
   const int result = SaveReplacingBoth(name, write, palette, WritePal, pictureReplaced);
   return pictureReplaced && result != DosError::None ? PaletteNotSaved : result;
@@ -341,6 +343,9 @@ void NewPicture() {
 
 void LoadPictureNamed(const std::string& name, const std::string& title) {
   const char type = PictureType(name);
+  // A save of a picture and its palette that was stopped in that folder is
+  // finished first, so the two are read as they were saved together.
+  if (Readable(type)) FinishSavesFor(name);
   const int result = Readable(type) ? ReadPicture(type, name, 1) : DosError::None;
   // A load that fails changes nothing: its box is shown in the
   // interface's palette, as the dialog was, then the palette from before
@@ -495,6 +500,7 @@ int LoadCommandLinePicture() {
   const char type = PictureType(PicFileName);
   if (DosIsFolder(PicFileName)) return IsAFolder;
   if (!Readable(type)) return NotAPictureType;
+  FinishSavesFor(PicFileName);
   const int result = ReadPicture(type, PicFileName, 0);
   if (result == DosError::None) PicFileHolds = 1;
   return result;

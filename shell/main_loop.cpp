@@ -16,6 +16,7 @@
 #include "filedialog/dialog.h"
 #include "filedialog/listing.h"
 #include "formats/dpc.h"
+#include "formats/save.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "shell/state.h"
@@ -128,6 +129,10 @@ void StartUp() {
   SaveCursorBackground(0, 0, VideoMemory);
   ClickState = Click::Up;
   CurrentDir = DosCurrentDir();
+  // What saves in the working folder that were stopped part way left there
+  // is finished before anything is read from it ("." is the host's working
+  // folder, also where it lies outside drive C:).
+  FinishSavesFor(".");
   FileMask = "*.DPC";
 
   LeftColour = 150;

@@ -1,14 +1,21 @@
 // DOS files on the host's file system: open, create, records, erase and
 // rename. Names reach the host through DosHostPath (dirs.cpp), the one
 // place where DOS names become host paths.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -79,6 +86,13 @@ int OpenError(int error, const std::string& hostPath) {
     case EMFILE:
     case ENFILE:
       return DosError::TooManyOpenFiles;
+    // No room for the entry or its first bytes: DOS says so as a failed
+    // write, not as a refusal.
+    case ENOSPC:
+    case EDQUOT:
+      return DosError::DiskWrite;
+    // EACCES, EPERM and EROFS among them: the folder or the file may not be
+    // written.
     default:
       return DosError::AccessDenied;
   }
@@ -297,4 +311,102 @@ bool DosFileExists(const std::string& name) {
 bool DosIsFolder(const std::string& name) {
   std::string hostPath;
   return DosHostPath(name, hostPath) && IsDirectory(hostPath);
+}
+
+namespace {
+
+// The folder part of a host path: everything before its last "/" ("/" for
+// a file at the root, "." for a bare name).
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// An fsync that a file system without it (a pipe, some network and
+// in-memory systems) refuses is no failure: there is nothing to flush.
+bool SyncRefused(int error) { return error == EINVAL || error == EROFS || error == ENOTSUP; }
+
+}  // namespace
+
+int DosCommit(const std::string& name) {
+  if (DosFaultArmed)
+    if (const int fault = DosFaultHit("DosCommit")) return FaultError(fault);
+  std::string hostPath;
+  if (!DosHostPath(name, hostPath)) return DosError::PathNotFound;
+  if (IsDirectory(hostPath) || IsPipe(hostPath)) return DosError::AccessDenied;
+  const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return OpenError(errno, hostPath);
+  const bool failed = fsync(fd) != 0 && !SyncRefused(errno);
+  close(fd);
+  return failed ? DosError::DiskWrite : DosError::None;
+}
+
+int DosCommitFolder(const std::string& folder) {
+  if (DosFaultArmed)
+    if (const int fault = DosFaultHit("DosCommitFolder")) return FaultError(fault);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return OpenError(errno, folder + "/.");
+  const bool failed = fsync(fd) != 0 && !SyncRefused(errno);
+  close(fd);
+  return failed ? DosError::DiskWrite : DosError::None;
+}
+
+bool DosFullHostPath(const std::string& name, std::string& hostPath) {
+  if (!DosHostPath(name, hostPath)) return false;
+  if (!hostPath.empty() && hostPath[0] == '/') return true;
+  char cwd[4096];
+  if (!getcwd(cwd, sizeof cwd)) return false;
+  const std::string base = cwd;
+  std::string rest = hostPath;
+  while (rest.rfind("./", 0) == 0) rest.erase(0, 2);
+  hostPath = base == "/" ? "/" + rest : base + "/" + rest;
+  return true;
+}
+
+bool DosSaveFolder(const std::string& name, std::string& hostFolder) {
+  std::string hostPath;
+  if (!DosFullHostPath(name, hostPath)) return false;
+  // The folder as the host knows it, every link and ".." of its path
+  // followed, when it is there.
+  hostFolder = FolderOf(LinkTarget(hostPath));
+  char real[PATH_MAX];
+  if (realpath(hostFolder.c_str(), real)) hostFolder = real;
+  return true;
+}
+
+int DosListHostEntries(const std::string& folder, const std::string& prefix, std::vector<DosHostEntry>& entries) {
+  entries.clear();
+  if (DosFaultArmed)
+    if (const int fault = DosFaultHit("DosListHostEntries")) return FaultError(fault);
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return DosError::PathNotFound;
+  const time_t now = time(nullptr);
+  while (const dirent* entry = readdir(dir)) {
+    if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+    DosHostEntry e;
+    e.name = entry->d_name;
+    struct stat info;
+    const std::string path = folder + "/" + e.name;
+    if (lstat(path.c_str(), &info) == 0) {
+      e.ownFile = S_ISREG(info.st_mode) && info.st_uid == geteuid();
+      e.ageSeconds = info.st_mtime < now ? static_cast<uint32_t>(now - info.st_mtime) : 0;
+    }
+    entries.push_back(e);
+  }
+  closedir(dir);
+  return DosError::None;
+}
+
+bool DosOwnHostFile(const std::string& hostPath) {
+  struct stat info;
+  return lstat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid();
+}
+
+uint32_t HostProcessId() { return static_cast<uint32_t>(getpid()); }
+
+bool HostProcessRunning(uint32_t id) {
+  if (id == 0 || id > 0x7FFFFFFFu) return false;
+  // Another user's process answers EPERM: it is there all the same.
+  return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }

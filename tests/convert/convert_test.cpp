@@ -584,7 +584,7 @@ TEST_F(ConvertTest, AnOutputThatCannotBeWrittenLeavesTheOldOneAndNoScratch) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("OUT.KRX: cannot write it"), std::string::npos) << r.err;
   EXPECT_TRUE(fs::is_directory("OUT.KRX"));
-  EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
+  EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{});
 
   // A folder that may not be written, with an old output in it, for every
   // kind of output; run as an unprivileged user so that the bits hold.
@@ -604,7 +604,7 @@ TEST_F(ConvertTest, AnOutputThatCannotBeWrittenLeavesTheOldOneAndNoScratch) {
     EXPECT_NE(r.err.find(name + ": cannot write it: access denied"), std::string::npos) << r.err;
     EXPECT_EQ(ReadFileBytes(name), old);
   }
-  EXPECT_FALSE(FileExists("ro/PELMSAVE.TMP"));
+  EXPECT_EQ(ScratchEntries("ro"), std::vector<std::string>{});
   fs::permissions("ro", fs::perms(0755));
 }
 
@@ -627,7 +627,7 @@ TEST_F(ConvertTest, AWriteThatFailsPartWayLeavesTheOldOutputWhole) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find(std::string(out) + ": cannot write it: disk write error"), std::string::npos) << r.err;
     EXPECT_EQ(ReadFileBytes(out), old);
-    EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
+    EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{});
   }
   // The same runs without the limit succeed.
   EXPECT_TRUE(Converted(RunConvert({"IN.DPC", "OUT.PNG"})));
@@ -877,7 +877,7 @@ TEST_F(ConvertTest, ADpcOrKrxOutputGetsThePalOfItsPictureBesideIt) {
   ASSERT_TRUE(Converted(RunConvert({"N.DPC", "M.KRX"})));
   before.insert("M.KRX");
   EXPECT_EQ(FolderEntries(), before);
-  EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
+  EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{});
 }
 
 TEST_F(ConvertTest, ThePalBesideAnOutputThatHoldsItAlreadyIsLeftAlone) {
@@ -903,7 +903,7 @@ TEST_F(ConvertTest, ThePalBesideAnOutputThatHoldsItAlreadyIsLeftAlone) {
       << r.err;
   EXPECT_EQ(ReadFileBytes("ro/B.DPC"), DpcBytes(1, 0, Words({7, 8})));
   EXPECT_EQ(ReadFileBytes("ro/B.PAL"), Bytes(768, 9));
-  EXPECT_FALSE(FileExists("ro/PELMSAVE.TMP"));
+  EXPECT_EQ(ScratchEntries("ro"), std::vector<std::string>{});
 }
 
 // ---------------------------------------------------------------- thumbnails
@@ -1037,7 +1037,7 @@ TEST_F(ConvertTest, AThumbnailThatCannotBeMadeLeavesTheOutputAsItWas) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("out.png: cannot write it: disk write error"), std::string::npos) << r.err;
   EXPECT_EQ(ReadFileBytes("out.png"), Bytes{});
-  EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
+  EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{});
   // And the same over the empty file works.
   EXPECT_TRUE(Converted(RunConvert({"--thumbnail", "64", "A.DPC", "out.png"})));
   EXPECT_GT(ReadFileBytes("out.png").size(), 8u);

@@ -352,8 +352,8 @@ TEST(HostileFolder, LinksThatLoopOrLeaveTheDriveAreNotListedAndNotWritten) {
   EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("../box2.bin")));
   EXPECT_FALSE(FileExists("../outside/X.DPC"));
   EXPECT_EQ(run.state.at("PicFileName"), deepest + "IN.DPC");
-  EXPECT_FALSE(FileExists("../outside/PELMSAVE.TMP"));
-  EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
+  EXPECT_EQ(ScratchEntries("../outside"), std::vector<std::string>{});
+  EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{});
   fs::current_path(dir.path);
 }
 
@@ -430,7 +430,7 @@ TEST(HostileFolder, AFolderThatCannotBeEnteredListsItsDotsAndTakesNoFile) {
   fs::current_path(dir.path);
   chmod("c/SHUT", 0755);
   EXPECT_FALSE(FileExists("c/SHUT/NEW.DPC"));
-  EXPECT_FALSE(FileExists("c/SHUT/PELMSAVE.TMP"));
+  EXPECT_EQ(ScratchEntries("c/SHUT"), std::vector<std::string>{});
   EXPECT_EQ(ReadFileBytes("c/SHUT/SECRET.DPC"), PictureOf(4));
 }
 
@@ -560,7 +560,7 @@ TEST(HostileFolder, AnEntryThatVanishesBeforeItsOpenIsNotFoundAndNoOtherIsOpened
       if (std::find(k.vanish.begin(), k.vanish.end(), k.files[i]) == k.vanish.end()) {
         EXPECT_EQ(ReadFileBytes(k.files[i]), PictureOf(static_cast<int>(10 + i))) << k.what << ": " << k.files[i];
       }
-    EXPECT_FALSE(FileExists("PELMSAVE.TMP")) << k.what;
+    EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{}) << k.what;
   }
 }
 

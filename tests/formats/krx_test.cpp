@@ -40,13 +40,7 @@ std::vector<uint8_t> KrxBytes(uint8_t wa, uint8_t wb, uint8_t h, size_t pixels) 
   return bytes;
 }
 
-bool NoScratchIn(const std::string& folder) {
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string file = entry.path().filename().string();
-    if (file.rfind("PELMS", 0) == 0 && file.size() == 12 && file.substr(8) == ".TMP") return false;
-  }
-  return true;
-}
+bool NoScratchIn(const std::string& folder) { return ScratchEntries(folder).empty(); }
 
 struct HeaderCase {
   uint16_t width;
@@ -121,7 +115,7 @@ TEST_F(KrxTest, SaveUnderTheScratchFilesOwnNameWorks) {
   PicHeight = 1;
   ASSERT_EQ(SaveKrx("PELMSAVE.TMP"), 0);
   EXPECT_EQ(ReadFileBytes("PELMSAVE.TMP"), (std::vector<uint8_t>{1, 0, 1, 44}));
-  EXPECT_FALSE(FileExists("PELMSAV2.TMP"));
+  EXPECT_TRUE(NoScratchIn("."));
 }
 
 TEST_F(KrxTest, SaveIntoAnotherFolderUsesAScratchFileThere) {
@@ -369,21 +363,19 @@ TEST_F(KrxTest, SaveReplacingKeepsTheOldFileWhenTheWriterFails) {
   EXPECT_TRUE(NoScratchIn("."));
 }
 
-TEST_F(KrxTest, ScratchNameLiesInTheFolderOfTheName) {
+// A hidden host name of the folder, with this run's process number and the
+// save's own number.
+TEST_F(KrxTest, ScratchNameIsAHiddenHostNameInTheFolder) {
+  const std::string pid = std::to_string(getpid());
   struct Case {
-    const char* name;
-    const char* scratch;
+    const char* folder;
+    uint32_t number;
+    std::string scratch;
   };
-  const Case cases[] = {{"A.KRX", "PELMSAVE.TMP"},
-                        {"C:\\PICS\\A.KRX", "C:\\PICS\\PELMSAVE.TMP"},
-                        {"C:A.KRX", "C:PELMSAVE.TMP"},
-                        {"/tmp/x/a.krx", "/tmp/x/PELMSAVE.TMP"},
-                        {"PICS\\pelmsave.tmp", "PICS\\PELMSAV2.TMP"}};
-  for (const Case& c : cases) EXPECT_EQ(ScratchName(c.name), c.scratch) << c.name;
-  // The later tries, when the first name is taken.
-  EXPECT_EQ(ScratchName("C:\\PICS\\A.KRX", 1), "C:\\PICS\\PELMS001.TMP");
-  EXPECT_EQ(ScratchName("A.KRX", 42), "PELMS042.TMP");
-  EXPECT_EQ(ScratchName("/tmp/x/a.krx", 999), "/tmp/x/PELMS999.TMP");
+  const Case cases[] = {{"/tmp/x", 1, "/tmp/x/.pelmora-save-" + pid + "-1.tmp"},
+                        {"/", 42, "/.pelmora-save-" + pid + "-42.tmp"},
+                        {"/work/my pictures", 4000000000u, "/work/my pictures/.pelmora-save-" + pid + "-4000000000.tmp"}};
+  for (const Case& c : cases) EXPECT_EQ(ScratchName(c.folder, c.number), c.scratch) << c.folder;
 }
 
 }  // namespace

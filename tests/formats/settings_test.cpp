@@ -3,6 +3,7 @@
 #include "formats/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <sys/stat.h>
 
@@ -287,6 +288,13 @@ TEST_F(SettingsFileTest, AWriteThatFailsAnywhereKeepsTheOldFileWhole) {
         EXPECT_GT(call, 3u);
         break;
       }
+      // The first call looks for what stopped saves left: its failure
+      // stops nothing.
+      if (call == 1) {
+        EXPECT_EQ(result, DosError::None);
+        EXPECT_EQ(ReadFileText("settings"), written);
+        continue;
+      }
       EXPECT_NE(result, DosError::None) << "call " << call;
       EXPECT_EQ(ReadFileText("settings"), old) << "call " << call << " error " << error;
     }
@@ -318,6 +326,39 @@ TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsNotReplaced) {
   for (const auto& entry : fs::directory_iterator(".")) left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"huge", "locked"}));
+}
+
+// A settings file that is a link (into a folder of dotfiles kept elsewhere,
+// say on another disk) is written in the folder of the file it leads to,
+// and the link stays; on another file system too, where a rename from the
+// link's folder could not reach.
+TEST_F(SettingsFileTest, ALinkedSettingsFileIsWrittenWhereItsFileIs) {
+  fs::create_directory("dotfiles");
+  fs::create_directory("config");
+  WriteFileText("dotfiles/settings", "scale = 4\n");
+  fs::create_symlink(dir.path + "/dotfiles/settings", "config/settings");
+  Settings mine;
+  mine.sound = false;
+  ASSERT_EQ(WriteSettingsFile(dir.path + "/config/settings", mine), DosError::None);
+  EXPECT_TRUE(fs::is_symlink("config/settings"));
+  EXPECT_EQ(ReadFileText("dotfiles/settings"), SettingsText(mine));
+  EXPECT_EQ(ScratchEntries("config"), std::vector<std::string>{});
+  EXPECT_EQ(ScratchEntries("dotfiles"), std::vector<std::string>{});
+
+  fs::create_directory("disk");
+  if (mount("tmpfs", "disk", "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here (needs root and mount rights)";
+  WriteFileText("disk/settings", "scale = 4\n");
+  fs::remove("config/settings");
+  fs::create_symlink(dir.path + "/disk/settings", "config/settings");
+  const int result = WriteSettingsFile(dir.path + "/config/settings", mine);
+  const std::string written = ReadFileText("disk/settings");
+  const std::vector<std::string> left = ScratchEntries("disk");
+  umount2("disk", MNT_DETACH);
+  EXPECT_EQ(result, DosError::None);
+  EXPECT_EQ(written, SettingsText(mine));
+  EXPECT_EQ(left, std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_symlink("config/settings"));
 }
 
 TEST_F(SettingsFileTest, FoldersAreMadeForTheFile) {

@@ -83,18 +83,23 @@ std::vector<int> EveryKindOfCall() {
   results.push_back(DosErase("C.DAT"));            // 13
   results.push_back(DosCreateNew(f, "E.DAT", 1));  // 14
   results.push_back(DosClose(f));                  // 15
+  results.push_back(DosCommit("E.DAT"));           // 16
+  results.push_back(DosCommitFolder("."));         // 17
+  std::vector<DosHostEntry> entries;
+  results.push_back(DosListHostEntries(".", "E", entries));  // 18
   if (f.handle) DosClose(f);
   return results;
 }
+constexpr uint32_t KindsOfCall = 18;
 
 TEST(DosFaults, OnlyTheCallOfTheNumberFailsAndNothingIsCountedUnarmed) {
   Disarmed disarm;
-  for (uint32_t n = 1; n <= 15; ++n) {
+  for (uint32_t n = 1; n <= KindsOfCall; ++n) {
     TempDir dir;
     DosArmFault(Plan(n, 4));
     const std::vector<int> results = EveryKindOfCall();
-    ASSERT_EQ(results.size(), 15u);
-    for (uint32_t i = 1; i <= 15; ++i) {
+    ASSERT_EQ(results.size(), KindsOfCall);
+    for (uint32_t i = 1; i <= KindsOfCall; ++i) {
       // Calls that follow a failed one may fail by its consequence (a file
       // that was not made); the failed one gives the chosen error.
       if (i <= n) {
@@ -106,8 +111,8 @@ TEST(DosFaults, OnlyTheCallOfTheNumberFailsAndNothingIsCountedUnarmed) {
   }
   const char* names[] = {"DosCreate", "DosWrite", "DosSeek", "DosFileSize", "DosClose", "DosOpen", "DosRead",
                          "DosClose", "DosRename", "DosRenameReplacing", "DosFindFirst", "DosFindNext", "DosErase",
-                         "DosCreateNew", "DosClose"};
-  for (uint32_t n = 1; n <= 15; ++n) {
+                         "DosCreateNew", "DosClose", "DosCommit", "DosCommitFolder", "DosListHostEntries"};
+  for (uint32_t n = 1; n <= KindsOfCall; ++n) {
     TempDir dir;
     DosArmFault(Plan(n, 4));
     EveryKindOfCall();
@@ -115,7 +120,7 @@ TEST(DosFaults, OnlyTheCallOfTheNumberFailsAndNothingIsCountedUnarmed) {
   }
   TempDir dir;
   DosResetFaults();
-  EXPECT_EQ(EveryKindOfCall(), std::vector<int>(15, 0));
+  EXPECT_EQ(EveryKindOfCall(), std::vector<int>(KindsOfCall, 0));
   EXPECT_FALSE(DosFaultUsed());
   EXPECT_EQ(DosFileCalls(), 0u);
 }
@@ -138,6 +143,8 @@ TEST(DosFaults, AFailedCallLeavesTheFilesAsTheyWere) {
       {"erase", [] { return DosErase("OLD.DAT"); }, {"OLD.DAT"}, {}},
       {"rename", [] { return DosRename("OLD.DAT", "OTHER.DAT"); }, {"OLD.DAT"}, {"OTHER.DAT"}},
       {"rename replacing", [] { return DosRenameReplacing("NEW.DAT", "OLD.DAT"); }, {"OLD.DAT", "NEW.DAT"}, {}},
+      {"commit", [] { return DosCommit("OLD.DAT"); }, {"OLD.DAT"}, {}},
+      {"commit a folder", [] { return DosCommitFolder("."); }, {"OLD.DAT"}, {}},
   };
   for (const Case& c : cases) {
     DosArmFault(Plan(1, 5));

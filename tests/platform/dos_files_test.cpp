@@ -1,11 +1,15 @@
 // DOS files on the host: names, records and the DOS error numbers.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "platform/platform.h"
 #include "support/test_support.h"
@@ -192,6 +196,132 @@ TEST(DosFiles, DataFilesComeFromTheWorkingDirectoryFirst) {
   WriteFileText("pelm.pmf", "here");
   EXPECT_EQ(DataFileName("PELM.PMF"), "PELM.PMF");
   DataDirectory = saved;
+}
+
+// Where a save of a name makes its scratch file: the folder of the file at
+// the end of the name's links, absolute, as the host knows it (links and
+// ".." of the folder's own path followed).
+TEST(DosFiles, TheSaveFolderIsThatOfTheFileTheLinksLeadTo) {
+  TempDir dir;
+  DriveCMapped c(dir.path);
+  namespace fs = std::filesystem;
+  fs::create_directories("REAL/DEEP");
+  fs::create_directory("LINKS");
+  WriteFileText("REAL/DEEP/PIC.DPC", "x");
+  fs::create_symlink("../REAL/DEEP/PIC.DPC", "LINKS/PIC.DPC");
+  fs::create_symlink("PIC.DPC", "LINKS/CHAIN.DPC");
+  fs::create_symlink("REAL", "SHORTCUT");
+  fs::create_symlink("../REAL/DEEP/NEW.DPC", "LINKS/DANGLING.DPC");
+  struct Case {
+    std::string name;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {"A.DPC", dir.path},
+      {"LINKS\\PIC.DPC", dir.path + "/REAL/DEEP"},
+      {"LINKS\\CHAIN.DPC", dir.path + "/REAL/DEEP"},
+      {"SHORTCUT\\DEEP\\PIC.DPC", dir.path + "/REAL/DEEP"},
+      {"LINKS/CHAIN.DPC", dir.path + "/REAL/DEEP"},
+      {"./LINKS/DANGLING.DPC", dir.path + "/REAL/DEEP"},
+      {dir.path + "/LINKS/PIC.DPC", dir.path + "/REAL/DEEP"},
+  };
+  for (const Case& k : cases) {
+    std::string folder;
+    ASSERT_TRUE(DosSaveFolder(k.name, folder)) << k.name;
+    EXPECT_EQ(folder, k.folder) << k.name;
+  }
+  std::string folder;
+  EXPECT_FALSE(DosSaveFolder("B:\\A.DPC", folder));
+  std::string full;
+  ASSERT_TRUE(DosFullHostPath("./LINKS/PIC.DPC", full));
+  EXPECT_EQ(full, dir.path + "/LINKS/PIC.DPC");
+  ASSERT_TRUE(DosFullHostPath("LINKS\\PIC.DPC", full));
+  EXPECT_EQ(full, dir.path + "/LINKS/PIC.DPC");
+}
+
+// The saves' own hidden entries are listed by their prefix, which no DOS
+// listing shows; each says whether it is a plain file of this user's and
+// how long ago it was written.
+TEST(DosFiles, HostEntriesAreListedByTheirPrefixHiddenOnesToo) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  WriteFileText(".keep-1", "a");
+  WriteFileText(".keep-2", "b");
+  fs::last_write_time(".keep-2", fs::file_time_type::clock::now() - std::chrono::minutes(10));
+  fs::create_directory(".keep-folder");
+  fs::create_symlink(".keep-1", ".keep-link");
+  WriteFileText(".other", "c");
+  WriteFileText("KEEP.DAT", "d");
+  std::vector<DosHostEntry> entries;
+  ASSERT_EQ(DosListHostEntries(dir.path, ".keep-", entries), 0);
+  std::map<std::string, DosHostEntry> byName;
+  for (const DosHostEntry& e : entries) byName[e.name] = e;
+  ASSERT_EQ(byName.size(), 4u);
+  EXPECT_TRUE(byName[".keep-1"].ownFile);
+  EXPECT_LE(byName[".keep-1"].ageSeconds, 60u);
+  EXPECT_TRUE(byName[".keep-2"].ownFile);
+  EXPECT_GE(byName[".keep-2"].ageSeconds, 590u);
+  EXPECT_FALSE(byName[".keep-folder"].ownFile);
+  EXPECT_FALSE(byName[".keep-link"].ownFile);
+  EXPECT_TRUE(DosOwnHostFile(dir.path + "/.keep-1"));
+  EXPECT_FALSE(DosOwnHostFile(dir.path + "/.keep-link"));
+  EXPECT_FALSE(DosOwnHostFile(dir.path + "/.keep-folder"));
+  EXPECT_FALSE(DosOwnHostFile(dir.path + "/.gone"));
+  EXPECT_EQ(DosListHostEntries(dir.path + "/NOFOLDER", ".keep-", entries), DosError::PathNotFound);
+  EXPECT_TRUE(entries.empty());
+  // A listing that fails gives its error and nothing.
+  DosArmFault(DosFaultPlan{1, 5, false, ""});
+  EXPECT_EQ(DosListHostEntries(dir.path, ".keep-", entries), 5);
+  DosDisarmFault();
+  EXPECT_TRUE(entries.empty());
+}
+
+TEST(DosFiles, ARunningProcessIsToldFromOneThatHasEnded) {
+  EXPECT_EQ(HostProcessId(), static_cast<uint32_t>(getpid()));
+  EXPECT_TRUE(HostProcessRunning(HostProcessId()));
+  EXPECT_TRUE(HostProcessRunning(1));
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  EXPECT_FALSE(HostProcessRunning(static_cast<uint32_t>(child)));
+  EXPECT_FALSE(HostProcessRunning(0));
+  EXPECT_FALSE(HostProcessRunning(0x80000000u));
+}
+
+// A file flushed and a folder flushed: nothing changes of what they hold;
+// names that are not there are errors as for an open.
+TEST(DosFiles, CommitFlushesAFileAndAFolder) {
+  TempDir dir;
+  WriteFileText("A.DAT", "a");
+  EXPECT_EQ(DosCommit("A.DAT"), 0);
+  EXPECT_EQ(ReadFileText("A.DAT"), "a");
+  EXPECT_EQ(DosCommitFolder(dir.path), 0);
+  EXPECT_EQ(DosCommit("MISSING.DAT"), DosError::FileNotFound);
+  EXPECT_EQ(DosCommitFolder(dir.path + "/NOFOLDER"), DosError::PathNotFound);
+}
+
+// The host's errors as DOS numbers: no room on the disk is a failed write
+// (101), not a refusal; a folder that may not be written refuses (5).
+int CreateInShutFolder() {
+  DosFile f;
+  return DosCreateNew(f, "SHUT\\NEW.DAT", 1);
+}
+
+TEST(DosFiles, AFullDiskIsAWriteErrorAndAShutFolderARefusal) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  fs::create_directory("SHUT");
+  chmod("SHUT", 0555);
+  EXPECT_EQ(AsUnprivileged(CreateInShutFolder), DosError::AccessDenied);
+  chmod("SHUT", 0755);
+  fs::create_directory("FULL");
+  if (mount("tmpfs", "FULL", "tmpfs", 0, "size=1m,nr_inodes=2") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here (needs root and mount rights)";
+  WriteFileText("FULL/ONE.DAT", "1");
+  DosFile f;
+  EXPECT_EQ(DosCreateNew(f, "FULL\\TWO.DAT", 1), DosError::DiskWrite);
+  EXPECT_EQ(DosCreate(f, "FULL\\TWO.DAT", 1), DosError::DiskWrite);
+  umount2("FULL", MNT_DETACH);
 }
 
 }  // namespace

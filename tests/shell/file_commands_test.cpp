@@ -87,7 +87,7 @@ TEST(SaveCommand, ATypedKrxNameWritesKrx) {
   EXPECT_EQ(run.state.at("PicFileName"), "C:\\TEST.KRX");
   EXPECT_EQ(run.state.at("Window1.Title"), "TEST.KRX");
   EXPECT_EQ(run.state.at("PrevFileName"), "NONAME.DPC");
-  EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
+  EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{});
 }
 
 TEST(SaveCommand, ATypedDpcNameWritesDpcThatLoadsBack) {
@@ -402,7 +402,7 @@ TEST(FileFaults, ASaveOverAFolderKeepsTheFolderAndTheNames) {
   const PassRun run = RunPasses({"key F3", Typed("DIR.DPC") + Enter, "dump screen box.bin\nkey Enter", "wait 100"});
   EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin")));
   EXPECT_TRUE(fs::is_directory("DIR.DPC"));
-  EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
+  EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{});
   EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC");
   EXPECT_EQ(run.state.at("Window1.Title"), "NONAME.DPC");
 }
@@ -448,9 +448,12 @@ TEST(FileFaults, ASaveKeepsWhatProtectedTheFile) {
   }
 }
 
+// The file may be written but its folder may not: no scratch file can be
+// made beside it, and the box says that the folder is why.
 TEST(FileFaults, ASaveIntoAReadOnlyFolderLeavesTheOldFile) {
   Scratch s;
   WriteFileBytes("OLD.DPC", DpcBytes(0, 0, {5}));
+  chmod("OLD.DPC", 0666);
   fs::create_directory("out");
   chmod("out", 0777);
   chmod(".", 0555);
@@ -458,9 +461,9 @@ TEST(FileFaults, ASaveIntoAReadOnlyFolderLeavesTheOldFile) {
                                 {}, true, "out");
   chmod(".", 0755);
   EXPECT_EQ(run.result.exitCode, 0) << run.result.out << run.result.err;
-  EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("out/box.bin")));
+  EXPECT_EQ(BoxText(ReadFileBytes("out/box.bin")), "Can't save OLD.DPC / Folder not writable.");
   EXPECT_EQ(ReadFileBytes("OLD.DPC"), DpcBytes(0, 0, {5}));
-  EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
+  EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{});
   EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC");
 }
 
@@ -542,30 +545,114 @@ TEST(Dialog, TheWindowsLayout) {
 
 namespace {
 
+// A disk too small for the picture stops the write; one with no room for
+// another entry does not let the scratch file be made, and the box says
+// the disk is full. The old file stays either way.
 TEST(FileFaults, ASaveOnADiskThatFillsUpLeavesTheOldFile) {
-  TempDir dir;
-  fs::create_directory("FULL");
-  if (mount("tmpfs", "FULL", "tmpfs", 0, "size=60k") != 0)
-    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
-  WriteFileBytes("FULL/OLD.DPC", DpcBytes(0, 0, {5}));
-  fs::current_path("FULL");
-  PassRun run;
-  {
-    DriveC drive;
-    // A new 320 by 200 picture takes 128,004 bytes as DPC: more than the disk.
-    run = RunPasses({"key F1", "key y", "type 320\nkey Enter", "type 200\nkey Enter", "key F3",
-                     Typed("OLD.DPC") + Enter, "dump screen ../box.bin\nkey Enter", "wait 100"},
-                    {}, false, "..");
+  struct Case {
+    const char* options;
+    const char* box;
+  };
+  for (const Case& c : {Case{"size=60k", "Can't save OLD.DPC / Disk full or failing."},
+                        Case{"size=1m,nr_inodes=2", "Can't save OLD.DPC / The disk is full."}}) {
+    TempDir dir;
+    fs::create_directory("FULL");
+    if (mount("tmpfs", "FULL", "tmpfs", 0, c.options) != 0)
+      GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
+    WriteFileBytes("FULL/OLD.DPC", DpcBytes(0, 0, {5}));
+    fs::current_path("FULL");
+    PassRun run;
+    {
+      DriveC drive;
+      // A new 320 by 200 picture takes 128,004 bytes as DPC: more than the disk.
+      run = RunPasses({"key F1", "key y", "type 320\nkey Enter", "type 200\nkey Enter", "key F3",
+                       Typed("OLD.DPC") + Enter, "dump screen ../box.bin\nkey Enter", "wait 100"},
+                      {}, false, "..");
+    }
+    const std::vector<uint8_t> old = ReadFileBytes("OLD.DPC");
+    const bool scratchLeft = !ScratchEntries(".").empty();
+    fs::current_path(dir.path);
+    umount("FULL");
+    EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), c.box);
+    EXPECT_EQ(old, DpcBytes(0, 0, {5})) << c.options;
+    EXPECT_FALSE(scratchLeft) << c.options;
+    EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC");
+    EXPECT_EQ(run.state.at("PicWidth"), "320");
   }
-  const std::vector<uint8_t> old = ReadFileBytes("OLD.DPC");
-  const bool scratchLeft = FileExists("PELMSAVE.TMP");
-  fs::current_path(dir.path);
-  umount("FULL");
-  EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin")));
-  EXPECT_EQ(old, DpcBytes(0, 0, {5}));
-  EXPECT_FALSE(scratchLeft);
-  EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC");
-  EXPECT_EQ(run.state.at("PicWidth"), "320");
+}
+
+// A picture with its palette beside it, saved by F4 after another palette
+// was loaded, stopped just before the palette's rename: from that call on
+// every file call fails, as when the program is killed there. The picture
+// is new, its palette old, and the record of the two renames is left with
+// the palette's scratch file. The bytes after the old picture's pixels,
+// which a save does not write, tell the old file from the new.
+const std::vector<uint8_t> OldPair = {1, 0, 1, 0, 1, 0, 2, 0, 3, 0, 4, 0, 9, 9};
+const std::vector<uint8_t> NewPair = {1, 0, 1, 0, 1, 0, 2, 0, 3, 0, 4, 0};
+std::vector<uint8_t> Ramp(int step) {
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < 768; ++i) bytes.push_back(static_cast<uint8_t>((i * step) % 64));
+  return bytes;
+}
+
+void StopF4BeforeThePalettesRename() {
+  PlannedProgram planned;
+  for (int n = 1; n <= 60; ++n) {
+    for (const std::string& name : ScratchEntries(".")) fs::remove(name);
+    WriteFileBytes("A.DPC", OldPair);
+    WriteFileBytes("A.PAL", Ramp(3));
+    WriteFileBytes("MY.PAL", Ramp(5));
+    const std::string call = std::to_string(n);
+    const PassRun run =
+        RunPasses({"key [", Typed("MY.PAL"), "key Enter", "fault " + call + " 5 persist\nkey F4", "wait 50"}, {"A.DPC"});
+    if (run.state.at("FirstFault") == call + " DosRenameReplacing" && ReadFileBytes("A.DPC") == NewPair) {
+      ASSERT_EQ(ReadFileBytes("A.PAL"), Ramp(3));
+      ASSERT_EQ(ScratchEntries(".").size(), 2u) << "the record and the palette's scratch file";
+      return;
+    }
+  }
+  FAIL() << "F4 was never stopped between its renames";
+}
+
+// What the stopped save left is finished by the next start in its folder,
+// by the picture named on the command line from another folder, and by the
+// picture dropped on the window (in the planned program, which takes
+// drops): the palette is the new one too, the picture opens in it (where
+// pictures keep their palette), and nothing of the save is left.
+TEST(InterruptedSaves, TheNextStartOrLoadInTheFolderFinishesThePair) {
+  struct Case {
+    const char* what;
+    bool inSub;  // the pair in SUB, the run in the folder above it
+    std::vector<std::string> groups;
+    std::vector<std::string> args;
+    bool opened;   // the run opens the picture
+    bool planned;  // only the planned program takes drops
+  };
+  const Case cases[] = {
+      {"the next start in the folder", false, {"dump dac dac.bin"}, {}, false, false},
+      {"the picture named on the command line", true, {"dump dac dac.bin"}, {"SUB/A.DPC"}, true, false},
+      {"the picture dropped", true, {"drop SUB/A.DPC", "wait 500\ndump dac dac.bin"}, {}, true, true},
+  };
+  for (const Case& c : cases) {
+    if (c.planned && TestsInClassic()) continue;
+    Scratch s;
+    if (c.inSub) {
+      fs::create_directory("SUB");
+      fs::current_path("SUB");
+    }
+    StopF4BeforeThePalettesRename();
+    fs::current_path(s.dir.path);
+    const std::string folder = c.inSub ? "SUB/" : "";
+    {
+      ProgramFor next(TestsInClassic());
+      const PassRun run = RunPasses(c.groups, c.args);
+      EXPECT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
+    }
+    EXPECT_EQ(ReadFileBytes(folder + "A.DPC"), NewPair) << c.what;
+    EXPECT_EQ(ReadFileBytes(folder + "A.PAL"), Ramp(5)) << c.what;
+    EXPECT_EQ(ScratchEntries(c.inSub ? "SUB" : "."), std::vector<std::string>{}) << c.what;
+    if (c.opened && !TestsInClassic()) EXPECT_EQ(ReadFileBytes("dac.bin"), Ramp(5)) << c.what;
+  }
 }
 
 TEST(Dialog, DrivesByTheirLetters) {

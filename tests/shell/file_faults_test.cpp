@@ -317,9 +317,9 @@ std::string WindowDifference(const std::map<std::string, std::string>& state, co
   return compared > 0 ? "" : "the window shows none of the picture";
 }
 
-// A picture saved with its palette file writes two scratch files, the
-// second under the next free name.
-const std::set<std::string> ScratchNames = {"PELMSAVE.TMP", "PELMSAV2.TMP", "PELMS001.TMP", "UNDO2.DAT"};
+// The saves' scratch files and records (hidden names of their own, each
+// save's different), and the history's scratch file.
+bool IsScratch(const std::string& name) { return name == "UNDO2.DAT" || name.rfind(".pelmora-save-", 0) == 0; }
 
 // The DPC file of the top-left w by h pixels of a plane.
 Bytes DpcOfPlane(const Bytes& plane, int w, int h) {
@@ -339,7 +339,7 @@ std::string HistoryLoss(const std::map<std::string, Bytes>& was, const std::map<
   for (const auto& [name, bytes] : was) known.insert(bytes);
   for (const auto& [name, bytes] : made) known.insert(bytes);
   for (const auto& [name, bytes] : s.files) {
-    if (ScratchNames.count(name)) continue;
+    if (IsScratch(name)) continue;
     if (!known.count(bytes)) return name + " holds what no file of either run held";
     now.insert(bytes);
   }
@@ -403,7 +403,7 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
     ASSERT_FALSE(half == before) << "the half-done run is as before";
     ASSERT_FALSE(half == after) << "the half-done run is as without failures";
   }
-  for (const auto& [name, bytes] : clean.files) EXPECT_EQ(ScratchNames.count(name), 0u) << name;
+  for (const auto& [name, bytes] : clean.files) EXPECT_FALSE(IsScratch(name)) << name;
 
   const Mode modes[] = {Mode::Once, Mode::Short, Mode::Persist};
   std::vector<Prepared> runs;
@@ -513,7 +513,7 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
       for (const auto& [name, bytes] : s.files) {
         if (names.count(name) || renamesStuck) continue;
         // When every call fails from N on, the erase of a scratch file fails too.
-        const bool scratchLeftByFailedErase = mode == Mode::Persist && ScratchNames.count(name);
+        const bool scratchLeftByFailedErase = mode == Mode::Persist && IsScratch(name);
         check(scratchLeftByFailedErase, name + " is left in the folder");
       }
       if (ok) ++survived[mode];

@@ -301,7 +301,7 @@ TEST(PlannedOptions, AWriteThatFailsGivesABoxAndKeepsTheOldFile) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), "Settings not saved; / kept for this run.");
   EXPECT_EQ(ReadFileText("S.CFG"), "scale = 3\n");
-  EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
+  EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{});
 }
 
 TEST(ClassicOptions, TheClassicProgramLeavesKeysAndEntriesInert) {

@@ -207,6 +207,7 @@ struct SaveCase {
   std::vector<std::pair<std::string, Bytes>> after;  // files afterwards, empty bytes: none there
   const char* name;  // PicFileName afterwards
   std::vector<std::string> readOnly = {};  // files of `files` that may not be written
+  std::vector<std::string> folders = {};   // folders made at the start, which stay
 };
 
 void RunSaveCases(const std::vector<SaveCase>& cases) {
@@ -214,6 +215,7 @@ void RunSaveCases(const std::vector<SaveCase>& cases) {
     Scratch s;
     for (const auto& [name, bytes] : c.files) WriteFileBytes(name, bytes);
     for (const std::string& name : c.readOnly) fs::permissions(name, fs::perms::owner_read | fs::perms::group_read);
+    for (const std::string& name : c.folders) fs::create_directory(name);
     std::vector<std::string> passes = c.passes;
     passes.push_back("dump screen box.bin");
     passes.push_back("key q");
@@ -230,8 +232,8 @@ void RunSaveCases(const std::vector<SaveCase>& cases) {
       else
         EXPECT_EQ(ReadFileBytes(name), bytes) << c.what << ": " << name;
     }
-    EXPECT_FALSE(fs::exists("PELMSAVE.TMP")) << c.what;
-    EXPECT_FALSE(fs::exists("PELMS001.TMP")) << c.what;
+    for (const std::string& name : c.folders) EXPECT_TRUE(fs::is_directory(name)) << c.what << ": " << name;
+    EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{}) << c.what;
     EXPECT_EQ(run.state.at("PicFileName"), c.name) << c.what;
   }
 }
@@ -268,6 +270,11 @@ TEST(PlannedPictureFiles, APictureInAPaletteOfItsOwnIsSavedWithIt) {
       {"F3 over a read-only palette file", {{"MY.PAL", mine}, {"A.DPC", dpc}, {"RO.PAL", old}}, {"A.DPC"},
        Join({LoadMine, {"key F3", Typed("RO.DPC") + Enter}}), "Can't save RO.PAL / Access denied.",
        {{"RO.DPC", None}, {"RO.PAL", old}}, "A.DPC", {"RO.PAL"}},
+      // A folder of the palette file's name refuses the save as well, before
+      // the picture is written.
+      {"F3 where a folder has the palette file's name", {{"MY.PAL", mine}, {"A.DPC", dpc}}, {"A.DPC"},
+       Join({LoadMine, {"key F3", Typed("DIR.DPC") + Enter}}), "Can't save DIR.PAL / Access denied.",
+       {{"DIR.DPC", None}}, "A.DPC", {}, {"DIR.PAL"}},
       // The program's own palette file is never replaced by a picture's.
       {"F3 under the interface palette's base name", {{"MY.PAL", mine}, {"A.DPC", dpc}}, {"A.DPC"},
        Join({LoadMine, {"key F3", Typed("PELM2.DPC") + Enter}}), "Can't save PELM2.PAL / It is the program's.",

@@ -147,7 +147,7 @@ TEST(PlannedPngSave, ATypedPngNameWritesAnIndexedPngThatLoadsBack) {
                                 {"A.DPC"});
   EXPECT_EQ(run.state.at("PicFileName"), "C:\\OUT.PNG");
   EXPECT_EQ(run.state.at("Window1.Title"), "OUT.PNG");
-  EXPECT_FALSE(FileExists("PELMSAVE.TMP"));
+  EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{});
   const DecodedPng png = DecodePngFile("OUT.PNG");
   ASSERT_TRUE(png.ok);
   EXPECT_EQ(png.width, 3u);

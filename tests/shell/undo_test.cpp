@@ -323,16 +323,18 @@ TEST(FailingUndo, ZWithEveryFileCallFailingHalfWayKeepsThePicture) {
 
 // The calls of "S": the snapshot written, then read back turned: open,
 // size, header, a row a read, close. The classic snapshot is a save through
-// a fresh scratch file (made and closed, then written: 1 to 7), the read 8
-// to 42; the history writes UNDO2.DAT straight (1 to 5), the read 6 to 40.
+// a fresh scratch file (the folder looked through for what stopped saves
+// left, the scratch file made and closed, then written and flushed: 1 to
+// 9), the read 10 to 44; the history writes UNDO2.DAT straight (1 to 5),
+// the read 6 to 40.
 TEST(FailingUndo, AQuarterTurnWhoseReadFailsLeavesThePictureUnturned) {
   struct Case {
     bool classic;
     const char* fault;
     const char* first;
   };
-  const Case cases[] = {{true, "22 5", "22 DosRead"},   {true, "32 short", "32 DosRead"},
-                        {true, "42 5", "42 DosClose"},  {false, "20 5", "20 DosRead"},
+  const Case cases[] = {{true, "24 5", "24 DosRead"},   {true, "34 short", "34 DosRead"},
+                        {true, "44 5", "44 DosClose"},  {false, "20 5", "20 DosRead"},
                         {false, "30 short", "30 DosRead"}, {false, "40 5", "40 DosClose"}};
   for (const Case& c : cases) {
     ProgramFor program(c.classic);

@@ -24,6 +24,10 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& text);
 std::string ReadFileText(const std::string& path);
 bool FileExists(const std::string& path);
+// The saves' scratch files and records in a folder (hidden host entries
+// whose names begin with ".pelmora-save-"), in name order: none once every
+// save is over.
+std::vector<std::string> ScratchEntries(const std::string& folder);
 
 // A DPC/DPX file: header words W, H, then one little-endian word per pixel.
 std::vector<uint8_t> DpcBytes(int16_t w, int16_t h, const std::vector<uint16_t>& words);
