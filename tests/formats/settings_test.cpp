@@ -270,6 +270,7 @@ TEST_F(SettingsFileTest, AWriteThatFailsAnywhereKeepsTheOldFileWhole) {
       "classic = off\n"
       "start_file =\n";
   for (int error : {DosError::DiskWrite, DosFaultShort}) {
+    int unseen = 0;
     for (uint32_t call = 1;; ++call) {
       WriteFileText("settings", old);
       DosFaultPlan plan;
@@ -288,11 +289,11 @@ TEST_F(SettingsFileTest, AWriteThatFailsAnywhereKeepsTheOldFileWhole) {
         EXPECT_GT(call, 3u);
         break;
       }
-      // The first call looks for what stopped saves left: its failure
-      // stops nothing.
-      if (call == 1) {
-        EXPECT_EQ(result, DosError::None);
-        EXPECT_EQ(ReadFileText("settings"), written);
+      // One call, the look for what stopped saves left (after the old
+      // file is read), may fail and stop nothing.
+      if (result == DosError::None) {
+        EXPECT_EQ(ReadFileText("settings"), written) << "call " << call;
+        EXPECT_EQ(++unseen, 1) << "call " << call;
         continue;
       }
       EXPECT_NE(result, DosError::None) << "call " << call;
@@ -339,9 +340,14 @@ TEST_F(SettingsFileTest, ALinkedSettingsFileIsWrittenWhereItsFileIs) {
   fs::create_symlink(dir.path + "/dotfiles/settings", "config/settings");
   Settings mine;
   mine.sound = false;
+  // The linked file's own line is rewritten where it stands, the rest added.
+  const std::string rewritten =
+      "scale = 0\nsmooth_strokes = on\npointer_between_passes = on\ndouble_click = 250\nkey_repeat = on\n"
+      "repeat_delay = 500\nrepeat_rate = 10\naspect = off\nfull_screen = off\nsound = off\nclassic = off\n"
+      "start_file =\n";
   ASSERT_EQ(WriteSettingsFile(dir.path + "/config/settings", mine), DosError::None);
   EXPECT_TRUE(fs::is_symlink("config/settings"));
-  EXPECT_EQ(ReadFileText("dotfiles/settings"), SettingsText(mine));
+  EXPECT_EQ(ReadFileText("dotfiles/settings"), rewritten);
   EXPECT_EQ(ScratchEntries("config"), std::vector<std::string>{});
   EXPECT_EQ(ScratchEntries("dotfiles"), std::vector<std::string>{});
 
@@ -356,7 +362,7 @@ TEST_F(SettingsFileTest, ALinkedSettingsFileIsWrittenWhereItsFileIs) {
   const std::vector<std::string> left = ScratchEntries("disk");
   umount2("disk", MNT_DETACH);
   EXPECT_EQ(result, DosError::None);
-  EXPECT_EQ(written, SettingsText(mine));
+  EXPECT_EQ(written, rewritten);
   EXPECT_EQ(left, std::vector<std::string>{});
   EXPECT_TRUE(fs::is_symlink("config/settings"));
 }
