@@ -371,6 +371,7 @@ int main(int argc, char** argv) {
       if (!WaitForFirstSave(r, inode)) {
         Finish(r);
         ++t.endedFirst;
+        last = LookAt(folder);
         continue;
       }
       const auto delay = std::chrono::duration<double>(
@@ -378,7 +379,12 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(delay);
       int status = 0;
       if (waitpid(r.pid, &status, WNOHANG) == r.pid) {
+        // A run that ended by itself saved all it had to: the next kill's
+        // picture is counted on from what it left.
         ++t.endedFirst;
+        const Look ended = LookAt(folder);
+        if (ended.colour >= 0 && last.colour >= 0) t.saves += (ended.colour - last.colour) & 255;
+        last = ended;
         continue;
       }
       kill(r.pid, SIGKILL);
