@@ -33,3 +33,11 @@ void FadeOut(int16_t steps);
 int FadeIn(const std::string& name, int16_t steps);
 // The same fade to colours already in memory, ending with them exactly.
 void FadeInTo(const uint8_t (&rgb)[PaletteBytes], int16_t steps);
+
+// From now on the hosts show the interface in `rgb`, the interface palette
+// (the low 6 bits of each component), whatever the DAC holds, and only the
+// picture's pixels and swatches through the DAC (platform.h). The fades
+// then take the interface's colours along with the DAC's: FadeOut to black,
+// a fade in back to `rgb` from wherever they stand; rotating and loading
+// the palette leave them. A reset of the machine ends it.
+void KeepInterfaceColours(const uint8_t (&rgb)[PaletteBytes]);
