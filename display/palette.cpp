@@ -1,6 +1,8 @@
 // Rotating the palette and fading it out and in.
 #include "display/palette.h"
 
+#include <cstring>
+
 #include "display/shared.h"
 #include "display/video.h"
 #include "platform/platform.h"
@@ -111,6 +113,27 @@ int ReadPaletteFile(const std::string& name, uint8_t (&rgb)[PaletteBytes]) {
   if (error == DosError::None) error = DosRead(file, rgb, PaletteBytes);
   const int closed = DosClose(file);
   return error != DosError::None ? error : closed;
+}
+
+int ReadPaletteEntries(const std::string& name, uint8_t (&rgb)[PaletteBytes]) {
+  DosFile file;
+  int error = DosOpen(file, name, 1);
+  if (error != DosError::None) return error;
+  uint32_t size = 0;
+  error = DosFileSize(file, size);
+  const uint32_t bytes = size < PaletteBytes ? size : PaletteBytes;
+  if (error == DosError::None && (bytes < 3 || bytes % 3 != 0)) error = DosError::DiskRead;
+  uint8_t read[PaletteBytes];
+  if (error == DosError::None) error = DosRead(file, read, bytes);
+  const int closed = DosClose(file);
+  if (error == DosError::None) error = closed;
+  if (error == DosError::None) std::memcpy(rgb, read, bytes);
+  return error;
+}
+
+void GetPalette(uint8_t (&rgb)[PaletteBytes]) {
+  for (int i = 0; i < PaletteEntries; ++i)
+    GetDacEntry(static_cast<uint8_t>(i), rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
 }
 
 void SetPalette(const uint8_t (&rgb)[PaletteBytes]) {
