@@ -3,7 +3,8 @@
 // pixels. A whole new frame and a change the size of the cursor, each beside
 // a plain memcpy of the bytes it writes; and a presentation that finds
 // nothing to do, as most of them do. CopyBuffer of a whole plane is what the
-// main loop does in every pass, beside a memcpy of its 64000 bytes. The
+// main loop does in every pass (to the screen with the roles beside it),
+// beside a memcpy of its 64000 bytes. The
 // cursor moved to the pointer between passes: a presentation at each move,
 // and one while the pointer rests off the place the program drew it at.
 // Every presentation composes the two palettes, as the planned program's
@@ -188,6 +189,22 @@ void BM_CopyBuffer(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * PlaneSize);
 }
 BENCHMARK(BM_CopyBuffer);
+
+// The main loop's copy, the ScreenBuffer to VideoMemory, the roles beside
+// them going along.
+void BM_CopyBufferToTheScreen(benchmark::State& state) {
+  Fill();
+  uint8_t* kept = ScreenBuffer;
+  ScreenBuffer = plane;
+  for (auto _ : state) {
+    CopyBuffer(ScreenBuffer, VideoMemory, 0);
+    benchmark::DoNotOptimize(VideoMemory);
+    benchmark::ClobberMemory();
+  }
+  ScreenBuffer = kept;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * PlaneSize);
+}
+BENCHMARK(BM_CopyBufferToTheScreen);
 
 void BM_Memcpy64000(benchmark::State& state) {
   Fill();
