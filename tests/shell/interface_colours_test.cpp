@@ -103,8 +103,8 @@ constexpr Rgb Blue{0, 0, 255};
 // A PNG of 4 by 2 pixels whose palette has two entries, red and blue, loaded
 // with F2: its pixels, the strip's first two columns and the right colour's
 // swatch (colour 0) in red and blue; the menu band, colour 0 too, stays the
-// interface's black, and the rest of the interface its own colours. The classic program knows no PNG: its screen, box and
-// all, is the DAC's.
+// interface's black, and the rest of the interface its own colours. The
+// classic program knows no PNG: its screen, whatever it shows, is the DAC's.
 TEST(InterfaceColours, APngOfTwoColoursColoursOnlyThePictureAndTheStrip) {
   Scratch s;
   WriteFileBytes("PIC.PNG", PngBytes(4, 2, 8, 3, {0, 1, 0, 1, 1, 0, 1, 0}, {255, 0, 0, 0, 0, 255}));
