@@ -3,9 +3,13 @@
 // pixels. A whole new frame and a change the size of the cursor, each beside
 // a plain memcpy of the bytes it writes; and a presentation that finds
 // nothing to do, as most of them do. CopyBuffer of a whole plane is what the
-// main loop does in every pass, beside a memcpy of its 64000 bytes. The
+// main loop does in every pass (to the screen with the roles beside it),
+// beside a memcpy of its 64000 bytes. The
 // cursor moved to the pointer between passes: a presentation at each move,
 // and one while the pointer rests off the place the program drew it at.
+// Every presentation composes the two palettes, as the planned program's
+// does: a picture window's view in the picture's colours (the DAC), the rest
+// in the interface's own.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -24,29 +28,51 @@ constexpr int CursorSize = 20;
 
 uint8_t shownPlane[PlaneSize];
 uint8_t plane[PlaneSize];
+uint8_t roles[PlaneSize];
 uint8_t targetPlane[PlaneSize];
 uint8_t dac[256][3];
-uint32_t colour[256];
+uint8_t interfaceDac[256][3];
+uint32_t colour[2][256];
 std::vector<uint32_t> area(static_cast<size_t>(AreaWidth) * AreaHeight);
 std::vector<uint32_t> copyOfArea(area.size());
 ScreenChanges changes;
 
 // A plane that uses every colour and a DAC of distinct entries, so that
 // neither the table nor the pixels are trivially regular.
+// The view of window 1 as the program starts: columns 3 to 316, rows 40
+// to 160, in the picture's colours.
 void Fill() {
-  for (int i = 0; i < PlaneSize; ++i) plane[i] = shownPlane[i] = static_cast<uint8_t>(i * 7 + i / 320);
+  for (int i = 0; i < PlaneSize; ++i) {
+    plane[i] = shownPlane[i] = static_cast<uint8_t>(i * 7 + i / 320);
+    const int x = i % ScreenWidth, y = i / ScreenWidth;
+    roles[i] = x >= 3 && x <= 316 && y >= 40 && y <= 160 ? ColourRole::Picture : ColourRole::Interface;
+  }
   for (int i = 0; i < 256; ++i) {
     dac[i][0] = static_cast<uint8_t>(i & 63);
     dac[i][1] = static_cast<uint8_t>((i >> 2) & 63);
     dac[i][2] = static_cast<uint8_t>(63 - (i & 63));
+    interfaceDac[i][0] = static_cast<uint8_t>(63 - (i & 63));
+    interfaceDac[i][1] = static_cast<uint8_t>(i & 63);
+    interfaceDac[i][2] = static_cast<uint8_t>((i >> 2) & 63);
   }
-  DacColours(dac, colour);
+  DacColours(interfaceDac, colour[ColourRole::Interface]);
+  DacColours(dac, colour[ColourRole::Picture]);
+}
+
+ShownScreen Screen(const uint8_t* pixels) {
+  ShownScreen screen;
+  screen.plane = pixels;
+  screen.roles = roles;
+  screen.colours[ColourRole::Interface] = interfaceDac;
+  screen.colours[ColourRole::Picture] = dac;
+  return screen;
 }
 
 // Find the changes of `plane` against `shownPlane` and draw them.
 void Present(const Placement& place) {
-  FindChanges(shownPlane, dac, plane, dac, changes);
-  for (int i = 0; i < changes.count; ++i) DrawScaled(plane, colour, changes.rects[i], place, area.data(), AreaWidth);
+  FindChanges(Screen(shownPlane), Screen(plane), changes);
+  for (int i = 0; i < changes.count; ++i)
+    DrawScaled(plane, roles, colour, changes.rects[i], place, area.data(), AreaWidth);
 }
 
 void BM_PresentWholeFrame(benchmark::State& state) {
@@ -137,8 +163,9 @@ void PresentMovedCursor(benchmark::State& state, bool moves) {
       MouseDriverSet(x, 90, 0);
     }
     const uint8_t* frame = FrameWithPointer(moved, movedCount);
-    FindChangesApart(shownPlane, dac, frame, dac, moved, movedCount, changes);
-    for (int i = 0; i < changes.count; ++i) DrawScaled(frame, colour, changes.rects[i], place, area.data(), AreaWidth);
+    FindChangesApart(Screen(shownPlane), Screen(frame), moved, movedCount, changes);
+    for (int i = 0; i < changes.count; ++i)
+      DrawScaled(frame, roles, colour, changes.rects[i], place, area.data(), AreaWidth);
     if (changes.count > 0) std::memcpy(shownPlane, frame, PlaneSize);
     benchmark::DoNotOptimize(area.data());
     benchmark::ClobberMemory();
@@ -162,6 +189,22 @@ void BM_CopyBuffer(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * PlaneSize);
 }
 BENCHMARK(BM_CopyBuffer);
+
+// The main loop's copy, the ScreenBuffer to VideoMemory, the roles beside
+// them going along.
+void BM_CopyBufferToTheScreen(benchmark::State& state) {
+  Fill();
+  uint8_t* kept = ScreenBuffer;
+  ScreenBuffer = plane;
+  for (auto _ : state) {
+    CopyBuffer(ScreenBuffer, VideoMemory, 0);
+    benchmark::DoNotOptimize(VideoMemory);
+    benchmark::ClobberMemory();
+  }
+  ScreenBuffer = kept;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * PlaneSize);
+}
+BENCHMARK(BM_CopyBufferToTheScreen);
 
 void BM_Memcpy64000(benchmark::State& state) {
   Fill();

@@ -69,14 +69,22 @@ void DrawControlPanel(uint8_t* target) {
   for (int i = 0; i <= 255; ++i)
     FillBox(target, PanelX + PaletteLeft + i, PanelY + PaletteTop, PanelX + PaletteLeft + i, PanelY + PaletteBottom,
             static_cast<uint8_t>(i));
+  // The strip shows the picture's palette.
+  MarkRoles(target, PanelX + PaletteLeft, PanelY + PaletteTop, PanelX + PaletteRight, PanelY + PaletteBottom,
+            ColourRole::Picture);
   DrawColourSwatches(target);
 }
 
+// The swatches show the picture's colours the buttons paint with.
 void DrawColourSwatches(uint8_t* target) {
   FillBox(target, PanelX + SwatchLeft, PanelY + LeftSwatchTop, PanelX + SwatchRight, PanelY + LeftSwatchBottom,
           LeftColour);
   FillBox(target, PanelX + SwatchLeft, PanelY + RightSwatchTop, PanelX + SwatchRight, PanelY + RightSwatchBottom,
           RightColour);
+  MarkRoles(target, PanelX + SwatchLeft, PanelY + LeftSwatchTop, PanelX + SwatchRight, PanelY + LeftSwatchBottom,
+            ColourRole::Picture);
+  MarkRoles(target, PanelX + SwatchLeft, PanelY + RightSwatchTop, PanelX + SwatchRight, PanelY + RightSwatchBottom,
+            ColourRole::Picture);
 }
 
 void DrawCoordinatesBox(uint8_t* target) {

@@ -27,10 +27,14 @@ Logo logos[2] = {{"PMA2.DPX", 65, 7, {}, {}}, {"PI4.DPX", 7, 7, {}, {}}};
 
 void DrawLogo(const Logo& logo, uint8_t* target) {
   const DpcBlock& b = logo.block;
+  uint8_t* roles = RolesOf(target);
   for (int32_t r = 0; r < b.height; ++r)
     for (int32_t k = 0; k < b.width; ++k) {
       const uint16_t word = logo.words[r * b.width + k];
-      if (word != 0) target[(b.top + r) * ScreenWidth + b.left + k] = static_cast<uint8_t>(word & 0xFF);
+      if (word == 0) continue;
+      const int32_t at = (b.top + r) * ScreenWidth + b.left + k;
+      target[at] = static_cast<uint8_t>(word & 0xFF);
+      if (roles) roles[at] = ColourRole::Interface;
     }
 }
 

@@ -39,7 +39,8 @@ std::string ownName;
 
 // The picture, Z times enlarged, from (ScrollX, ScrollY) on, into the view
 // whose top-left pixel is (viewX, viewY). Only screen pixels left of `endX`
-// and above `endY` are written, and only from pixels inside the picture.
+// and above `endY` are written, and only from pixels inside the picture;
+// they take the picture's role.
 void DrawView(const PicWindow& w, int viewX, int viewY, int endX, int endY, uint8_t* target) {
   const int zoom = w.Zoom;
   if (zoom == 0) return;
@@ -76,6 +77,8 @@ void DrawView(const PicWindow& w, int viewX, int viewY, int endX, int endY, uint
     const int rows = sy + zoom < endY ? zoom : endY - sy;
     for (int dy = 1; dy < rows; ++dy)
       std::memcpy(line + dy * ScreenWidth + from, line + from, static_cast<size_t>(to - from));
+    // The picture's pixels, in the picture's colours.
+    MarkRoles(target, from, sy, to - 1, sy + rows - 1, ColourRole::Picture);
   }
 }
 

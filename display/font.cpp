@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "display/mode.h"
+#include "display/video.h"
 #include "platform/platform.h"
 
 uint8_t FontWidth;
@@ -80,6 +81,7 @@ void DrawText(uint16_t x, uint16_t y, const std::string& text, uint16_t colour, 
   const size_t length = text.size() < MaxTextLength ? text.size() : MaxTextLength;
   // Looked at once per call, and only for a text that holds a "~".
   int tildeCell = -1;
+  uint8_t* roles = RolesOf(target);
 
   for (size_t i = 0; i < length; ++i) {
     const uint8_t code = static_cast<uint8_t>(text[i]);
@@ -98,6 +100,7 @@ void DrawText(uint16_t x, uint16_t y, const std::string& text, uint16_t colour, 
         if (FontTable[cell][column][row] != 1) continue;
         target[py * ScreenWidth + px] =
             gradient ? static_cast<uint8_t>((colour - TextColourNone - row) & 0xFF) : flat;
+        if (roles) roles[py * ScreenWidth + px] = ColourRole::Interface;
       }
     }
     x = static_cast<uint16_t>(x + FontWidth);

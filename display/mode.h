@@ -100,6 +100,15 @@ inline bool PicturesKeepTheirPalette() { return Planned(); }
 // A step of the undo history that changed the palette (ColorMatch, a
 // palette loaded with "[") puts the palette back with the picture.
 inline bool UndoKeepsPalettes() { return UndoHistory(); }
+// The interface keeps the interface palette's colours whatever the DAC
+// holds: the hosts show only the picture's pixels (its views), the palette
+// strip, the colour swatches and the palette editor's swatches through the
+// DAC, from the end of the start-up's fade on.
+inline bool InterfaceKeepsItsColours() { return Planned(); }
+// A palette of fewer than 256 entries (a PNG picture's, a palette file that
+// ends after a whole entry) sets only those entries; the others keep their
+// colours.
+inline bool ShortPalettesSetTheirEntries() { return Planned(); }
 
 // Whether this build reads PNG files: the native builds do (libpng); the
 // page, built without libpng, does not (its build sets it to 0).

@@ -17,6 +17,13 @@ uint16_t CursorSavedX;
 uint8_t CursorSavedY;
 bool NewToolSprites;
 
+namespace {
+
+// The roles of the pixels in CursorBackground, taken and put back with them.
+uint8_t backgroundRoles[CursorBytes];
+
+}  // namespace
+
 bool MouseReset() { return MouseDriverReset(); }
 
 uint16_t MouseRawX() {
@@ -46,6 +53,7 @@ uint16_t MouseRightDown() {
 void ClearCursorStores() {
   std::memset(CursorSprite, 0, sizeof CursorSprite);
   std::memset(CursorBackground, 0, sizeof CursorBackground);
+  std::memset(backgroundRoles, ColourRole::Interface, sizeof backgroundRoles);
 }
 
 void ResetMouse() {
@@ -144,22 +152,26 @@ void LoadCursorSprites(ToolId tool) {
 }
 
 void SaveCursorBackground(int x, int y, const uint8_t* plane) {
+  const uint8_t* roles = RolesOf(plane);
   for (int r = 0; r < CursorSize; ++r)
     for (int k = 0; k < CursorSize; ++k) {
       const int px = x + k;
       const int py = y + r;
-      if (px >= 0 && px < ScreenWidth && py >= 0 && py < ScreenHeight)
-        CursorBackground[r * CursorSize + k] = plane[py * ScreenWidth + px];
+      if (px < 0 || px >= ScreenWidth || py < 0 || py >= ScreenHeight) continue;
+      CursorBackground[r * CursorSize + k] = plane[py * ScreenWidth + px];
+      backgroundRoles[r * CursorSize + k] = roles ? roles[py * ScreenWidth + px] : ColourRole::Interface;
     }
 }
 
 void RestoreCursorBackground(int x, int y, uint8_t* plane) {
+  uint8_t* roles = RolesOf(plane);
   for (int r = 0; r < CursorSize; ++r)
     for (int k = 0; k < CursorSize; ++k) {
       const int px = x + k;
       const int py = y + r;
-      if (px >= 0 && px < ScreenWidth && py >= 0 && py < ScreenHeight)
-        plane[py * ScreenWidth + px] = CursorBackground[r * CursorSize + k];
+      if (px < 0 || px >= ScreenWidth || py < 0 || py >= ScreenHeight) continue;
+      plane[py * ScreenWidth + px] = CursorBackground[r * CursorSize + k];
+      if (roles) roles[py * ScreenWidth + px] = backgroundRoles[r * CursorSize + k];
     }
 }
 
@@ -174,6 +186,8 @@ void DrawCursor(int x, int y, uint8_t clickState, uint8_t* plane) {
     default: return;
   }
   const uint8_t* sprite = CursorSprite[slot];
+  // The cursor is the interface's: its pixels keep the interface's colours.
+  uint8_t* roles = RolesOf(plane);
   // The hosts that move the cursor between passes are left what was drawn
   // and what it covered.
   DrawnCursor* record = CursorMovedBetweenPasses ? &LastCursor : nullptr;
@@ -198,8 +212,12 @@ void DrawCursor(int x, int y, uint8_t clickState, uint8_t* plane) {
       }
       if (px < 0 || px >= ScreenWidth || py < 0 || py >= ScreenHeight) continue;
       if (p == 0) continue;
-      if (record) record->under[i] = plane[py * ScreenWidth + px];
+      if (record) {
+        record->under[i] = plane[py * ScreenWidth + px];
+        record->underRoles[i] = roles ? roles[py * ScreenWidth + px] : ColourRole::Interface;
+      }
       plane[py * ScreenWidth + px] = drawn;
+      if (roles) roles[py * ScreenWidth + px] = ColourRole::Interface;
     }
 }
 

@@ -71,7 +71,8 @@ void LoadCursorSpriteFiles();
 void LoadCursorSprites(ToolId tool);
 
 // Copy the 20 by 20 block at (x, y) of the plane into CursorBackground, and
-// back again; pixels off the plane are left out.
+// back again, the pixels' roles with them (video.h); pixels off the plane
+// are left out.
 void SaveCursorBackground(int x, int y, const uint8_t* plane);
 void RestoreCursorBackground(int x, int y, uint8_t* plane);
 

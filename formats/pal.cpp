@@ -3,16 +3,23 @@
 
 #include <cstdint>
 
+#include "display/mode.h"
 #include "display/palette.h"
 #include "display/video.h"
 #include "formats/save.h"
 #include "platform/platform.h"
 
+int ReadPal(const std::string& name, uint8_t (&rgb)[PaletteBytes]) {
+  if (!ShortPalettesSetTheirEntries()) return ReadPaletteFile(name, rgb);
+  GetPalette(rgb);
+  return ReadPaletteEntries(name, rgb);
+}
+
 int LoadPal(const std::string& name) {
   // The whole file is read before the DAC changes, so a short one changes
   // nothing.
   uint8_t rgb[PaletteBytes];
-  const int error = ReadPaletteFile(name, rgb);
+  const int error = ReadPal(name, rgb);
   if (error != DosError::None) return error;
   SetPalette(rgb);
   return DosError::None;
@@ -20,8 +27,7 @@ int LoadPal(const std::string& name) {
 
 int WritePal(const std::string& name) {
   uint8_t rgb[PaletteBytes];
-  for (int i = 0; i < PaletteEntries; ++i)
-    GetDacEntry(static_cast<uint8_t>(i), rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+  GetPalette(rgb);
   return WriteWholeFile(name, rgb, PaletteBytes);
 }
 

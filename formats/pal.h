@@ -3,11 +3,19 @@
 // order. Bytes after the 768th are not read.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-// Sets all 256 DAC entries from the named file, the bytes as they stand (the
-// DAC keeps their low 6 bits). Returns 0 or the DOS error number, 100 for a
-// file shorter than 768 bytes; on a failure the DAC is untouched.
+// The palette the named file gives, into `rgb`: all 256 entries from its
+// first 768 bytes (100 for a shorter file); where short palettes set only
+// their entries (ShortPalettesSetTheirEntries), the file's whole entries
+// over the DAC's, so that a file of fewer than 256 entries (3 to 765 bytes,
+// ending after a whole entry) leaves the others as they are. Returns 0 or
+// the DOS error number.
+int ReadPal(const std::string& name, uint8_t (&rgb)[768]);
+// Sets the DAC entries from the named file as ReadPal reads it, the bytes
+// as they stand (the DAC keeps their low 6 bits). Returns 0 or the DOS
+// error number; on a failure the DAC is untouched.
 int LoadPal(const std::string& name);
 
 // Writes the 256 DAC entries to the named file. The old file of that name is

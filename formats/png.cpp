@@ -51,6 +51,7 @@ int headerBitDepth = 0;
 // when the whole file has been read: a load that fails changes nothing.
 uint8_t staging[PlaneSize];
 uint8_t stagingPalette[PngPaletteBytes];
+uint16_t stagingEntries = 0;
 // One pointer a row, into the staging plane or the PictureBuffer: libpng
 // reads and writes the rows in place.
 png_bytep rows[ScreenHeight];
@@ -304,6 +305,7 @@ int DecodePng(DosFile& in) {
     return PngDamaged;
   }
   std::memset(stagingPalette, 0, sizeof stagingPalette);
+  stagingEntries = static_cast<uint16_t>(count);
   for (int i = 0; i < count; ++i) {
     stagingPalette[3 * i] = fileEntries[i].red;
     stagingPalette[3 * i + 1] = fileEntries[i].green;
@@ -404,6 +406,7 @@ int LoadPng(const std::string& name, uint8_t* target, uint8_t (&palette)[PngPale
 
   std::memcpy(target, staging, PlaneSize);
   std::memcpy(palette, stagingPalette, sizeof palette);
+  PngPaletteEntries = stagingEntries;
   PicWidth = static_cast<uint16_t>(headerWidth);
   PicHeight = static_cast<uint8_t>(headerHeight);
   return DosError::None;

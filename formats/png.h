@@ -44,10 +44,11 @@ std::string PngMessage(int result);
 // plane, rows 320 bytes apart) and sets PicWidth and PicHeight to its size.
 // Pixels are the file's palette indices as they stand, at any bit depth (1,
 // 2, 4 or 8), interlaced or not. `palette` gets the file's palette; entries
-// past the file's last are 0. A transparency chunk is not used. Returns 0, a
-// DOS error number of the open, a read or the close, or one of the refusals
-// above. On any failure the target, PicWidth, PicHeight and `palette` stay
-// as they were.
+// past the file's last are 0, and PngPaletteEntries says how many the file
+// holds (1 to 256). A transparency chunk is not used. Returns 0, a DOS error
+// number of the open, a read or the close, or one of the refusals above. On
+// any failure the target, PicWidth, PicHeight, `palette` and
+// PngPaletteEntries stay as they were.
 //
 // Only the chunks the picture is made of are decoded (the header, the
 // palette, the image data), and only up to the end of the rows; the rest of
@@ -55,6 +56,7 @@ std::string PngMessage(int result);
 // over to the end chunk without being read or inflated, so a load's work is
 // bounded by the size of the file, not by what its chunks inflate to.
 int LoadPng(const std::string& name, uint8_t* target, uint8_t (&palette)[PngPaletteBytes]);
+extern uint16_t PngPaletteEntries;
 
 // How many bytes of its file the last LoadPng gave the decoder.
 uint32_t PngBytesDecoded();

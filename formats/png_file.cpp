@@ -11,6 +11,7 @@
 
 uint8_t PngFile[PngFileCapacity];
 uint32_t PngFileLength = 0;
+uint16_t PngPaletteEntries = 0;
 
 namespace {
 

@@ -8,24 +8,43 @@ void DacColours(const uint8_t dac[256][3], uint32_t colour[256]) {
                 (uint32_t{Widen6To8(dac[i][1])} << 8) | Widen6To8(dac[i][2]);
 }
 
-void FindChanges(const uint8_t* shownPlane, const uint8_t shownDac[256][3], const uint8_t* plane,
-                 const uint8_t dac[256][3], ScreenChanges& changes) {
-  FindChangesApart(shownPlane, shownDac, plane, dac, nullptr, 0, changes);
+namespace {
+
+// The roles of a screen whose interface keeps no colours of its own.
+const uint8_t noRoles[PlaneSize] = {};
+
+}  // namespace
+
+ShownScreen ScreenShown(const uint8_t* plane, const uint8_t* roles) {
+  ShownScreen screen;
+  screen.plane = plane;
+  const bool kept = InterfaceColoursKept();
+  screen.roles = kept ? roles : noRoles;
+  screen.colours[ColourRole::Interface] = kept ? InterfaceDac : DacTable;
+  screen.colours[ColourRole::Picture] = DacTable;
+  return screen;
 }
 
-void FindChangesApart(const uint8_t* shownPlane, const uint8_t shownDac[256][3], const uint8_t* plane,
-                      const uint8_t dac[256][3], const ScreenRect* apart, int apartCount,
+void FindChanges(const ShownScreen& shown, const ShownScreen& now, ScreenChanges& changes) {
+  FindChangesApart(shown, now, nullptr, 0, changes);
+}
+
+void FindChangesApart(const ShownScreen& shown, const ShownScreen& now, const ScreenRect* apart, int apartCount,
                       ScreenChanges& changes) {
-  bool recoloured[256];
+  bool recoloured[2][256];
   bool anyRecoloured = false;
-  for (int i = 0; i < 256; ++i) {
-    recoloured[i] = std::memcmp(shownDac[i], dac[i], 3) != 0;
-    anyRecoloured = anyRecoloured || recoloured[i];
-  }
+  for (int role = 0; role < 2; ++role)
+    for (int i = 0; i < 256; ++i) {
+      recoloured[role][i] = std::memcmp(shown.colours[role][i], now.colours[role][i], 3) != 0;
+      anyRecoloured = anyRecoloured || recoloured[role][i];
+    }
   changes.count = 0;
-  auto differsAt = [&](int x, int y) {
-    const int i = y * ScreenWidth + x;
-    return shownPlane[i] != plane[i] || recoloured[plane[i]];
+  const uint8_t* shownPlane = shown.plane;
+  const uint8_t* plane = now.plane;
+  const uint8_t* shownRoles = shown.roles;
+  const uint8_t* roles = now.roles;
+  auto differsAt = [&](int i) {
+    return shownPlane[i] != plane[i] || shownRoles[i] != roles[i] || recoloured[roles[i] & 1][plane[i]];
   };
 
   // The areas, each the bounds of the changes inside it.
@@ -42,7 +61,7 @@ void FindChangesApart(const uint8_t* shownPlane, const uint8_t shownDac[256][3],
     ScreenRect found{r.right, r.bottom, r.left, r.top};
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x)
-        if (differsAt(x, y)) {
+        if (differsAt(y * ScreenWidth + x)) {
           if (x < found.left) found.left = x;
           if (x + 1 > found.right) found.right = x + 1;
           if (y < found.top) found.top = y;
@@ -53,9 +72,9 @@ void FindChangesApart(const uint8_t* shownPlane, const uint8_t shownDac[256][3],
 
   ScreenRect* run = nullptr;  // the rectangle of the run the previous row belongs to
   for (int y = 0; y < ScreenHeight; ++y) {
-    const uint8_t* was = shownPlane + y * ScreenWidth;
-    const uint8_t* now = plane + y * ScreenWidth;
-    if (!anyRecoloured && std::memcmp(was, now, ScreenWidth) == 0) {
+    const int rowStart = y * ScreenWidth;
+    if (!anyRecoloured && std::memcmp(shownPlane + rowStart, plane + rowStart, ScreenWidth) == 0 &&
+        std::memcmp(shownRoles + rowStart, roles + rowStart, ScreenWidth) == 0) {
       run = nullptr;
       continue;
     }
@@ -69,7 +88,7 @@ void FindChangesApart(const uint8_t* shownPlane, const uint8_t shownDac[256][3],
     auto differs = [&](int x) {
       for (int c = 0; c < cuts; ++c)
         if (x >= cutLeft[c] && x < cutRight[c]) return false;
-      return was[x] != now[x] || recoloured[now[x]];
+      return differsAt(rowStart + x);
     };
     int left = 0;
     while (left < ScreenWidth && !differs(left)) ++left;
@@ -127,7 +146,7 @@ void AreaRectOf(const Placement& place, const ScreenRect& rect, int& x, int& y, 
   h = AreaRowOf(place, rect.bottom) - AreaRowOf(place, rect.top);
 }
 
-void DrawScaled(const uint8_t* plane, const uint32_t colour[256], const ScreenRect& rect,
+void DrawScaled(const uint8_t* plane, const uint8_t* roles, const uint32_t colour[2][256], const ScreenRect& rect,
                 const Placement& place, uint32_t* area, int pitch) {
   const int scale = place.scale;
   const size_t rowBytes = sizeof(uint32_t) * static_cast<size_t>((rect.right - rect.left) * scale);
@@ -136,12 +155,13 @@ void DrawScaled(const uint8_t* plane, const uint32_t colour[256], const ScreenRe
     if (first == end) continue;
     uint32_t* row = area + static_cast<size_t>(place.y + first) * pitch + place.x + rect.left * scale;
     const uint8_t* source = plane + y * ScreenWidth;
+    const uint8_t* role = roles + y * ScreenWidth;
     uint32_t* out = row;
     if (scale == 1) {
-      for (int x = rect.left; x < rect.right; ++x) *out++ = colour[source[x]];
+      for (int x = rect.left; x < rect.right; ++x) *out++ = colour[role[x] & 1][source[x]];
     } else {
       for (int x = rect.left; x < rect.right; ++x) {
-        const uint32_t c = colour[source[x]];
+        const uint32_t c = colour[role[x] & 1][source[x]];
         for (int k = 0; k < scale; ++k) *out++ = c;
       }
     }

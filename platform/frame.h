@@ -1,6 +1,7 @@
-// The screen on its way to a window: the 8-bit plane through the DAC into
-// 32-bit pixels, scaled by a whole number and placed in the window, and the
-// parts of it that changed since the window last showed it. Nothing here
+// The screen on its way to a window: the 8-bit plane through the DAC, and
+// through the interface's own colours where it keeps them, into 32-bit
+// pixels, scaled by a whole number and placed in the window, and the parts
+// of it that changed since the window last showed it. Nothing here
 // knows the window system; the window host and the benchmarks use it.
 #pragma once
 
@@ -30,18 +31,32 @@ struct ScreenChanges {
   ScreenRect rects[ScreenHeight / 2 + 3];
 };
 
-// The parts of `plane` shown through `dac` that differ from `shownPlane`
-// shown through `shownDac`: pixels that changed, and pixels whose DAC entry
-// changed.
-void FindChanges(const uint8_t* shownPlane, const uint8_t shownDac[256][3], const uint8_t* plane,
-                 const uint8_t dac[256][3], ScreenChanges& changes);
+// A screen as a host shows it: the plane, each pixel's role (ColourRole)
+// and the colours of each role, 6 bits a component: colours[role][index].
+struct ShownScreen {
+  const uint8_t* plane = nullptr;
+  const uint8_t* roles = nullptr;
+  const uint8_t (*colours[2])[3] = {nullptr, nullptr};
+};
+// `plane` with `roles` as the hosts show it now: while the interface keeps
+// its colours (InterfaceColoursKept), the picture's pixels through the DAC
+// and the rest through InterfaceDac; otherwise every pixel through the DAC
+// (and `roles` is not looked at: each pixel counts as the interface's).
+ShownScreen ScreenShown(const uint8_t* plane, const uint8_t* roles);
+// The three components pixel i of `screen` is shown in.
+inline const uint8_t* ShownEntry(const ShownScreen& screen, int i) {
+  return screen.colours[screen.roles[i] & 1][screen.plane[i]];
+}
+
+// The parts of `now` that differ from `shown` on the screen: pixels whose
+// index or role changed, and pixels whose colour in their role changed.
+void FindChanges(const ShownScreen& shown, const ShownScreen& now, ScreenChanges& changes);
 // The same changes, with those inside each of the `apartCount` areas of
 // `apart` (at most 2, cut to the screen) given as a rectangle of its own,
 // first: a cursor that moved along a row is two small rectangles, not one
 // that spans the row between them. The other changes are found as by
 // FindChanges, leaving the areas out.
-void FindChangesApart(const uint8_t* shownPlane, const uint8_t shownDac[256][3], const uint8_t* plane,
-                      const uint8_t dac[256][3], const ScreenRect* apart, int apartCount,
+void FindChangesApart(const ShownScreen& shown, const ShownScreen& now, const ScreenRect* apart, int apartCount,
                       ScreenChanges& changes);
 
 // Where the screen stands in an area of window pixels: at the largest whole
@@ -63,7 +78,8 @@ void ScreenPixelAt(const Placement& place, int ax, int ay, int& x, int& y);
 // The area pixels that screen rectangle `rect` covers.
 void AreaRectOf(const Placement& place, const ScreenRect& rect, int& x, int& y, int& w, int& h);
 
-// Draw screen rectangle `rect` of `plane` through `colour` into an area of
-// 32-bit pixels (`pitch` of them a row), scaled and placed by `place`.
-void DrawScaled(const uint8_t* plane, const uint32_t colour[256], const ScreenRect& rect,
+// Draw screen rectangle `rect` of `plane` into an area of 32-bit pixels
+// (`pitch` of them a row), scaled and placed by `place`: each pixel in
+// `colour[role][index]`, its role from `roles`.
+void DrawScaled(const uint8_t* plane, const uint8_t* roles, const uint32_t colour[2][256], const ScreenRect& rect,
                 const Placement& place, uint32_t* area, int pitch);

@@ -11,10 +11,13 @@
 
 uint8_t VideoMemory[PlaneSize];
 uint8_t DacTable[256][3];
+uint8_t VideoRoles[PlaneSize];
+uint8_t InterfaceDac[256][3];
 
 namespace {
 
 uint8_t videoMode = VideoModeText;
+bool interfaceColoursKept = false;
 
 // The DAC's port state: one index for writing, one for reading, and which of
 // the three components comes next.
@@ -30,10 +33,17 @@ DacPorts dacPorts;
 
 void BiosSetVideoMode(uint8_t mode) {
   videoMode = mode;
-  if (mode == VideoMode13) std::memset(VideoMemory, 0, sizeof VideoMemory);
+  if (mode == VideoMode13) {
+    std::memset(VideoMemory, 0, sizeof VideoMemory);
+    std::memset(VideoRoles, ColourRole::Interface, sizeof VideoRoles);
+  }
 }
 
 uint8_t BiosVideoMode() { return videoMode; }
+
+void HostKeepInterfaceColours(bool on) { interfaceColoursKept = on; }
+
+bool InterfaceColoursKept() { return interfaceColoursKept; }
 
 void PortWrite(uint16_t port, uint8_t value) {
   switch (port) {
@@ -314,6 +324,9 @@ void PlatformReset() {
   videoMode = VideoModeText;
   std::memset(VideoMemory, 0, sizeof VideoMemory);
   std::memset(DacTable, 0, sizeof DacTable);
+  std::memset(VideoRoles, ColourRole::Interface, sizeof VideoRoles);
+  std::memset(InterfaceDac, 0, sizeof InterfaceDac);
+  interfaceColoursKept = false;
   dacPorts = DacPorts{};
   keyboard = KeyboardBuffer{};
   boxWatch = BoxWatch{};

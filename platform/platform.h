@@ -46,6 +46,24 @@ void BiosSetDacBlock(uint8_t first, uint16_t count, const uint8_t* rgb);
 // The DAC as the hosts show it: 256 entries of red, green, blue, 6 bits each.
 extern uint8_t DacTable[256][3];
 
+// The interface in its own colours. Each pixel of VideoMemory has a role
+// beside it in VideoRoles, kept by the program's drawing: it shows the
+// picture's colours (a picture pixel, a palette swatch) or the interface's.
+// While the interface's colours are kept (HostKeepInterfaceColours), the
+// hosts show a pixel of the picture's role through the DAC and any other
+// through InterfaceDac (6 bits a component, as the DAC), whatever the DAC
+// holds; otherwise every pixel through the DAC, as a VGA shows it. The DAC,
+// VideoMemory and their dumps are the same either way. A reset gives every
+// pixel the interface's role, InterfaceDac black, and keeps nothing apart.
+namespace ColourRole {
+constexpr uint8_t Interface = 0;
+constexpr uint8_t Picture = 1;
+}  // namespace ColourRole
+extern uint8_t VideoRoles[PlaneSize];
+extern uint8_t InterfaceDac[256][3];
+void HostKeepInterfaceColours(bool on);
+bool InterfaceColoursKept();
+
 // The hosts with a screen (the window, the page) show the program's cursor
 // at the pointer's newest place as soon as the pointer moves, between the
 // program's passes too (platform/pointer.h). Set for the run by the

@@ -13,6 +13,7 @@ namespace {
 // VideoMemory with the cursor at the pointer; built only while the pointer
 // stands elsewhere than the cursor the program drew.
 uint8_t movedFrame[PlaneSize];
+uint8_t movedRoles[PlaneSize];
 
 // Where the cursor stood in the frame given last, if it showed one.
 struct GivenCursor {
@@ -40,15 +41,22 @@ bool ShowsDrawnCursor() {
 void BuildMovedFrame(int x, int y) {
   const DrawnCursor& c = LastCursor;
   std::memcpy(movedFrame, VideoMemory, sizeof movedFrame);
+  std::memcpy(movedRoles, VideoRoles, sizeof movedRoles);
   for (int r = 0; r < DrawnCursorSide; ++r)
     for (int k = 0; k < DrawnCursorSide; ++k) {
       const int i = r * DrawnCursorSide + k;
-      if (c.opaque[i] && OnScreen(c.x + k, c.y + r)) movedFrame[(c.y + r) * ScreenWidth + c.x + k] = c.under[i];
+      if (!c.opaque[i] || !OnScreen(c.x + k, c.y + r)) continue;
+      const int at = (c.y + r) * ScreenWidth + c.x + k;
+      movedFrame[at] = c.under[i];
+      movedRoles[at] = c.underRoles[i];
     }
   for (int r = 0; r < DrawnCursorSide; ++r)
     for (int k = 0; k < DrawnCursorSide; ++k) {
       const int i = r * DrawnCursorSide + k;
-      if (c.opaque[i] && OnScreen(x + k, y + r)) movedFrame[(y + r) * ScreenWidth + x + k] = c.sprite[i];
+      if (!c.opaque[i] || !OnScreen(x + k, y + r)) continue;
+      const int at = (y + r) * ScreenWidth + x + k;
+      movedFrame[at] = c.sprite[i];
+      movedRoles[at] = ColourRole::Interface;
     }
 }
 
@@ -65,9 +73,10 @@ void HostDrawPointerBetweenPasses(bool on) {
   if (!on) ResetDrawnCursor();
 }
 
-const uint8_t* FrameWithPointer(ScreenRect moved[2], int& movedCount) {
+const uint8_t* FrameWithPointer(ScreenRect moved[2], int& movedCount, const uint8_t** roles) {
   movedCount = 0;
   const uint8_t* frame = VideoMemory;
+  if (roles) *roles = VideoRoles;
   GivenCursor now;
   if (CursorMovedBetweenPasses && LastCursor.drawn) {
     now = GivenCursor{true, LastCursor.x, LastCursor.y};
@@ -81,6 +90,7 @@ const uint8_t* FrameWithPointer(ScreenRect moved[2], int& movedCount) {
       if ((x != LastCursor.x || y != LastCursor.y) && ShowsDrawnCursor()) {
         BuildMovedFrame(x, y);
         frame = movedFrame;
+        if (roles) *roles = movedRoles;
         now.x = x;
         now.y = y;
       }

@@ -26,6 +26,7 @@ struct DrawnCursor {
   uint8_t sprite[DrawnCursorPixels] = {};  // each pixel's colour as drawn, on the plane or off it
   uint8_t opaque[DrawnCursorPixels] = {};  // 1 where the sprite has a pixel, 0 where it is transparent
   uint8_t under[DrawnCursorPixels] = {};   // what the plane held under each pixel drawn
+  uint8_t underRoles[DrawnCursorPixels] = {};  // and the role of each of those pixels (ColourRole)
 };
 extern DrawnCursor LastCursor;
 
@@ -39,8 +40,11 @@ extern bool CursorMovedBetweenPasses;
 // out and drawn again at the pointer (x = (raw + 1) / 2, as the program
 // maps the driver's x; y = raw). `moved` receives the blocks where the
 // cursor stood in the frame given before and stands in this one, when they
-// differ (`movedCount` 2, else 0), for FindChangesApart.
-const uint8_t* FrameWithPointer(ScreenRect moved[2], int& movedCount);
+// differ (`movedCount` 2, else 0), for FindChangesApart. `roles`, when
+// given, receives the frame's roles: VideoRoles, or those of the copy, where
+// the cursor's old place has the roles it covered and its new place the
+// interface's.
+const uint8_t* FrameWithPointer(ScreenRect moved[2], int& movedCount, const uint8_t** roles = nullptr);
 
 // Forget the record and the frame given before (a reset of the machine).
 void ResetDrawnCursor();

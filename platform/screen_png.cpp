@@ -35,9 +35,10 @@ bool WriteScreenPng(std::FILE* file, int& error) {
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   static uint8_t row[ScreenWidth * 3];
+  const ShownScreen screen = ScreenShown(VideoMemory, VideoRoles);
   for (int y = 0; y < ScreenHeight; ++y) {
     for (int x = 0; x < ScreenWidth; ++x) {
-      const uint8_t* entry = DacTable[VideoMemory[y * ScreenWidth + x]];
+      const uint8_t* entry = ShownEntry(screen, y * ScreenWidth + x);
       for (int c = 0; c < 3; ++c) row[3 * x + c] = Widen6To8(entry[c]);
     }
     png_write_row(png, row);

@@ -1,6 +1,7 @@
 // The screen as a picture file: what the screen shows now, VideoMemory
-// through the DAC (6-bit components widened to 8 bits), as a 320 by 200 RGB
-// PNG. The native build writes it with libpng (screen_png.cpp); the web
+// through the DAC (6-bit components widened to 8 bits), and where the
+// interface keeps its own colours each pixel in the colours of its role
+// (ScreenShown), as a 320 by 200 RGB PNG. The native build writes it with libpng (screen_png.cpp); the web
 // build, which has no libpng, with stored deflate blocks
 // (hosts/web/screen_png_stored.cpp, through png_stored.h). Decoded, both give the
 // same pixels.

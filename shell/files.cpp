@@ -444,7 +444,7 @@ void QuickSavePicture() {
 int LoadPaletteStep(const std::string& name) {
   if (!UndoKeepsPalettes()) return LoadPal(name);
   static uint8_t chosen[PaletteBytes];
-  const int result = ReadPaletteFile(name, chosen);
+  const int result = ReadPal(name, chosen);
   if (result != DosError::None) return result;
   if (SaveUndoSnapshot(SnapshotFor::Palette)) SetPalette(chosen);
   return DosError::None;
@@ -457,7 +457,7 @@ void LoadPaletteFile() { PaletteCommand(DialogLoadPalette, "Can't load ", LoadPa
 // same. A file that cannot be read changes nothing.
 int MatchPalette(const std::string& name) {
   static uint8_t chosen[PaletteBytes];
-  const int result = ReadPaletteFile(name, chosen);
+  const int result = ReadPal(name, chosen);
   if (result != DosError::None) return result;
   if (!SaveUndoSnapshot(SnapshotFor::Palette)) return DosError::None;
   uint8_t old[PaletteBytes];

@@ -191,6 +191,9 @@ void StartUp() {
   // The interface palette is kept in memory for the fades of later dialogs.
   NeedDataFile(ReadPaletteFile(DataFileName(UiPaletteFile), UiPalette), UiPaletteFile);
   FadeInTo(UiPalette, 25);
+  // The DAC now holds the interface palette: from here on the interface
+  // keeps its colours, whatever a picture's palette puts into the DAC.
+  if (InterfaceKeepsItsColours()) KeepInterfaceColours(UiPalette);
   commandLineFailure = ReloadCommandLinePcx(commandLineFailure);
   PollMouse();
 }

@@ -1,7 +1,7 @@
 // PNG pictures: their load and save for the file commands.
 #include "shell/png_files.h"
 
-
+#include "display/mode.h"
 #include "display/palette.h"
 #include "display/shared.h"
 #include "display/video.h"
@@ -19,9 +19,10 @@ uint8_t dacBlock[PaletteBytes];
 int LoadPngPicture(const std::string& name, uint8_t mode) {
   const int result = LoadPng(name, PictureBuffer, filePalette);
   if (result != DosError::None || mode == 0) return result;
-  // The file's components are 8-bit, the DAC's 6-bit: the top six bits.
+  // The file's components are 8-bit, the DAC's 6-bit: the top six bits. A
+  // palette of fewer entries than the DAC's may set only its own.
   for (int i = 0; i < PaletteBytes; ++i) dacBlock[i] = static_cast<uint8_t>(filePalette[i] >> 2);
-  BiosSetDacBlock(0, PaletteEntries, dacBlock);
+  BiosSetDacBlock(0, ShortPalettesSetTheirEntries() ? PngPaletteEntries : PaletteEntries, dacBlock);
   return DosError::None;
 }
 

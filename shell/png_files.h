@@ -9,7 +9,9 @@
 
 // An indexed PNG of at most 320 by 200 into the PictureBuffer, PicWidth and
 // PicHeight; with `mode` above 0 its palette also goes to the DAC, each
-// component divided by 4 (the DAC's 6 bits), as a PCX picture's does. 0 or
+// component divided by 4 (the DAC's 6 bits), as a PCX picture's does: where
+// short palettes set only their entries, the file's entries, the rest of
+// the DAC as it was; otherwise all 256, black past the file's. 0 or
 // what failed (formats/png.h); on a failure nothing changes.
 int LoadPngPicture(const std::string& name, uint8_t mode);
 

@@ -60,6 +60,7 @@ constexpr int MaxCovered = 4 * MaxWindows + 1;
 PlaneArea covered[MaxCovered];
 int coveredCount;
 uint8_t coveredPixels[PlaneSize];
+uint8_t coveredRoles[PlaneSize];  // the roles of those pixels (display/video.h)
 int coveredUsed;
 
 int Min(int a, int b) { return a < b ? a : b; }
@@ -74,7 +75,9 @@ bool Cover(const PlaneArea& area) {
   const int width = area.x1 - area.x0 + 1;
   const int height = area.y1 - area.y0 + 1;
   if (coveredUsed + width * height > PlaneSize) return false;
-  if (!TakeBlock(ScreenBuffer, area.x0, area.y0, width, height, coveredPixels + coveredUsed)) return false;
+  if (!TakeBlock(ScreenBuffer, area.x0, area.y0, width, height, coveredPixels + coveredUsed) ||
+      !TakeBlock(RolesOf(ScreenBuffer), area.x0, area.y0, width, height, coveredRoles + coveredUsed))
+    return false;
   coveredUsed += width * height;
   covered[coveredCount++] = area;
   return true;
@@ -313,9 +316,12 @@ void HideSelecter() {
     const int width = area.x1 - area.x0 + 1;
     const int height = area.y1 - area.y0 + 1;
     coveredUsed -= width * height;
-    for (int j = 0; j < height; ++j)
-      std::memcpy(ScreenBuffer + (area.y0 + j) * ScreenWidth + area.x0, coveredPixels + coveredUsed + j * width,
-                  static_cast<size_t>(width));
+    uint8_t* roles = RolesOf(ScreenBuffer);
+    for (int j = 0; j < height; ++j) {
+      const int at = (area.y0 + j) * ScreenWidth + area.x0;
+      std::memcpy(ScreenBuffer + at, coveredPixels + coveredUsed + j * width, static_cast<size_t>(width));
+      std::memcpy(roles + at, coveredRoles + coveredUsed + j * width, static_cast<size_t>(width));
+    }
   }
   coveredUsed = 0;
 }

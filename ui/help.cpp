@@ -34,6 +34,7 @@ std::vector<Line> lines;
 
 // The screen the window covers, given back when it closes.
 uint8_t coveredScreen[PlaneSize];
+uint8_t coveredRoles[PlaneSize];
 
 constexpr int AreaLeft = HelpLeft + 3;
 constexpr int AreaTop = HelpTop + 14;
@@ -222,6 +223,7 @@ void HelpWindow(uint8_t page) {
   uint8_t* plane = ScreenBuffer;
   if (plane == nullptr) return;
   std::memcpy(coveredScreen, plane, PlaneSize);
+  std::memcpy(coveredRoles, RolesOf(plane), PlaneSize);
   const uint8_t clickState = ClickState;
   if (page < 1 || page > HelpPageCount) page = HelpPageIndex;
 
@@ -317,6 +319,7 @@ void HelpWindow(uint8_t page) {
   }
 
   std::memcpy(plane, coveredScreen, PlaneSize);
+  std::memcpy(RolesOf(plane), coveredRoles, PlaneSize);
   ClickState = clickState;
   KeyChar = KeyNone;
 }

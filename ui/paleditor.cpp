@@ -313,6 +313,9 @@ void DrawPalEditor(uint8_t* plane) {
     const int sx = SwatchGridX + SwatchPitch * (entry % GridCells);
     const int sy = SwatchGridY + SwatchPitch * (entry / GridCells);
     FillBox(plane, sx, sy, sx + SwatchSize - 1, sy + SwatchSize - 1, static_cast<uint8_t>(entry));
+    // The swatches show the palette being edited; the rings over them, the
+    // gaps and the rest of the window the interface's colours.
+    MarkRoles(plane, sx, sy, sx + SwatchSize - 1, sy + SwatchSize - 1, ColourRole::Picture);
   }
   if (e.spreadPending) Ring(plane, e.spreadFrom, SpreadRingColour);
   Ring(plane, e.chosen, RingColour);
@@ -323,6 +326,7 @@ void DrawPalEditor(uint8_t* plane) {
   DrawText(EntryFieldX + 2, EntryY, entryNumber, TextColour, plane);
   FillBox(plane, ColumnX, BigSwatchTop, ColumnRight, BigSwatchBottom, 0);
   FillBox(plane, ColumnX + 1, BigSwatchTop + 1, ColumnRight - 1, BigSwatchBottom - 1, e.chosen);
+  MarkRoles(plane, ColumnX + 1, BigSwatchTop + 1, ColumnRight - 1, BigSwatchBottom - 1, ColourRole::Picture);
 
   for (int c = 0; c < 3; ++c) DrawSlider(plane, c);
 

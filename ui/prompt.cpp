@@ -3,6 +3,7 @@
 
 #include "display/font.h"
 #include "display/shared.h"
+#include "display/video.h"
 #include "platform/platform.h"
 
 std::string PromptText;
@@ -30,9 +31,9 @@ constexpr int BlinkPasses = 100;  // the caret changes after 101 passes
 
 constexpr size_t MaxTextLength = 255;
 
+// The boxes are drawn straight onto the screen.
 void Fill(int left, int top, int right, int bottom, uint8_t colour) {
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) VideoMemory[y * ScreenWidth + x] = colour;
+  FillBox(VideoMemory, left, top, right, bottom, colour);
 }
 
 // Lines are centred for 6-pixel cells whatever the font. A long line starts
@@ -95,7 +96,7 @@ int CaretColumn(int p) { return 95 + 6 * p; }
 
 void DrawCaret(int p, uint8_t colour) {
   const int column = CaretColumn(p);
-  for (int y = 106; y <= 114; ++y) VideoMemory[y * ScreenWidth + column] = colour;
+  Fill(column, 106, column, 114, colour);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -58,9 +58,11 @@ SDL_Texture* texture = nullptr;
 enum class Shown { Nothing, Text, Graphics };
 Shown shown = Shown::Nothing;
 uint8_t shownPlane[PlaneSize];
-uint8_t shownDac[256][3];
-// The DAC entries in the pixel format of the surface or the texture.
-uint32_t colours[256];
+uint8_t shownRoles[PlaneSize];
+// The colours of each role as shown: the interface's and the picture's.
+uint8_t shownColours[2][256][3];
+// The entries of both in the pixel format of the surface or the texture.
+uint32_t colours[2][256];
 ScreenChanges changes;
 SDL_Rect sentRects[sizeof changes.rects / sizeof changes.rects[0]];
 // The renderer's texture, 320 by 200, as the program last drew it.
@@ -73,30 +75,44 @@ Placement placement;
 bool placementMoved = false;
 
 void MapColours(const SDL_PixelFormat* format) {
-  for (int i = 0; i < 256; ++i)
-    colours[i] = format ? SDL_MapRGB(format, Widen6To8(shownDac[i][0]), Widen6To8(shownDac[i][1]),
-                                     Widen6To8(shownDac[i][2]))
-                        : 0xFF000000u | (uint32_t{Widen6To8(shownDac[i][0])} << 16) |
-                              (uint32_t{Widen6To8(shownDac[i][1])} << 8) | Widen6To8(shownDac[i][2]);
+  for (int role = 0; role < 2; ++role)
+    for (int i = 0; i < 256; ++i) {
+      const uint8_t* c = shownColours[role][i];
+      colours[role][i] = format ? SDL_MapRGB(format, Widen6To8(c[0]), Widen6To8(c[1]), Widen6To8(c[2]))
+                                : 0xFF000000u | (uint32_t{Widen6To8(c[0])} << 16) |
+                                      (uint32_t{Widen6To8(c[1])} << 8) | Widen6To8(c[2]);
+    }
 }
 
 // Find what changed since the last presentation and take it as shown. A
 // repaint takes the whole screen. The frame is VideoMemory, with the cursor
-// at the pointer once the pointer has moved since the program drew it.
+// at the pointer once the pointer has moved since the program drew it, its
+// pixels in the colours of their roles.
 void TakeChanges(bool whole) {
   ScreenRect moved[2];
   int movedCount = 0;
-  const uint8_t* frame = FrameWithPointer(moved, movedCount);
+  const uint8_t* roles = nullptr;
+  const uint8_t* frame = FrameWithPointer(moved, movedCount, &roles);
+  const ShownScreen now = ScreenShown(frame, roles);
   if (whole) {
     changes.count = 1;
     changes.rects[0] = WholeScreen;
   } else {
-    FindChangesApart(shownPlane, shownDac, frame, DacTable, moved, movedCount, changes);
+    ShownScreen before;
+    before.plane = shownPlane;
+    before.roles = shownRoles;
+    before.colours[0] = shownColours[0];
+    before.colours[1] = shownColours[1];
+    FindChangesApart(before, now, moved, movedCount, changes);
   }
   if (changes.count == 0) return;
-  const bool recoloured = whole || std::memcmp(shownDac, DacTable, sizeof shownDac) != 0;
-  std::memcpy(shownPlane, frame, sizeof shownPlane);
-  std::memcpy(shownDac, DacTable, sizeof shownDac);
+  bool recoloured = whole;
+  for (int role = 0; role < 2; ++role) {
+    recoloured = recoloured || std::memcmp(shownColours[role], now.colours[role], sizeof shownColours[role]) != 0;
+    std::memcpy(shownColours[role], now.colours[role], sizeof shownColours[role]);
+  }
+  std::memcpy(shownPlane, now.plane, sizeof shownPlane);
+  std::memcpy(shownRoles, now.roles, sizeof shownRoles);
   if (recoloured) MapColours(videoPath == VideoPath::Surface ? SDL_GetWindowSurface(window)->format : nullptr);
 }
 
@@ -118,7 +134,7 @@ void PresentOnSurface(bool text) {
   uint32_t* pixels = static_cast<uint32_t*>(surface->pixels);
   const int pitch = surface->pitch / 4;
   for (int i = 0; i < changes.count; ++i) {
-    DrawScaled(shownPlane, colours, changes.rects[i], placement, pixels, pitch);
+    DrawScaled(shownPlane, shownRoles, colours, changes.rects[i], placement, pixels, pitch);
     SDL_Rect& r = sentRects[i];
     AreaRectOf(placement, changes.rects[i], r.x, r.y, r.w, r.h);
   }
@@ -141,7 +157,7 @@ void PresentWithRenderer(bool text) {
     const Placement flat;
     for (int i = 0; i < changes.count; ++i) {
       const ScreenRect& c = changes.rects[i];
-      DrawScaled(shownPlane, colours, c, flat, texturePixels, ScreenWidth);
+      DrawScaled(shownPlane, shownRoles, colours, c, flat, texturePixels, ScreenWidth);
       const SDL_Rect rows{0, c.top, ScreenWidth, c.bottom - c.top};
       SDL_UpdateTexture(texture, &rows, texturePixels + c.top * ScreenWidth, ScreenWidth * 4);
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "display/video.h"
@@ -34,14 +35,19 @@ Palette Pattern(int seed) {
 
 Palette Uniform(uint8_t value) { return Palette(768, value); }
 
-// Every wait the program makes, with the DAC as it stood then.
+Palette InterfaceColours() { return Palette(&InterfaceDac[0][0], &InterfaceDac[0][0] + 768); }
+
+// Every wait the program makes, with the DAC and the interface's own
+// colours as they stood then.
 std::vector<uint32_t> waits;
 std::vector<Palette> frames;
+std::vector<Palette> interfaceFrames;
 void (*scriptWait)(uint32_t) = nullptr;
 
 void RecordingWait(uint32_t ms) {
   waits.push_back(ms);
   frames.push_back(Dac());
+  interfaceFrames.push_back(InterfaceColours());
   scriptWait(ms);
 }
 
@@ -54,6 +60,7 @@ class PaletteTest : public ::testing::Test {
     ActiveHost.wait = RecordingWait;
     waits.clear();
     frames.clear();
+    interfaceFrames.clear();
   }
   void TearDown() override { PlatformReset(); }
   TempDir dir;
@@ -208,5 +215,71 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaletteFadeInFails,
                          ::testing::Values(FailedFadeCase{"missing", false, 0, DosError::FileNotFound},
                                            FailedFadeCase{"empty", true, 0, DosError::DiskRead},
                                            FailedFadeCase{"short", true, 767, DosError::DiskRead}));
+
+// Where the interface keeps its own colours, the fades take them along:
+// out to black with the DAC, and in back to the interface palette from
+// wherever they stand, whatever the DAC fades to; rotating and setting the
+// palette leave them.
+TEST_F(PaletteTest, TheInterfacesOwnColoursFadeOutAndBackWithTheDac) {
+  uint8_t interfacePalette[PaletteBytes];
+  std::memset(interfacePalette, 63, sizeof interfacePalette);
+  interfacePalette[0] = 64 + 5;  // kept as the DAC keeps it: its low 6 bits
+  SetDac(Uniform(20));
+  KeepInterfaceColours(interfacePalette);
+  ASSERT_TRUE(InterfaceColoursKept());
+  Palette full = Uniform(63);
+  full[0] = 5;
+  EXPECT_EQ(InterfaceColours(), full);
+
+  RotatePalette(3);
+  uint8_t nine[PaletteBytes];
+  std::memset(nine, 9, sizeof nine);
+  SetPalette(nine);
+  EXPECT_EQ(InterfaceColours(), full);
+
+  SetDac(Uniform(20));
+  FadeOut(2);
+  ASSERT_EQ(interfaceFrames.size(), 2u);
+  EXPECT_EQ(frames[0], Uniform(10));
+  EXPECT_EQ(interfaceFrames[0][1], 32);  // 63 to 0 in two steps: 31.5 rounded away from 0
+  EXPECT_EQ(interfaceFrames[0][0], 3);   // 5 to 0: 2.5
+  EXPECT_EQ(interfaceFrames[1], Uniform(0));
+  EXPECT_EQ(InterfaceColours(), Uniform(0));
+
+  uint8_t target[PaletteBytes];
+  std::memset(target, 40, sizeof target);
+  FadeInTo(target, 2);
+  ASSERT_EQ(interfaceFrames.size(), 4u);
+  EXPECT_EQ(frames[2], Uniform(20));
+  EXPECT_EQ(interfaceFrames[2][1], 32);
+  EXPECT_EQ(interfaceFrames[2][0], 3);
+  EXPECT_EQ(interfaceFrames[3], full);
+  EXPECT_EQ(Dac(), Uniform(40));
+  EXPECT_EQ(InterfaceColours(), full);
+
+  // Already at the interface palette they stay there through a fade in.
+  WriteFileBytes("T.PAL", Uniform(10));
+  ASSERT_EQ(FadeIn("T.PAL", 2), 0);
+  ASSERT_EQ(interfaceFrames.size(), 6u);
+  EXPECT_EQ(interfaceFrames[4], full);
+  EXPECT_EQ(interfaceFrames[5], full);
+  EXPECT_EQ(Dac(), Uniform(10));
+}
+
+// Until the interface keeps its colours (the classic program, the start
+// before its fade in) the fades leave them alone.
+TEST_F(PaletteTest, WithoutTheInterfacesOwnColoursTheFadesMoveOnlyTheDac) {
+  EXPECT_FALSE(InterfaceColoursKept());
+  InterfaceDac[7][1] = 33;
+  SetDac(Uniform(20));
+  FadeOut(2);
+  uint8_t target[PaletteBytes];
+  std::memset(target, 40, sizeof target);
+  FadeInTo(target, 2);
+  ASSERT_EQ(interfaceFrames.size(), 4u);
+  for (const Palette& frame : interfaceFrames) EXPECT_EQ(frame[7 * 3 + 1], 33);
+  EXPECT_EQ(InterfaceDac[7][1], 33);
+  EXPECT_EQ(Dac(), Uniform(40));
+}
 
 }  // namespace

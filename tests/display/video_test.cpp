@@ -152,4 +152,61 @@ TEST_F(VideoTest, EachDacCallAddressesItsOwnEntry) {
   EXPECT_EQ(r + g + b, 0);
 }
 
+// The roles beside VideoMemory and the ScreenBuffer: every drawing writes
+// the interface's, MarkRoles the picture's, a whole-plane copy takes them
+// along; the PictureBuffer has none. Each case starts with every pixel of
+// both planes the picture's.
+TEST_F(VideoTest, DrawingGivesItsPixelsTheInterfacesRoleAndCopiesTakeThemAlong) {
+  struct Case {
+    const char* what;
+    void (*draw)();
+    int x, y;          // a pixel of the ScreenBuffer, or of VideoMemory with `screen`
+    bool screen;
+    uint8_t role;
+  };
+  const Case cases[] = {
+      {"FillBox's rectangle", [] { FillBox(ScreenBuffer, 10, 20, 12, 22, 5); }, 12, 22, false, ColourRole::Interface},
+      {"beside FillBox's rectangle", [] { FillBox(ScreenBuffer, 10, 20, 12, 22, 5); }, 13, 22, false,
+       ColourRole::Picture},
+      {"FillBox on VideoMemory", [] { FillBox(VideoMemory, 0, 0, 319, 199, 5); }, 319, 199, true,
+       ColourRole::Interface},
+      {"PutPixel", [] { PutPixel(ScreenBuffer, 7, 8, 1); }, 7, 8, false, ColourRole::Interface},
+      {"PutPixel off the plane changes nothing", [] { PutPixel(ScreenBuffer, 320, 8, 1); }, 0, 9, false,
+       ColourRole::Picture},
+      {"MarkRoles after FillBox", [] {
+         FillBox(ScreenBuffer, 0, 0, 50, 50, 3);
+         MarkRoles(ScreenBuffer, 5, 5, 6, 6, ColourRole::Picture);
+       }, 6, 6, false, ColourRole::Picture},
+      {"MarkRoles cut to the plane", [] { MarkRoles(ScreenBuffer, 300, 190, 400, 300, ColourRole::Interface); },
+       319, 199, false, ColourRole::Interface},
+      {"ClearBuffer", [] { ClearBuffer(ScreenBuffer); }, 100, 100, false, ColourRole::Interface},
+      {"CopyBuffer to the screen takes the ScreenBuffer's", [] {
+         FillBox(ScreenBuffer, 0, 0, 319, 199, 2);
+         MarkRoles(ScreenBuffer, 40, 40, 40, 40, ColourRole::Picture);
+         CopyBuffer(ScreenBuffer, VideoMemory, 0);
+       }, 41, 40, true, ColourRole::Interface},
+      {"CopyBuffer to the screen, a picture pixel", [] {
+         FillBox(ScreenBuffer, 0, 0, 319, 199, 2);
+         MarkRoles(ScreenBuffer, 40, 40, 40, 40, ColourRole::Picture);
+         CopyBuffer(ScreenBuffer, VideoMemory, 0);
+       }, 40, 40, true, ColourRole::Picture},
+      {"CopyBuffer from a plane without roles gives the interface's",
+       [] { CopyBuffer(PictureBuffer, VideoMemory, 0); }, 5, 5, true, ColourRole::Interface},
+      {"drawing into the PictureBuffer leaves the screen's roles", [] {
+         FillBox(PictureBuffer, 0, 0, 319, 199, 4);
+         MarkRoles(PictureBuffer, 0, 0, 319, 199, ColourRole::Interface);
+       }, 5, 5, false, ColourRole::Picture},
+  };
+  EXPECT_EQ(RolesOf(PictureBuffer), nullptr);
+  EXPECT_EQ(RolesOf(VideoMemory), VideoRoles);
+  ASSERT_NE(RolesOf(ScreenBuffer), nullptr);
+  for (const Case& c : cases) {
+    std::memset(RolesOf(ScreenBuffer), ColourRole::Picture, PlaneSize);
+    std::memset(VideoRoles, ColourRole::Picture, PlaneSize);
+    c.draw();
+    const uint8_t* roles = c.screen ? VideoRoles : RolesOf(ScreenBuffer);
+    EXPECT_EQ(roles[c.y * ScreenWidth + c.x], c.role) << c.what;
+  }
+}
+
 }  // namespace

@@ -100,8 +100,55 @@ TEST_P(PalFailedLoad, LeavesTheDacUntouched) {
 INSTANTIATE_TEST_SUITE_P(Cases, PalFailedLoad,
                          ::testing::Values(FailedLoadCase{"missing", 0, false, DosError::FileNotFound},
                                            FailedLoadCase{"empty", 0, true, DosError::DiskRead},
-                                           FailedLoadCase{"one entry", 3, true, DosError::DiskRead},
+                                           FailedLoadCase{"one entry and a byte", 4, true, DosError::DiskRead},
                                            FailedLoadCase{"one byte short", 767, true, DosError::DiskRead}));
+
+// A file of fewer than 256 whole entries: the classic program refuses it as
+// cut short; the planned one sets the entries it holds and leaves the rest
+// of the DAC as it was. A file that ends inside an entry is cut short in both.
+TEST_F(PalTest, AFileOfFewerEntriesSetsOnlyThoseInThePlannedProgram) {
+  struct Case {
+    const char* what;
+    bool classic;
+    size_t size;
+    int error;
+    int entries;  // the entries taken from the file, 0 when the DAC stays as it was
+  };
+  const Case cases[] = {
+      {"classic: one entry", true, 3, DosError::DiskRead, 0},
+      {"classic: sixteen entries", true, 48, DosError::DiskRead, 0},
+      {"planned: one entry", false, 3, DosError::None, 1},
+      {"planned: sixteen entries", false, 48, DosError::None, 16},
+      {"planned: 255 entries", false, 765, DosError::None, 255},
+      {"planned: sixteen entries and two bytes", false, 50, DosError::DiskRead, 0},
+      {"planned: two bytes", false, 2, DosError::DiskRead, 0},
+  };
+  for (const Case& c : cases) {
+    ProgramFor program(c.classic);
+    const std::vector<uint8_t> before = PatternBytes(5);
+    SetDac(before);
+    std::vector<uint8_t> bytes = PatternBytes(9);
+    bytes.resize(c.size);
+    WriteFileBytes("FEW.PAL", bytes);
+    EXPECT_EQ(LoadPal("FEW.PAL"), c.error) << c.what;
+    std::vector<uint8_t> want = before;
+    for (int k = 0; k < 3 * c.entries; ++k) want[k] = bytes[k];
+    EXPECT_EQ(Dac(), want) << c.what;
+  }
+  // Entry 15 of the sixteen, entry 16 as it was: written out.
+  ProgramFor planned(false);
+  SetDac(PatternBytes(5));
+  std::vector<uint8_t> sixteen = PatternBytes(9);
+  sixteen.resize(48);
+  WriteFileBytes("FEW.PAL", sixteen);
+  ASSERT_EQ(LoadPal("FEW.PAL"), 0);
+  EXPECT_EQ(DacTable[15][0], 24);
+  EXPECT_EQ(DacTable[15][1], 36);
+  EXPECT_EQ(DacTable[15][2], 20);
+  EXPECT_EQ(DacTable[16][0], 21);
+  EXPECT_EQ(DacTable[16][1], 20);
+  EXPECT_EQ(DacTable[16][2], 21);
+}
 
 TEST_F(PalTest, SaveWritesTheDacAndLoadRestoresIt) {
   // The extension plays no part: a KRN file loads like a PAL one.

@@ -27,10 +27,23 @@ TEST(Frame, DacEntriesWidenToTrueColour) {
   EXPECT_EQ(colour[3], 0xFF285179u);
 }
 
+// A screen whose pixels all show the picture's colours unless a case gives
+// them the interface's role.
 struct Screen {
   std::vector<uint8_t> plane = std::vector<uint8_t>(PlaneSize, 0);
+  std::vector<uint8_t> roles = std::vector<uint8_t>(PlaneSize, ColourRole::Picture);
   uint8_t dac[256][3] = {};
+  uint8_t ui[256][3] = {};
   void Set(int x, int y, uint8_t v) { plane[y * ScreenWidth + x] = v; }
+  void Role(int x, int y, uint8_t role) { roles[y * ScreenWidth + x] = role; }
+  ShownScreen Shown() const {
+    ShownScreen s;
+    s.plane = plane.data();
+    s.roles = roles.data();
+    s.colours[ColourRole::Interface] = ui;
+    s.colours[ColourRole::Picture] = dac;
+    return s;
+  }
 };
 
 TEST(Frame, ChangesAreTheRectanglesOfChangedRows) {
@@ -62,7 +75,7 @@ TEST(Frame, ChangesAreTheRectanglesOfChangedRows) {
     Screen now = shown;
     c.change(now);
     ScreenChanges changes;
-    FindChanges(shown.plane.data(), shown.dac, now.plane.data(), now.dac, changes);
+    FindChanges(shown.Shown(), now.Shown(), changes);
     ASSERT_EQ(changes.count, static_cast<int>(c.rects.size())) << c.what;
     for (int i = 0; i < changes.count; ++i) {
       const ScreenRect& got = changes.rects[i];
@@ -113,8 +126,7 @@ TEST(Frame, ChangesKeptApartAreRectanglesOfTheirOwn) {
     for (Screen* s : {&shown, &now}) s->Set(201, 46, 8), s->Set(96, 36, 8);
     c.more(now);
     ScreenChanges changes;
-    FindChangesApart(shown.plane.data(), shown.dac, now.plane.data(), now.dac, c.apart.data(),
-                     static_cast<int>(c.apart.size()), changes);
+    FindChangesApart(shown.Shown(), now.Shown(), c.apart.data(), static_cast<int>(c.apart.size()), changes);
     ASSERT_EQ(changes.count, static_cast<int>(c.rects.size())) << c.what;
     for (int i = 0; i < changes.count; ++i) {
       const ScreenRect& got = changes.rects[i];
@@ -197,14 +209,15 @@ TEST(Frame, DrawScaledFillsOnlyTheBlocksOfTheRectangle) {
   plane[0] = 1;
   plane[1] = 2;
   plane[ScreenWidth] = 3;
-  uint32_t colour[256] = {};
-  colour[1] = 0xA;
-  colour[2] = 0xB;
-  colour[3] = 0xC;
+  static const uint8_t roles[PlaneSize] = {};
+  uint32_t colour[2][256] = {};
+  colour[ColourRole::Interface][1] = 0xA;
+  colour[ColourRole::Interface][2] = 0xB;
+  colour[ColourRole::Interface][3] = 0xC;
   const int pitch = 8;
   std::vector<uint32_t> area(pitch * 7, 0xEE);
   const Placement p{1, 1, 2, 640, 400};
-  DrawScaled(plane, colour, ScreenRect{0, 0, 2, 2}, p, area.data(), pitch);
+  DrawScaled(plane, roles, colour, ScreenRect{0, 0, 2, 2}, p, area.data(), pitch);
   const std::vector<uint32_t> want = {
       0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE,  //
       0xEE, 0xA,  0xA,  0xB,  0xB,  0xEE, 0xEE, 0xEE,  //
@@ -226,6 +239,110 @@ TEST(Frame, DrawScaledFillsOnlyTheBlocksOfTheRectangle) {
   EXPECT_EQ(y, 18);
   EXPECT_EQ(w, 100);
   EXPECT_EQ(h, 120);
+}
+
+// The picture's pixels and the interface's each through their own colours:
+// a DAC entry recolours only the picture's pixels that show it, an entry of
+// the interface's colours only the interface's, and a pixel whose role
+// changes is a change though its index stays.
+TEST(Frame, ChangesFollowEachPixelsRoleAndItsColours) {
+  struct Case {
+    const char* what;
+    void (*change)(Screen&);
+    std::vector<ScreenRect> rects;
+  };
+  const Case cases[] = {
+      {"nothing", [](Screen&) {}, {}},
+      {"a DAC entry: only the picture's pixel", [](Screen& s) { s.dac[9][1] = 1; }, {{2, 50, 3, 51}}},
+      {"an interface entry: only the interface's pixels", [](Screen& s) { s.ui[9][0] = 5; },
+       {{200, 150, 202, 151}}},
+      {"an interface entry that no interface pixel shows", [](Screen& s) { s.ui[10][0] = 5; }, {}},
+      {"a DAC entry that only interface pixels show", [](Screen& s) { s.dac[7][2] = 3; }, {}},
+      {"a role, the index the same", [](Screen& s) { s.Role(100, 100, ColourRole::Interface); },
+       {{100, 100, 101, 101}}},
+  };
+  for (const Case& c : cases) {
+    Screen shown;
+    shown.Set(2, 50, 9);
+    shown.Set(200, 150, 9);
+    shown.Set(201, 150, 9);
+    shown.Role(200, 150, ColourRole::Interface);
+    shown.Role(201, 150, ColourRole::Interface);
+    shown.Set(30, 30, 7);
+    shown.Role(30, 30, ColourRole::Interface);
+    Screen now = shown;
+    c.change(now);
+    ScreenChanges changes;
+    FindChanges(shown.Shown(), now.Shown(), changes);
+    ASSERT_EQ(changes.count, static_cast<int>(c.rects.size())) << c.what;
+    for (int i = 0; i < changes.count; ++i) {
+      const ScreenRect& got = changes.rects[i];
+      const ScreenRect& want = c.rects[i];
+      EXPECT_TRUE(got.left == want.left && got.top == want.top && got.right == want.right &&
+                  got.bottom == want.bottom)
+          << c.what << ": rect " << i << " is " << got.left << "," << got.top << " to " << got.right
+          << "," << got.bottom;
+    }
+  }
+}
+
+// Each pixel in its role's colour: the same index twice, once the picture's
+// and once the interface's, shows two colours.
+TEST(Frame, DrawScaledComposesThePictureAndTheInterface) {
+  static uint8_t plane[PlaneSize];
+  static uint8_t roles[PlaneSize];
+  std::memset(plane, 0, sizeof plane);
+  std::memset(roles, ColourRole::Interface, sizeof roles);
+  plane[0] = 1, roles[0] = ColourRole::Picture;
+  plane[1] = 1;
+  plane[2] = 2;
+  plane[ScreenWidth] = 2, roles[ScreenWidth] = ColourRole::Picture;
+  plane[ScreenWidth + 1] = 0, roles[ScreenWidth + 1] = ColourRole::Picture;
+  uint32_t colour[2][256] = {};
+  colour[ColourRole::Interface][0] = 0x100;
+  colour[ColourRole::Interface][1] = 0x101;
+  colour[ColourRole::Interface][2] = 0x102;
+  colour[ColourRole::Picture][0] = 0x200;
+  colour[ColourRole::Picture][1] = 0x201;
+  colour[ColourRole::Picture][2] = 0x202;
+  const int pitch = 4;
+  std::vector<uint32_t> area(pitch * 2, 0xEE);
+  DrawScaled(plane, roles, colour, ScreenRect{0, 0, 3, 2}, Placement{}, area.data(), pitch);
+  const std::vector<uint32_t> want = {
+      0x201, 0x101, 0x102, 0xEE,  //
+      0x202, 0x200, 0x100, 0xEE,  //
+  };
+  EXPECT_EQ(area, want);
+}
+
+// The screen as the hosts show it: while the interface keeps its colours,
+// the interface's pixels through InterfaceDac and the picture's through the
+// DAC; otherwise every pixel through the DAC, whatever its role.
+TEST(Frame, TheScreenShownComposesOnlyWhileTheInterfaceKeepsItsColours) {
+  PlatformReset();
+  static uint8_t plane[PlaneSize];
+  static uint8_t roles[PlaneSize];
+  std::memset(plane, 0, sizeof plane);
+  std::memset(roles, ColourRole::Interface, sizeof roles);
+  plane[0] = 5, roles[0] = ColourRole::Picture;
+  plane[1] = 5;
+  DacTable[5][0] = 63, DacTable[5][1] = 0, DacTable[5][2] = 0;
+  InterfaceDac[5][0] = 0, InterfaceDac[5][1] = 0, InterfaceDac[5][2] = 40;
+  struct Case {
+    bool kept;
+    std::vector<int> first, second;
+  };
+  const Case cases[] = {{false, {63, 0, 0}, {63, 0, 0}}, {true, {63, 0, 0}, {0, 0, 40}}};
+  for (const Case& c : cases) {
+    HostKeepInterfaceColours(c.kept);
+    const ShownScreen screen = ScreenShown(plane, roles);
+    const uint8_t* a = ShownEntry(screen, 0);
+    const uint8_t* b = ShownEntry(screen, 1);
+    EXPECT_EQ((std::vector<int>{a[0], a[1], a[2]}), c.first) << c.kept;
+    EXPECT_EQ((std::vector<int>{b[0], b[1], b[2]}), c.second) << c.kept;
+  }
+  PlatformReset();
+  EXPECT_FALSE(InterfaceColoursKept());
 }
 
 }  // namespace

@@ -187,4 +187,34 @@ TEST_F(PointerTest, AResetOfTheMachineForgetsTheCursorAndTheFrameGivenBefore) {
   EXPECT_EQ(movedCount, 0);
 }
 
+// The moved frame's roles: where the cursor was, the roles of what it
+// covered (a picture pixel under one of its pixels); where it is, the
+// interface's; elsewhere VideoRoles as they stand. The program's own frame
+// gives VideoRoles.
+TEST_F(PointerTest, TheMovedFramesRolesAreThoseOfWhatTheCursorCoveredAndOfTheCursor) {
+  std::memset(VideoRoles, ColourRole::Interface, PlaneSize);
+  // The cursor was drawn over a picture pixel at (101, 50); (200, 120) is
+  // a picture pixel away from both places.
+  LastCursor.underRoles[1] = ColourRole::Picture;
+  VideoRoles[120 * ScreenWidth + 200] = ColourRole::Picture;
+  // A picture pixel where the cursor goes: its sprite covers it there.
+  VideoRoles[80 * ScreenWidth + 132] = ColourRole::Picture;
+  MouseDriverSet(200, 50, 0);
+  ScreenRect moved[2];
+  int movedCount = -1;
+  const uint8_t* roles = nullptr;
+  ASSERT_EQ(FrameWithPointer(moved, movedCount, &roles), VideoMemory);
+  EXPECT_EQ(roles, VideoRoles);
+  MouseDriverSet(261, 80, 0);
+  ASSERT_NE(FrameWithPointer(moved, movedCount, &roles), VideoMemory);
+  ASSERT_NE(roles, nullptr);
+  ASSERT_NE(roles, VideoRoles);
+  const Pixel want[] = {{101, 50, ColourRole::Picture},   {100, 50, ColourRole::Interface},
+                        {132, 80, ColourRole::Interface}, {131, 80, ColourRole::Interface},
+                        {200, 120, ColourRole::Picture},  {133, 80, ColourRole::Interface}};
+  for (const Pixel& p : want)
+    EXPECT_EQ(roles[p.y * ScreenWidth + p.x], p.colour) << "(" << p.x << ", " << p.y << ")";
+  EXPECT_EQ(VideoRoles[50 * ScreenWidth + 101], ColourRole::Interface) << "VideoRoles changed";
+}
+
 }  // namespace

@@ -530,6 +530,58 @@ wait_for_exit 15
 grep -q "^$TITLE" "$CASE_DIR/out.txt" || fail "no banner after y"
 echo "ok: $CURRENT_CASE"
 
+# An all-black palette loaded with "[" through its dialog: the planned
+# program's menu bar and desktop keep the interface palette's colours while
+# the picture in window 1 goes black with the DAC; the classic program's
+# window goes black whole, as its DAC is. Ctrl-B ends the run, which no box
+# of the classic program could be seen to take.
+BAR_FACE="109 109 109"  # 138, the menu bar's face
+LIST="0 0 0"            # the file dialog's list field
+for mode in planned classic; do
+  CURRENT_CASE="$mode: an all-black palette $([ $mode = planned ] && echo "leaves the interface its colours" || echo "blacks out the whole window")"
+  if [ $mode = planned ]; then start_program "black-$mode" 0,0 "$BINARY" --scale 2
+  else start_program "black-$mode" 0,0 "$BINARY" --scale 2 --classic; fi
+  head -c 768 /dev/zero >"$CASE_DIR/BLACK.PAL"
+  place 0 0 2
+  pass_start_boxes
+  [ "$(pixel 315 20)" = "$BAR_FACE" ] || fail "before the palette the menu bar is ($(pixel 315 20)), not ($BAR_FACE)"
+  key bracketleft
+  for _ in $(seq 50); do
+    screenshot && [ "$(pixel 150 100)" = "$LIST" ] && [ "$(pixel 300 100)" = "$DESKTOP" ] && break
+    sleep 0.1
+  done
+  [ "$(pixel 150 100)" = "$LIST" ] || fail "the palette dialog did not open: (150, 100) is ($(pixel 150 100))"
+  key BackSpace BackSpace BackSpace BackSpace BackSpace
+  xdotool type --delay 20 "BLACK.PAL" || fail "xdotool could not type the name"
+  key Return
+  # Loaded: the start picture's pixel at (10, 50) (colour 47) is black in
+  # both programs, and the classic program's desktop beside the dialog too.
+  for _ in $(seq 50); do
+    if screenshot && [ "$(pixel 10 50)" = "0 0 0" ]; then
+      if [ $mode = planned ]; then [ "$(pixel 150 100)" = "$DESKTOP" ] && break
+      else [ "$(pixel 300 100)" = "0 0 0" ] && break; fi
+    fi
+    sleep 0.1
+  done
+  [ "$(pixel 10 50)" = "0 0 0" ] || fail "the picture is ($(pixel 10 50)) after the black palette, not black"
+  if [ $mode = planned ]; then
+    [ "$(pixel 315 20)" = "$BAR_FACE" ] || fail "the menu bar is ($(pixel 315 20)), not ($BAR_FACE)"
+    [ "$(pixel 150 100)" = "$DESKTOP" ] || fail "the desktop is ($(pixel 150 100)), not ($DESKTOP)"
+    [ "$(pixel 300 100)" = "$DESKTOP" ] || fail "the desktop is ($(pixel 300 100)), not ($DESKTOP)"
+    [ "$(pixel 209 175)" = "0 0 0" ] || fail "the strip's colour 150 is ($(pixel 209 175)), not the DAC's black"
+    keep_shot black-palette
+  else
+    for point in 315,20 300,100 150,100 209,175; do
+      [ "$(pixel "${point%,*}" "${point#*,}")" = "0 0 0" ] ||
+        fail "($point) is ($(pixel "${point%,*}" "${point#*,}")) under the black palette, not black"
+    done
+  fi
+  key ctrl+b
+  wait_for_exit 10
+  [ "$RC" -eq 0 ] || fail "exit code $RC after Ctrl-B; expected 0"
+  echo "ok: $CURRENT_CASE"
+done
+
 # Real clicks on the start boxes. A box goes only once the button is up: it
 # is still on the screen while the button is held, which also gives the
 # program time to see the press before the release comes.

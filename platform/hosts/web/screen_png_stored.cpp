@@ -20,11 +20,12 @@ uint8_t file[RawBytes + 1024];
 }  // namespace
 
 bool WriteScreenPng(std::FILE* out, int& error) {
+  const ShownScreen screen = ScreenShown(VideoMemory, VideoRoles);
   for (int y = 0; y < ScreenHeight; ++y) {
     uint8_t* row = raw + y * RowBytes;
     row[0] = 0;
     for (int x = 0; x < ScreenWidth; ++x) {
-      const uint8_t* entry = DacTable[VideoMemory[y * ScreenWidth + x]];
+      const uint8_t* entry = ShownEntry(screen, y * ScreenWidth + x);
       for (int c = 0; c < 3; ++c) row[1 + 3 * x + c] = Widen6To8(entry[c]);
     }
   }

@@ -74,10 +74,12 @@ int scaleLimit = 0;  // 0: the largest whole scale that fits
 enum class Shown { Nothing, Text, Graphics };
 Shown shown = Shown::Nothing;
 uint8_t shownPlane[PlaneSize];
-uint8_t shownDac[256][3];
-// The DAC entries as the canvas's bytes have them: red, green, blue, alpha
+uint8_t shownRoles[PlaneSize];
+// The colours of each role as shown: the interface's and the picture's.
+uint8_t shownColours[2][256][3];
+// Their entries as the canvas's bytes have them: red, green, blue, alpha
 // in memory order.
-uint32_t colours[256];
+uint32_t colours[2][256];
 ScreenChanges changes;
 // The canvas at scale 1, as the program last drew it; the page scales it.
 uint32_t canvasPixels[PlaneSize];
@@ -95,9 +97,12 @@ void TellBoxWaits() {
 }
 
 void MapColours() {
-  for (int i = 0; i < 256; ++i)
-    colours[i] = 0xFF000000u | (uint32_t{Widen6To8(shownDac[i][2])} << 16) |
-                 (uint32_t{Widen6To8(shownDac[i][1])} << 8) | Widen6To8(shownDac[i][0]);
+  for (int role = 0; role < 2; ++role)
+    for (int i = 0; i < 256; ++i) {
+      const uint8_t* c = shownColours[role][i];
+      colours[role][i] = 0xFF000000u | (uint32_t{Widen6To8(c[2])} << 16) | (uint32_t{Widen6To8(c[1])} << 8) |
+                         Widen6To8(c[0]);
+    }
 }
 
 // Show what the program changed in the plane or the DAC since the last
@@ -112,27 +117,38 @@ void Present() {
   }
   const bool whole = repaintNeeded || shown != Shown::Graphics;
   // VideoMemory, with the cursor at the pointer once the pointer has moved
-  // since the program drew it.
+  // since the program drew it, its pixels in the colours of their roles.
   ScreenRect moved[2];
   int movedCount = 0;
-  const uint8_t* frame = FrameWithPointer(moved, movedCount);
+  const uint8_t* roles = nullptr;
+  const uint8_t* frame = FrameWithPointer(moved, movedCount, &roles);
+  const ShownScreen now = ScreenShown(frame, roles);
   if (whole) {
     changes.count = 1;
     changes.rects[0] = WholeScreen;
   } else {
-    FindChangesApart(shownPlane, shownDac, frame, DacTable, moved, movedCount, changes);
+    ShownScreen before;
+    before.plane = shownPlane;
+    before.roles = shownRoles;
+    before.colours[0] = shownColours[0];
+    before.colours[1] = shownColours[1];
+    FindChangesApart(before, now, moved, movedCount, changes);
   }
   shown = Shown::Graphics;
   repaintNeeded = false;
   if (changes.count == 0) return;
-  const bool recoloured = whole || std::memcmp(shownDac, DacTable, sizeof shownDac) != 0;
-  std::memcpy(shownPlane, frame, sizeof shownPlane);
-  std::memcpy(shownDac, DacTable, sizeof shownDac);
+  bool recoloured = whole;
+  for (int role = 0; role < 2; ++role) {
+    recoloured = recoloured || std::memcmp(shownColours[role], now.colours[role], sizeof shownColours[role]) != 0;
+    std::memcpy(shownColours[role], now.colours[role], sizeof shownColours[role]);
+  }
+  std::memcpy(shownPlane, now.plane, sizeof shownPlane);
+  std::memcpy(shownRoles, now.roles, sizeof shownRoles);
   if (recoloured) MapColours();
   const Placement flat;
   for (int i = 0; i < changes.count; ++i) {
     const ScreenRect& c = changes.rects[i];
-    DrawScaled(shownPlane, colours, c, flat, canvasPixels, ScreenWidth);
+    DrawScaled(shownPlane, shownRoles, colours, c, flat, canvasPixels, ScreenWidth);
     PagePresent(canvasPixels, c.left, c.top, c.right - c.left, c.bottom - c.top);
   }
 }
