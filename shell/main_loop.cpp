@@ -217,6 +217,7 @@ void MainLoopPass() {
   ExtKeyFlag = 0;
   ReadPassKey();
   DeriveClickState();
+  FinishStroke();
   NoteInputClick();
   SelecterInput();
 
