@@ -587,6 +587,19 @@ expect_picture() {
   local point=$1 want=$2 what=$3
   [ "$(picture_pixel "$point")" = "$want" ] || fail "picture pixel ($point), $what, is ($(picture_pixel "$point")), not ($want)"
 }
+# The 20 by 20 screen pixels from (X, Y) as one line of their components,
+# read from the last screenshot in one go; and the pointer tool's cursor on
+# the desktop as that line must give it (SPRITE as the cursor's case read it).
+block_rgb() {
+  local s=$PLACE_SCALE
+  convert "$CASE_DIR/shot.png" -crop "$((20 * s))x$((20 * s))+$((PLACE_X + $1 * s))+$((PLACE_Y + $2 * s))" +repage \
+    -sample '20x20!' -depth 8 rgb:- | od -An -v -tu1 | tr -s ' \n' '  ' | sed 's/^ //; s/ $//'
+}
+ARROW=""
+for p in "${SPRITE[@]}"; do
+  if [ $((p & 255)) -eq 0 ]; then ARROW+="$DESKTOP "; else ARROW+="$(colour_of $((p & 255))) "; fi
+done
+ARROW=${ARROW% }
 for mode in planned classic; do
   CURRENT_CASE="$mode: a stroke let go at once $([ $mode = planned ] && echo "ends where the button went up" || echo "ends at the last pass that saw it down")"
   mkdir -p "$WORK/strokes-$mode"
@@ -611,7 +624,11 @@ for mode in planned classic; do
     # release, and the cursor covers no pixel of the line.
     point_at 250 140
     key 1
-    wait_for_cursor 250 140
+    for _ in $(seq 50); do
+      screenshot && [ "$(block_rgb 250 140)" = "$ARROW" ] && break
+      sleep 0.1
+    done
+    [ "$(block_rgb 250 140)" = "$ARROW" ] || fail "no pointer cursor at (250, 140) after tool $tool's stroke"
     expect_picture "$before" "$GROUND" "before tool $tool's stroke"
     if [ $mode = planned ]; then
       expect_picture "$middle" "$PAINT" "in the middle of tool $tool's stroke"
