@@ -57,6 +57,9 @@ inline bool PointerBetweenPasses() { return Planned() && Chosen.pointerBetweenPa
 // A press and release that both fall between two mouse reads count as one
 // pass with the button down, at the place where it went down.
 inline bool ClicksLatched() { return Planned(); }
+// A smooth stroke whose button went up between two passes is painted on to
+// the place where it went up, in the pass that sees the button up.
+inline bool StrokesReachRelease() { return SmoothStrokes() && ClicksLatched(); }
 // A mouse button's press ends the pass's wait in the window and the page.
 inline bool PressesEndWaits() { return Planned(); }
 // Esc and the cross cancel the save dialog; F4, and File's Save entry, save

@@ -117,6 +117,18 @@ constexpr uint16_t MouseRightButton = 2;
 // of one that is. Off, the reads give the buttons as they are at the read.
 // Set for the run by the program's mode; a reset of the machine keeps it.
 void MouseDriverLatchClicks(bool on);
+// With clicks latched the driver also keeps where a button went up: the
+// buttons that went up since the reads of the last pass (bit 0 left, bit 1
+// right) and the place where the last of them went up, the pointer's last
+// place with the button down. The reads between two waits give them, and
+// the wait after those reads lets them go, whether they were asked for or
+// not. A release that follows a press the reads have not given yet comes
+// at the reads after the press's; a release and a new press between the
+// same two reads come together. None is kept while the program is in a box
+// that does not read the mouse, and a blocking key read lets go of one that
+// is. With none kept (and always with clicks not latched) BX is 0 and CX, DX
+// give the pointer as it is.
+void MouseDriverReleases(uint16_t& cx, uint16_t& dx, uint16_t& bx);
 
 // ---------------------------------------------------------------- timer, speaker
 

@@ -226,6 +226,7 @@ void MainLoopPass() {
   ExtKeyFlag = 0;
   ReadPassKey();
   DeriveClickState();
+  FinishStroke();
   NoteInputClick();
   SelecterInput();
 

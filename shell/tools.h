@@ -59,6 +59,11 @@ bool InPaintArea(int i);
 void ScreenToPicture(int i, double ox, double oy, int32_t& px, int32_t& py);
 // The painting tools in window i: marker, both rollers and the text tool.
 void PaintTools(int i);
+// The smooth stroke that the last pass painted, its button gone up since:
+// painted on to the place where the button went up (when that is on the
+// stroke's view), so that a stroke let go at once ends there. Read once a
+// pass, before the pass's keys act.
+void FinishStroke();
 // Take a colour from the control panel's palette strip.
 void PaletteStrip();
 // Take a colour from the screen, just below the pointer.

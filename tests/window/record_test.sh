@@ -316,7 +316,8 @@ key 3
 wait_until "the marker's name" digest_is_not 60 186 60 14 "$tool_name"
 # Pressed at (12, 50), moved on and let go at once: the press ends the
 # pass's wait, and the marker paints where it went down, picture pixel
-# (4, 5), whose block starts at column 11 of row 50.
+# (4, 5), whose block starts at column 11 of row 50; the next pass paints
+# on to where it went up, picture pixel (13, 11), the block at (29, 62).
 point_at 12 50
 xdotool mousedown 1 mousemove --window "$WINDOW" $((30 * SCALE + 1)) $((62 * SCALE + 1)) mouseup 1 ||
   fail "xdotool could not drag"
@@ -325,9 +326,10 @@ wait_until "the dab where the drag was pressed" pixel_is 11 51 "$(colour_of 150)
 point_at 50 20
 xdotool click 1
 wait_until "the Edit menu after a click" pixel_is 90 28 "$MENU"
-# Where the drag was let go nothing was painted: picture pixel (13, 11),
-# the block at (29, 62), keeps the start picture's colour 31 + 2 (13 + 11).
-pixel_is 29 63 "$(colour_of 79)" || fail "the drag painted where it was let go: ($(pixel 29 63))"
+pixel_is 29 63 "$(colour_of 150)" || fail "the drag did not reach where it was let go: ($(pixel 29 63))"
+# Nothing past it: picture pixel (14, 11), the block at (31, 62), keeps the
+# start picture's colour 31 + 2 (14 + 11).
+pixel_is 31 63 "$(colour_of 81)" || fail "the drag painted past where it was let go: ($(pixel 31 63))"
 point_at 55 84
 wait_until "Flip under the pointer" pixel_is 38 82 "$HIGHLIGHT"
 xdotool click 1

@@ -618,6 +618,83 @@ done
 quit_with_esc_y
 echo "ok: $CURRENT_CASE"
 
+# Strokes let go at once: each tool pressed at its first point and held
+# until its dab shows, then moved and let go in one go. The planned program
+# paints on to where the button went up, the classic one only where a pass
+# saw the button down. A picture of 150 by 40 pixels of colour 5, at zoom 2
+# in window 1: picture pixel (p, q) is the block from screen pixel
+# (3 + 2p, 40 + 2q). Each stroke: the tool, the press and the release on
+# the screen, the first and last picture pixels of the line, a pixel of
+# its middle, and the pixels just before and just past it.
+STROKES=(
+  "3 10,50 210,50 3,5 103,5 53,5 2,5 104,5"
+  "4 10,70 210,70 3,19 103,19 53,19 2,19 104,19"
+  "5 250,50 250,110 127,4 127,34 127,19 127,3 127,35"
+)
+GROUND=$(colour_of 5)
+PAINT=$(colour_of 150)
+# The colour of picture pixel "P,Q" as the screen shows it.
+picture_pixel() { pixel $((3 + 2 * ${1%,*})) $((40 + 2 * ${1#*,})); }
+expect_picture() {
+  local point=$1 want=$2 what=$3
+  [ "$(picture_pixel "$point")" = "$want" ] || fail "picture pixel ($point), $what, is ($(picture_pixel "$point")), not ($want)"
+}
+# The 20 by 20 screen pixels from (X, Y) as one line of their components,
+# read from the last screenshot in one go; and the pointer tool's cursor on
+# the desktop as that line must give it (SPRITE as the cursor's case read it).
+block_rgb() {
+  local s=$PLACE_SCALE
+  convert "$CASE_DIR/shot.png" -crop "$((20 * s))x$((20 * s))+$((PLACE_X + $1 * s))+$((PLACE_Y + $2 * s))" +repage \
+    -sample '20x20!' -depth 8 rgb:- | od -An -v -tu1 | tr -s ' \n' '  ' | sed 's/^ //; s/ $//'
+}
+ARROW=""
+for p in "${SPRITE[@]}"; do
+  if [ $((p & 255)) -eq 0 ]; then ARROW+="$DESKTOP "; else ARROW+="$(colour_of $((p & 255))) "; fi
+done
+ARROW=${ARROW% }
+for mode in planned classic; do
+  CURRENT_CASE="$mode: a stroke let go at once $([ $mode = planned ] && echo "ends where the button went up" || echo "ends at the last pass that saw it down")"
+  mkdir -p "$WORK/strokes-$mode"
+  { printf '\225\000\047\000'; printf '\005\000%.0s' $(seq 6000); } >"$WORK/strokes-$mode/P.DPC"
+  if [ $mode = planned ]; then start_program "strokes-$mode" 0,0 "$BINARY" --scale 2 P.DPC
+  else start_program "strokes-$mode" 0,0 "$BINARY" --scale 2 --classic P.DPC; fi
+  place 0 0 2
+  pass_start_boxes
+  for stroke in "${STROKES[@]}"; do
+    read -r tool from to first last middle before past <<<"$stroke"
+    key "$tool"
+    point_at "${from%,*}" "${from#*,}"
+    xdotool mousedown 1 || fail "xdotool could not press the button"
+    for _ in $(seq 50); do
+      screenshot && [ "$(picture_pixel "$first")" = "$PAINT" ] && break
+      sleep 0.1
+    done
+    expect_picture "$first" "$PAINT" "the dab where tool $tool was pressed"
+    xdotool mousemove --window "$WINDOW" $((${to%,*} * 2 + 1)) $((${to#*,} * 2 + 1)) mouseup 1 ||
+      fail "xdotool could not move and let go"
+    # The pointer tool's cursor on the desktop: a pass has run since the
+    # release, and the cursor covers no pixel of the line.
+    point_at 250 140
+    key 1
+    for _ in $(seq 50); do
+      screenshot && [ "$(block_rgb 250 140)" = "$ARROW" ] && break
+      sleep 0.1
+    done
+    [ "$(block_rgb 250 140)" = "$ARROW" ] || fail "no pointer cursor at (250, 140) after tool $tool's stroke"
+    expect_picture "$before" "$GROUND" "before tool $tool's stroke"
+    if [ $mode = planned ]; then
+      expect_picture "$middle" "$PAINT" "in the middle of tool $tool's stroke"
+      expect_picture "$last" "$PAINT" "where tool $tool was let go"
+      expect_picture "$past" "$GROUND" "past where tool $tool was let go"
+    else
+      expect_picture "$middle" "$GROUND" "in the middle of tool $tool's stroke"
+    fi
+  done
+  keep_shot "strokes-$mode"
+  quit_with_esc_y
+  echo "ok: $CURRENT_CASE"
+done
+
 # The sizes, once without and once under a window manager. The pointer is
 # parked outside the window, or for full screen where the driver's start
 # (160, 100) is shown, so that the cursor stands where the scripted run has it.
