@@ -114,18 +114,10 @@ void ResetPointerTools() {
   stroke = Stroke{};
 }
 
-bool InPaintArea(int i) {
-  const PicWindow& w = PicWindows[i];
-  const int x = static_cast<int16_t>(MouseX);
-  const int y = MouseY;
-  return w.Kind == 2 && w.Left < x && x < ShownRight(w) && w.Top + ViewTop - 1 < y && y < w.Bottom - InnerFrameBottom;
-}
+bool InPaintArea(int i) { return InPaintAreaOf(PicWindows[i], static_cast<int16_t>(MouseX), MouseY); }
 
 void ScreenToPicture(int i, double ox, double oy, int32_t& px, int32_t& py) {
-  const PicWindow& w = PicWindows[i];
-  const double z = w.Zoom;
-  px = Nearest((static_cast<int16_t>(MouseX) - (w.Left + ox) + z * w.ScrollX - PointerInPixelX * z) / z);
-  py = Nearest((MouseY - (w.Top + oy) + z * w.ScrollY - PointerInPixelY * z) / z);
+  ViewToPicture(PicWindows[i], static_cast<int16_t>(MouseX), MouseY, ox, oy, px, py);
 }
 
 void PaintTools(int i) {

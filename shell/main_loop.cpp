@@ -167,6 +167,7 @@ void StartUp() {
   SetStartWindow(PicFileName);
   WindowCount = 1;
   BrushSize = 1;
+  OpenPictureView();
 
   DrawAllWindows(ScreenBuffer);
   DrawControlPanel(ScreenBuffer);

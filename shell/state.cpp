@@ -12,6 +12,7 @@
 #include "display/mode.h"
 #include "display/mouse.h"
 #include "display/shared.h"
+#include "display/video.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
 #include "shell/shell.h"
@@ -33,6 +34,13 @@ void Line(std::string& out, const char* name, const std::string& value) {
   out += '=';
   out += value;
   out += '\n';
+}
+
+// "X Y INDEX" of the picture pixel under the pointer, empty off the picture.
+std::string PointerPictureText() {
+  int32_t x = 0, y = 0;
+  if (!PointerPicturePixel(x, y)) return std::string();
+  return std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(PictureBuffer[y * ScreenWidth + x]);
 }
 
 }  // namespace
@@ -122,4 +130,5 @@ void WriteProgramState(std::string& out) {
   Line(out, "UndoSteps", UndoSteps());
   Line(out, "RedoSteps", RedoSteps());
   Line(out, "SettingsFile", SettingsFileName);
+  Line(out, "PointerPicture", PointerPictureText());
 }
