@@ -35,7 +35,8 @@ int PanelTextY();
 void DrawControlPanel(uint8_t* target);
 // The LeftColour and RightColour swatches only.
 void DrawColourSwatches(uint8_t* target);
-// The empty frame of the coordinates box.
+// The empty frame of the coordinates box; with the picture read-out, the
+// read-out in it at once.
 void DrawCoordinatesBox(uint8_t* target);
 // The tool box with the zoom factor, or the brush preview and size, of
 // CurrentTool.
@@ -44,5 +45,9 @@ void DrawToolBox(uint8_t* target);
 void DrawToolNameBox(uint8_t* target);
 // MouseX and MouseY in the coordinates box; the numbers of the previous
 // pass, at CursorSavedX and CursorSavedY, are erased by drawing them again
-// in the box's inside colour.
+// in the box's inside colour. With the picture read-out (display/mode.h),
+// instead the picture pixel under the pointer and its colour index, as
+// "X,Y" from the box's left and "#INDEX" at its right (the 6-pixel font's
+// "319,199" and "#255" fill its eleven cells), the box empty off the
+// picture; drawn again, on a fresh inside, only when they change.
 void DrawCoordinates(uint8_t* target);

@@ -113,6 +113,20 @@ inline bool InterfaceKeepsItsColours() { return Planned(); }
 // colours.
 inline bool ShortPalettesSetTheirEntries() { return Planned(); }
 
+// The control panel's read-out gives the picture pixel under the pointer
+// (the one a click there acts on) and its colour index, blank off the
+// picture, in place of the pointer's screen position.
+inline bool ReadoutShowsPicture() { return Planned(); }
+// A picture opens (loaded, new, resized, the start picture) at zoom 2 when
+// the window shows it whole there, else at the largest zoom that does, else
+// at zoom 1, scrolled to its top-left corner.
+inline bool OpensAtFittingZoom() { return Planned(); }
+// The arrow keys scroll the picture window's view by 8 picture pixels.
+inline bool ArrowsScroll() { return Planned(); }
+// A zoom keeps the view filled by the picture: its scroll stops where the
+// picture's last column and row meet the view's far edges.
+inline bool ZoomKeepsViewFilled() { return Planned(); }
+
 // Whether this build reads PNG files: the native builds do (libpng); the
 // page, built without libpng, does not (its build sets it to 0).
 #ifndef PELMORA_PNG_READER

@@ -133,29 +133,10 @@ void ResetPointerTools() {
   stroke = Stroke{};
 }
 
-namespace {
-
-// InPaintArea and ScreenToPicture for the screen pixel (sx, sy).
-bool InPaintAreaAt(int i, uint16_t sx, uint8_t sy) {
-  const PicWindow& w = PicWindows[i];
-  const int x = static_cast<int16_t>(sx);
-  const int y = sy;
-  return w.Kind == 2 && w.Left < x && x < ShownRight(w) && w.Top + ViewTop - 1 < y && y < w.Bottom - InnerFrameBottom;
-}
-
-void ScreenToPictureAt(int i, uint16_t sx, uint8_t sy, double ox, double oy, int32_t& px, int32_t& py) {
-  const PicWindow& w = PicWindows[i];
-  const double z = w.Zoom;
-  px = Nearest((static_cast<int16_t>(sx) - (w.Left + ox) + z * w.ScrollX - PointerInPixelX * z) / z);
-  py = Nearest((sy - (w.Top + oy) + z * w.ScrollY - PointerInPixelY * z) / z);
-}
-
-}  // namespace
-
-bool InPaintArea(int i) { return InPaintAreaAt(i, MouseX, MouseY); }
+bool InPaintArea(int i) { return InPaintAreaOf(PicWindows[i], static_cast<int16_t>(MouseX), MouseY); }
 
 void ScreenToPicture(int i, double ox, double oy, int32_t& px, int32_t& py) {
-  ScreenToPictureAt(i, MouseX, MouseY, ox, oy, px, py);
+  ViewToPicture(PicWindows[i], static_cast<int16_t>(MouseX), MouseY, ox, oy, px, py);
 }
 
 void FinishStroke() {
@@ -175,11 +156,11 @@ void FinishStroke() {
   const int i = stroke.window;
   double ox = 0, oy = 0;
   Brush brush{};
-  if (i < 1 || i > WindowCount || i > MaxWindows || PicWindows[i].Zoom == 0 || !InPaintAreaAt(i, x, y) ||
-      !StrokeTool(stroke.tool, ox, oy, brush))
+  if (i < 1 || i > WindowCount || i > MaxWindows || PicWindows[i].Zoom == 0 ||
+      !InPaintAreaOf(PicWindows[i], static_cast<int16_t>(x), y) || !StrokeTool(stroke.tool, ox, oy, brush))
     return;
   int32_t px = 0, py = 0;
-  ScreenToPictureAt(i, x, y, ox, oy, px, py);
+  ViewToPicture(PicWindows[i], static_cast<int16_t>(x), y, ox, oy, px, py);
   if (px == stroke.x && py == stroke.y) return;
   PaintOn(px, py, brush, stroke.click == Click::Left ? LeftColour : RightColour);
   DrawPicWindow(i, ScreenBuffer);

@@ -25,6 +25,7 @@
 #include "shell/shell.h"
 #include "shell/undo.h"
 #include "shell/state.h"
+#include "shell/tools.h"
 #include "ui/prompt.h"
 
 uint8_t UiPalette[768];
@@ -336,6 +337,7 @@ void NewPicture() {
       ClearBuffer(PictureBuffer);
       std::memset(PictureBuffer, RightColour, PlaneSize);
       DropSelection();
+      OpenPictureView();
     }
   }
   RedrawScreen();
@@ -364,6 +366,7 @@ void LoadPictureNamed(const std::string& name, const std::string& title) {
     PicFileHolds = 1;
     PicWindows[1].Title = title;
     DropSelection();
+    OpenPictureView();
     // The picture is in; a palette beside it that cannot be read leaves
     // it in the interface palette, and says so.
     if (KeepsPaletteBeside(type)) {
@@ -522,6 +525,7 @@ int ReloadCommandLinePcx(int failure) {
     PicWidth = startWidth;
     PicHeight = startHeight;
     PicFileHolds = 0;
+    OpenPictureView();
     DrawPicWindow(1, ScreenBuffer);
   }
   return result;

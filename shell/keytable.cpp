@@ -20,6 +20,7 @@
 #include "shell/selecter.h"
 #include "shell/shaper.h"
 #include "shell/shell.h"
+#include "shell/tools.h"
 #include "shell/undo.h"
 #include "ui/help.h"
 #include "ui/prompt.h"
@@ -82,6 +83,11 @@ void LeftColourDown() { --LeftColour; DrawColourSwatches(ScreenBuffer); }
 void LeftColourUp() { ++LeftColour; DrawColourSwatches(ScreenBuffer); }
 void RightColourDown() { --RightColour; DrawColourSwatches(ScreenBuffer); }
 void RightColourUp() { ++RightColour; DrawColourSwatches(ScreenBuffer); }
+
+void ScrollLeft() { ScrollView(-1, 0); }
+void ScrollRight() { ScrollView(1, 0); }
+void ScrollUp() { ScrollView(0, -1); }
+void ScrollDown() { ScrollView(0, 1); }
 
 void AskExit() {
   PromptText = "Y";
@@ -200,6 +206,11 @@ const KeyCommand KeyTable[] = {
      PrintCommand, PrintPicture},
     {S::Extended, M::Scan, Scan::F10, "F10", "Settings: the Options page, which leads to Controls and Other Opts",
      OptionsWork, OptionsPage},
+    {S::Extended, M::Scan, Scan::Left, "arrow keys",
+     "scroll the picture's view 8 picture pixels, up to the picture's edges", ArrowsScroll, ScrollLeft},
+    {S::Extended, M::Scan, Scan::Right, "Right", nullptr, ArrowsScroll, ScrollRight},
+    {S::Extended, M::Scan, Scan::Up, "Up", nullptr, ArrowsScroll, ScrollUp},
+    {S::Extended, M::Scan, Scan::Down, "Down", nullptr, ArrowsScroll, ScrollDown},
     {S::Extended, M::Scan, Scan::F5, "F5", "left colour one step down", nullptr, LeftColourDown},
     {S::Extended, M::Scan, Scan::F6, "F6", "left colour one step up", nullptr, LeftColourUp},
     {S::Extended, M::Scan, Scan::F7, "F7", "right colour one step down", nullptr, RightColourDown},

@@ -172,6 +172,7 @@ void StartUp() {
   SetStartWindow(PicFileName);
   WindowCount = 1;
   BrushSize = 1;
+  OpenPictureView();
 
   DrawAllWindows(ScreenBuffer);
   DrawControlPanel(ScreenBuffer);

@@ -13,6 +13,7 @@
 #include "display/mouse.h"
 #include "display/shared.h"
 #include "platform/host.h"
+#include "display/video.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
 #include "shell/shell.h"
@@ -36,6 +37,13 @@ void Line(std::string& out, const char* name, const std::string& value) {
   out += '=';
   out += StateValue(value);
   out += '\n';
+}
+
+// "X Y INDEX" of the picture pixel under the pointer, empty off the picture.
+std::string PointerPictureText() {
+  int32_t x = 0, y = 0;
+  if (!PointerPicturePixel(x, y)) return std::string();
+  return std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(PictureBuffer[y * ScreenWidth + x]);
 }
 
 }  // namespace
@@ -125,4 +133,5 @@ void WriteProgramState(std::string& out) {
   Line(out, "UndoSteps", UndoSteps());
   Line(out, "RedoSteps", RedoSteps());
   Line(out, "SettingsFile", SettingsFileName);
+  Line(out, "PointerPicture", PointerPictureText());
 }

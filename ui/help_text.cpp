@@ -22,6 +22,11 @@ const HelpText HelpPages[HelpPageCount] = {
      "Both buttons at once step through the tools. + and - change the brush size, 1 to 127. A click on the "
      "palette strip takes that colour with any tool; F5 to F8 step the colours.\n"
      "\n"
+     "# Where you are\n"
+     "The box at the right of the control panel shows the picture pixel under the pointer, the one a click "
+     "there paints, as X,Y, and its colour index after #; it is empty off the picture. The arrow keys scroll "
+     "the view 8 pixels. A picture opens at zoom 2 when the window shows it whole there, else at zoom 1.\n"
+     "\n"
      "# Undo\n"
      "Z takes the last change back, up to 32 steps, with the palette for the steps that change it; Ctrl+Y "
      "goes forward again. The Edit menu flips, mirrors, turns and resizes the picture (F, D, S, A)."},

@@ -241,10 +241,13 @@ TEST(LoadCommand, PicksFromTheListWithTheArrowsScrollsAndTitles) {
   Scratch s;
   WriteFileBytes("A.DPC", DpcBytes(1, 0, {7, 8}));
   WriteFileBytes("B.DPC", DpcBytes(0, 0, {9}));
-  // Zoomed in at the picture's far corner, window 1 is scrolled.
-  const PassRun run = RunPasses({"key 2\nmove 60 100", "down left", "up left", "state zoomed.txt", "key F2\nwait 300",
-                                 Keys({"Down", "Up"}) + Enter, "wait 300"});
-  EXPECT_NE(ReadState("zoomed.txt").at("Window1.ScrollX"), "0");
+  // Zoomed in to 8 near the picture's far corner, window 1 is scrolled down
+  // (and, in the classic program, across: the planned one shows all 31
+  // columns at zoom 8).
+  const PassRun run = RunPasses({"key 2\nmove 60 100", "down left", "", "", "", "", "", "up left", "state zoomed.txt",
+                                 "key F2\nwait 300", Keys({"Down", "Up"}) + Enter, "wait 300"});
+  EXPECT_EQ(ReadState("zoomed.txt").at("Window1.Zoom"), "8");
+  EXPECT_NE(ReadState("zoomed.txt").at("Window1.ScrollY"), "0");
   EXPECT_EQ(run.state.at("PicWidth"), "2");
   EXPECT_EQ(run.state.at("PicHeight"), "1");
   EXPECT_EQ(At(run.picture, 0, 0), 7);

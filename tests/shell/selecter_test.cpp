@@ -60,9 +60,13 @@ std::vector<std::string> Select(int p0, int q0, int p1, int q1) {
 // A click, the button down in one pass and up in the next.
 std::vector<std::string> ClickOn(int p, int q) { return {On(p, q) + "\ndown left", "up left"}; }
 
-// The planned program on FIX.DPC.
-PassRun RunOnFixture(const std::vector<std::string>& groups) {
-  WriteFileBytes("FIX.DPC", DpcOf(Fixture));
+// The planned program on FIX.DPC: the fixture, or the fixture `width`
+// columns wide, 0 right of its own columns.
+PassRun RunOnFixture(const std::vector<std::string>& groups, size_t width = 0) {
+  Rows rows = Fixture;
+  for (auto& row : rows)
+    if (row.size() < width) row.resize(width, 0);
+  WriteFileBytes("FIX.DPC", DpcOf(rows));
   return RunPasses(groups, {"FIX.DPC"});
 }
 
@@ -111,6 +115,7 @@ struct OutlineCase {
   std::vector<std::string> groups;
   int x, y;  // the screen pixel at the top-left of `expected`
   Rows expected;
+  size_t width = 0;  // the fixture's width as RunOnFixture takes it
 };
 
 TEST(PlannedSelecter, TheOutlineIsOnTheScreenOverTheViewAndNotInThePicture) {
@@ -134,9 +139,12 @@ TEST(PlannedSelecter, TheOutlineIsOnTheScreenOverTheViewAndNotInThePicture) {
       {"zoomed out to 1", Join({selected, {"key 2\nmove 10 45", "down right", "up right", "move 200 150"}}), 3, 40,
        {{10, 11, 12, 13, 14, 15}, {20, -1, -1, -1, 24, 25}, {30, -1, -1, -1, 34, 35}, {40, 41, 42, 43, 44, 45}}},
       // Zoom 3 scrolled to column 3: the selection's left side lies left of
-      // the view, whose inner frame is column 2 (colour 141).
+      // the view, whose inner frame is column 2 (colour 141). The fixture is
+      // 157 columns wide, as wide as a view at zoom 2 shows whole, so that
+      // at zoom 3 it can be scrolled: the zoom at (165, 48) re-centres the
+      // window of columns 0 to 319 there.
       {"zoomed in to 3 and scrolled past its left side",
-       Join({selected, {"key 2\nmove 16 48", "down left", "up left", "move 200 150"}}), 2, 42,
+       Join({selected, {"key 2\nmove 165 48", "down left", "up left", "move 200 150"}}), 2, 42,
        {{141, 13, 13, 13, 14, 14, 14, 15},
         {141, -1, -1, -1, 24, 24, 24, 25},
         {141, 23, 23, -1, 24, 24, 24, 25},
@@ -144,11 +152,12 @@ TEST(PlannedSelecter, TheOutlineIsOnTheScreenOverTheViewAndNotInThePicture) {
         {141, 33, 33, -1, 34, 34, 34, 35},
         {141, 33, 33, -1, 34, 34, 34, 35},
         {141, -1, -1, -1, 34, 34, 34, 35},
-        {141, 43, 43, 43, 44, 44, 44, 45}}},
+        {141, 43, 43, 43, 44, 44, 44, 45}},
+       157},
   };
   for (const OutlineCase& c : cases) {
     TempDir dir;
-    const PassRun run = RunOnFixture(c.groups);
+    const PassRun run = RunOnFixture(c.groups, c.width);
     ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
     const int outline = std::stoi(run.state.at("CycleColour"));
     for (size_t r = 0; r < c.expected.size(); ++r)

@@ -150,3 +150,25 @@ std::string BoxText(const std::vector<uint8_t>& screen, uint8_t colour) {
   if (first != "?" && second != "?" && !(first.empty() && second.empty())) return first + " / " + second;
   return LineAt(screen, 95, colour);
 }
+
+std::string CellText(const std::vector<uint8_t>& screen, int x, int y, int cells, uint8_t ground) {
+  const std::vector<uint8_t> font = ReadFileBytes(DataDir() + "/PELM.PMF");
+  if (font.size() < 2 || screen.size() != 64000) return "?";
+  const int w = font[0], h = font[1];
+  if (w == 0 || h == 0 || font.size() < 2 + size_t{96} * w * h) return "?";
+  auto ink = [&](int px, int py) { return px >= 0 && px < 320 && py >= 0 && py < 200 && screen[py * 320 + px] != ground; };
+  auto glyphInk = [&](int code, int column, int row) { return font[2 + (code - 32) * w * h + column * h + row] == 1; };
+  std::string text;
+  for (int k = 0; k < cells; ++k) {
+    const int cx = x + k * w;
+    char found = '?';
+    for (int code = 32; code <= 126 && found == '?'; ++code) {
+      bool same = true;
+      for (int c = 0; c < w && same; ++c)
+        for (int r = 0; r < h && same; ++r) same = glyphInk(code, c, r) == ink(cx + c, y + r);
+      if (same) found = static_cast<char>(code);
+    }
+    text += found;
+  }
+  return text;
+}

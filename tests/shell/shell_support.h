@@ -50,3 +50,9 @@ void RunInFolders(std::vector<FolderRun>& runs);
 // a line that no such start and the font's glyphs explain reads as "?". A
 // "~" drawn as a blank reads as " ".
 std::string BoxText(const std::vector<uint8_t>& screen, uint8_t colour = 40);
+
+// The text of `cells` font cells side by side from (x, y) on a dumped
+// screen, read back with the glyphs of the program's font file: ink is every
+// pixel that is not `ground`. A blank cell reads as " ", one that no glyph
+// explains as "?".
+std::string CellText(const std::vector<uint8_t>& screen, int x, int y, int cells, uint8_t ground);

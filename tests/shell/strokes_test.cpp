@@ -200,21 +200,27 @@ TEST(ClassicMarks, TheClassicProgramWritesPastThePicture) {
 }
 
 // A picture 320 pixels wide, zoomed out to 1 from column 316, scrolls to
-// column 153: its last column, 319, is then under the pointer at x 170, and
-// BrushSize 3 there reaches column 320, which is column 0 of the next row.
-std::vector<std::string> RightEdgeDab() {
+// column 153 in the classic program: its last column, 319, is then under the
+// pointer at x 170, and BrushSize 3 there reaches column 320, which is
+// column 0 of the next row. The planned program stops that scroll at column
+// 6, where the view's last column shows the picture's last: column 319 is
+// under the pointer at x 317.
+std::vector<std::string> RightEdgeDab(const std::string& dabAt) {
   return {"key 2\nmove 316 45", "down right", "up right", "state zoomed.txt", "key 3", "key +", "key +",
-          "move 170 45", "down left", "up left"};
+          dabAt, "down left", "up left"};
 }
 
 TEST(Marks, AtThePlanesRightEdgeAreCutInThePlannedProgramAndWrapInTheClassicOne) {
   struct Case {
     bool classic;
     std::vector<std::vector<int>> painted;  // (x, y)
+    const char* dabAt;
+    const char* scroll;
   };
   const Case cases[] = {
-      {false, {{318, 4}, {319, 4}, {318, 5}, {319, 5}, {318, 6}, {319, 6}}},
-      {true, {{318, 4}, {319, 4}, {0, 5}, {318, 5}, {319, 5}, {0, 6}, {318, 6}, {319, 6}, {0, 7}}},
+      {false, {{318, 4}, {319, 4}, {318, 5}, {319, 5}, {318, 6}, {319, 6}}, "move 317 45", "6"},
+      {true, {{318, 4}, {319, 4}, {0, 5}, {318, 5}, {319, 5}, {0, 6}, {318, 6}, {319, 6}, {0, 7}}, "move 170 45",
+       "153"},
   };
   for (const Case& c : cases) {
     std::unique_ptr<ClassicProgram> classic;
@@ -225,10 +231,10 @@ TEST(Marks, AtThePlanesRightEdgeAreCutInThePlannedProgramAndWrapInTheClassicOne)
       planned = std::make_unique<PlannedProgram>();
     TempDir dir;
     std::vector<uint8_t> expected = PlainPicture(320, 20);
-    const PassRun run = RunPasses(RightEdgeDab(), {"P.DPC"});
+    const PassRun run = RunPasses(RightEdgeDab(c.dabAt), {"P.DPC"});
     const auto zoomed = ReadState("zoomed.txt");
     ASSERT_EQ(zoomed.at("Window1.Zoom"), "1");
-    ASSERT_EQ(zoomed.at("Window1.ScrollX"), "153");
+    ASSERT_EQ(zoomed.at("Window1.ScrollX"), c.scroll);
     for (const auto& p : c.painted) Put(expected, p[0], p[1], 150);
     EXPECT_EQ(PlaneDifference(run.picture, expected), "") << (c.classic ? "classic" : "planned");
   }

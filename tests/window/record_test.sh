@@ -124,14 +124,20 @@ other_box() { shows_box && [ "$(box_text)" != "$1" ]; }
 key() { xdotool key --clearmodifiers "$@" || fail "xdotool could not send $*"; }
 
 # The pointer to screen pixel X, Y; then wait until the program has seen it
-# move: the coordinates at the panel's right end change.
+# move: the read-out at the panel's right end changes (the picture pixel
+# under the pointer, empty off the picture).
 COORDINATES="250 186 70 14"
 point_at() {
   screenshot || fail "no screenshot"
   local before
   before=$(digest $COORDINATES)
-  xdotool mousemove --window "$WINDOW" $(($1 * SCALE + 1)) $(($2 * SCALE + 1)) || fail "xdotool could not move"
+  move_to "$1" "$2"
   wait_until "the coordinates after a move to ($1, $2)" digest_is_not $COORDINATES "$before"
+}
+# The pointer to screen pixel X, Y, where the read-out stays as it was (off
+# the picture, under an open menu): the caller waits for what shows there.
+move_to() {
+  xdotool mousemove --window "$WINDOW" $(($1 * SCALE + 1)) $(($2 * SCALE + 1)) || fail "xdotool could not move"
 }
 
 # ---------------------------------------------------------------- runs
@@ -235,7 +241,7 @@ point_at 50 20
 xdotool mousedown 1
 wait_until "the Edit menu" pixel_is 90 28 "$MENU"
 xdotool mouseup 1
-point_at 55 84
+move_to 55 84
 wait_until "Flip under the pointer" pixel_is 38 82 "$HIGHLIGHT"
 xdotool mousedown 1
 wait_until "the Edit menu closed" pixel_is 90 28 "$DESKTOP"
@@ -330,7 +336,7 @@ pixel_is 29 63 "$(colour_of 150)" || fail "the drag did not reach where it was l
 # Nothing past it: picture pixel (14, 11), the block at (31, 62), keeps the
 # start picture's colour 31 + 2 (14 + 11).
 pixel_is 31 63 "$(colour_of 81)" || fail "the drag painted past where it was let go: ($(pixel 31 63))"
-point_at 55 84
+move_to 55 84
 wait_until "Flip under the pointer" pixel_is 38 82 "$HIGHLIGHT"
 xdotool click 1
 wait_until "the Edit menu closed" pixel_is 90 28 "$DESKTOP"
