@@ -114,12 +114,12 @@ void ResetPointerTools() {
   stroke = Stroke{};
 }
 
-bool InPaintArea(int i) {
+bool InPaintAreaAt(int i, int x, int y) {
   const PicWindow& w = PicWindows[i];
-  const int x = static_cast<int16_t>(MouseX);
-  const int y = MouseY;
   return w.Kind == 2 && w.Left < x && x < ShownRight(w) && w.Top + ViewTop - 1 < y && y < w.Bottom - InnerFrameBottom;
 }
+
+bool InPaintArea(int i) { return InPaintAreaAt(i, static_cast<int16_t>(MouseX), MouseY); }
 
 void ScreenToPicture(int i, double ox, double oy, int32_t& px, int32_t& py) {
   const PicWindow& w = PicWindows[i];
@@ -170,12 +170,15 @@ void PaintTools(int i) {
   DrawPicWindow(i, ScreenBuffer);
 }
 
+bool OnPaletteStrip(int x, int y) {
+  return PanelX + PaletteLeft - 1 < x && x <= PanelX + PaletteRight && PanelY + PaletteHitTop - 1 < y &&
+         y <= PanelY + PaletteBottom;
+}
+
 void PaletteStrip() {
   const int x = MouseX;
   const int y = MouseY;
-  if (!(PanelX + PaletteLeft - 1 < x && x <= PanelX + PaletteRight && PanelY + PaletteHitTop - 1 < y &&
-        y <= PanelY + PaletteBottom))
-    return;
+  if (!OnPaletteStrip(x, y)) return;
   const int32_t offset = y * ScreenWidth + x;
   if (offset < PlaneSize) {
     if (ClickState == Click::Left) LeftColour = ScreenBuffer[offset];

@@ -52,14 +52,18 @@ constexpr int ViewEndAbovePanel = 3;
 constexpr double PointerInPixelX = 0.62;
 constexpr double PointerInPixelY = 0.355;
 
-// The pointer is over window i's view, where a click paints.
+// The pointer is over window i's view, where a click paints; screen pixel
+// (x, y) is.
 bool InPaintArea(int i);
+bool InPaintAreaAt(int i, int x, int y);
 // The picture pixel under the pointer in window i, for a tool whose
 // reference point is (ox, oy) from the window's top-left corner.
 void ScreenToPicture(int i, double ox, double oy, int32_t& px, int32_t& py);
 // The painting tools in window i: marker, both rollers and the text tool.
 void PaintTools(int i);
-// Take a colour from the control panel's palette strip.
+// Take a colour from the control panel's palette strip; screen pixel (x, y)
+// is where a click on the strip takes one.
 void PaletteStrip();
+bool OnPaletteStrip(int x, int y);
 // Take a colour from the screen, just below the pointer.
 void Dropper();
