@@ -139,6 +139,11 @@ inline bool PngNamesKnown() { return Planned(); }
 // The load and save dialogs have a PNG type, and a PNG picture is loaded
 // and saved; only where the build reads PNG files.
 inline bool PngPictures() { return Planned() && PngReaderBuilt; }
+// The page on a touch screen learns what a finger lands on (a menu title,
+// the palette strip, the picture under a tool that paints) and offers its
+// own lists a finger can hit: the open menu's entries, the file dialog's
+// entries and the palette's 256 colours, each choosing as a click does.
+inline bool FingerLists() { return Planned(); }
 // F9 and File's Print write the picture as a PNG beside its file.
 inline bool PrintCommand() { return Planned(); }
 // A file dropped on the window or the page opens at the main loop's next

@@ -184,7 +184,29 @@ bool Inside(int x1, int y1, int x2, int y2) {
   return MouseX >= x1 && MouseX <= x2 && MouseY >= y1 && MouseY <= y2;
 }
 
+// The listings shown so far, and whether a window is up; the entry a host's
+// list chose, NoChoice for none.
+constexpr int NoChoice = -2;
+uint32_t listingsShown = 0;
+bool windowUp = false;
+int chosenEntry = NoChoice;
+
 }  // namespace
+
+uint32_t FileDialogListing() { return windowUp ? listingsShown : 0; }
+
+int FileListFirstShown() { return IsRoot() ? 0 : 1; }
+
+void ChooseFileListEntry(int index) {
+  if (windowUp && index >= -1 && index < FileListSize) chosenEntry = index;
+}
+
+void FileDialogButtonPoints(int& typeX, int& typeY, int& crossX, int& crossY) {
+  typeX = DialogLeft + TypeButtonX + GlyphLast / 2;
+  typeY = DialogBottom - TypeButtonY + GlyphLast / 2;
+  crossX = DialogRight - CrossX + GlyphLast / 2;
+  crossY = DialogTop + CrossY + GlyphLast / 2;
+}
 
 void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, int16_t bottom, std::string path) {
   const int L = left, T = top, R = right, B = bottom;
@@ -221,6 +243,9 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
   bool maskInField = true;
   int caretPhase = 1;
   int doubleClick = 0;
+  // The first listing of the loop is a new one for a host's list.
+  bool newListing = true;
+  chosenEntry = NoChoice;
   int lastClicked = -1000;
   for (int i = 0; i <= EntryCount && i < FileListSize; ++i) SetFileListName(i, " ");
   static uint32_t shownSize = 0;
@@ -264,6 +289,7 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
       if (StepType(mode)) maskInField = true;
       path = CurrentDir + DialogFileName;
       listRedraw = nameRedraw = true;
+      newListing = true;
       Delay(50);
       FillBox(plane, L + FieldInset, B - TypeFieldTop, L + TypeFieldRight, B - TypeFieldBottom, 0);
       DrawText(static_cast<uint16_t>(L + TextX), static_cast<uint16_t>(B - TypeTextY), TypeLabel, DialogTextColour,
@@ -287,6 +313,13 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
       lastClicked = SelectedEntry;
       doubleClick = DoubleClickPasses();
       Delay(50);
+      listRedraw = nameRedraw = true;
+    }
+    // An entry chosen from a host's own list: taken as a double click on it.
+    if (chosenEntry != NoChoice) {
+      SelectedEntry = static_cast<int16_t>(chosenEntry);
+      chosenEntry = NoChoice;
+      KeyChar = KeyEnter;
       listRedraw = nameRedraw = true;
     }
 
@@ -336,6 +369,12 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
       listRedraw = false;
       FillBox(plane, L + FieldInset, T + ListTop + FileListFirstRow, R - FieldInset, B - ListBottom, 0);
       ListFolder(path);
+      if (newListing) {
+        newListing = false;
+        ++listingsShown;
+        if (listingsShown == 0) listingsShown = 1;
+        windowUp = true;
+      }
       DrawFileList(static_cast<int16_t>(L + TextX), static_cast<int16_t>(T + ListTop),
                    static_cast<int16_t>(R - FieldInset), static_cast<int16_t>(B - ListBottom), SelectedEntry,
                    ListColour, plane);
@@ -351,6 +390,8 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
       }
     }
   } while (KeyChar != KeyEnter && KeyChar != KeyEsc);
+  windowUp = false;
+  chosenEntry = NoChoice;
   BoxWaitsFor(before);
   if (KeyChar == KeyEsc) DialogFileName = "EXIT";
 }
@@ -416,4 +457,6 @@ void ResetFileDialog() {
   CurrentDir.clear();
   FileMask.clear();
   DialogFileName.clear();
+  windowUp = false;
+  chosenEntry = NoChoice;
 }

@@ -32,6 +32,7 @@
 #include "shell/shaper.h"
 #include "shell/shell.h"
 #include "shell/tools.h"
+#include "shell/touch.h"
 #include "shell/undo.h"
 #include "ui/glyph.h"
 #include "ui/prompt.h"
@@ -68,14 +69,7 @@ int commandLineFailure = 0;
 void MenuBarClick() {
   ClickState = Click::Up;
   RedrawScreen();
-  struct Range {
-    uint16_t from, to;
-    uint8_t menu;
-  };
-  static const Range ranges[] = {{1, 40, 1},    {41, 75, 2},   {76, 117, 3}, {118, 170, 4},
-                                 {171, 225, 5}, {226, 278, 6}, {279, 320, 7}};
-  for (const Range& r : ranges)
-    if (MouseX >= r.from && MouseX <= r.to) MenuNumber = r.menu;
+  if (const uint8_t menu = MenuTitleAt(MouseX)) MenuNumber = menu;
 }
 
 void ReadPassKey() {
@@ -212,7 +206,9 @@ void MainLoopPass() {
   ShowSelecter();
   DrawCursorAtMouse();
   CopyBuffer(ScreenBuffer, VideoMemory, 0);
+  MainLoopWaits = true;
   Delay(50);
+  MainLoopWaits = false;
   PollMouse();
   HideSelecter();
   DrawCoordinates(ScreenBuffer);
@@ -311,6 +307,7 @@ void RunProgram() {
   DragOffsetY = 0;
   ResetSelecter();
   commandLineFailure = 0;
+  MainLoopWaits = false;
   PicFileHolds = 0;
   MenuItem = 0;
   for (PicWindow& w : PicWindows) w = PicWindow{};

@@ -29,7 +29,13 @@ const HelpText HelpPages[HelpPageCount] = {
      "\n"
      "# Undo\n"
      "Z takes the last change back, up to 32 steps, with the palette for the steps that change it; Ctrl+Y "
-     "goes forward again. The Edit menu flips, mirrors, turns and resizes the picture (F, D, S, A)."},
+     "goes forward again. The Edit menu flips, mirrors, turns and resizes the picture (F, D, S, A).\n"
+     "\n"
+     "# In the web page on a touch screen\n"
+     "A finger on the picture paints as it goes down with a tool that paints; Right on the page's keys, or a "
+     "finger put down while another rests, paints with the right button. Elsewhere a tap clicks when the "
+     "finger lifts, and a finger held still is the right button. A tap on a menu title, the palette strip or "
+     "the file dialog's list opens the page's own list of the entries, colours or files to choose from."},
     {HelpPageKeys, "Keys and mouse", nullptr},
     {HelpPageFiles, "Files and dialogs",
      "F1 starts a new picture, asking for its size. F2 loads a picture and F3 saves it through the file "
