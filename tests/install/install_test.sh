@@ -58,13 +58,12 @@ cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 ||
 if [ "$HAS_CONVERTER" = 1 ]; then
   [ -x "$PREFIX/bin/pelmora-convert" ] || fail "the build has pelmora-convert, the install no bin/pelmora-convert"
 fi
-# The data files, every one of the build's, byte for byte and nothing else.
+# The data files, every one of the build's (the folder of palettes among
+# them), byte for byte and nothing else.
 [ -d "$BUILD/data" ] || fail "the build has no data folder"
-diff <(cd "$BUILD/data" && ls) <(cd "$PREFIX/share/pelmora" && ls) >"$WORK/diff.txt" ||
+[ -d "$BUILD/data/PALETTES" ] || fail "the build has no folder of palettes"
+diff -r "$BUILD/data" "$PREFIX/share/pelmora" >"$WORK/diff.txt" ||
   fail "share/pelmora does not hold the build's data files: $(cat "$WORK/diff.txt")"
-for file in "$BUILD"/data/*; do
-  cmp -s "$file" "$PREFIX/share/pelmora/$(basename "$file")" || fail "share/pelmora/$(basename "$file") differs"
-done
 for file in share/applications/pelmora.desktop share/man/man1/pelmora.1 share/man/man1/pelmora-convert.1 \
   share/mime/packages/pelmora.xml share/icons/hicolor/scalable/apps/pelmora.svg share/thumbnailers/pelmora.thumbnailer; do
   [ -s "$PREFIX/$file" ] || fail "no $file"
