@@ -71,6 +71,10 @@ inline bool LongFolderNamesShown() { return Planned(); }
 // Character 126 ("~") is drawn with its own glyph where the font has one,
 // and the file dialog's name field takes it typed.
 inline bool TildeDrawn() { return Planned(); }
+// The palettes that ship with the program are a drive of their own, P:,
+// read only, which the palette dialogs list as an entry "<P:>" (and every
+// dialog on it lists the way back).
+inline bool ShippedPalettesDrive() { return Planned(); }
 // The Filters menu's entries, and their keys T, G, H, J, M, < and >, change
 // the picture (or the selection); I inverts only the selection when there is
 // one.
