@@ -75,6 +75,8 @@ inline bool TildeDrawn() { return Planned(); }
 // read only, which the palette dialogs list as an entry "<P:>" (and every
 // dialog on it lists the way back).
 inline bool ShippedPalettesDrive() { return Planned(); }
+// The yes/no box shows under its question the keys that answer it.
+inline bool AnswerKeysShown() { return Planned(); }
 // The Filters menu's entries, and their keys T, G, H, J, M, < and >, change
 // the picture (or the selection); I inverts only the selection when there is
 // one.

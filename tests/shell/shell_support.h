@@ -48,5 +48,8 @@ void RunInFolders(std::vector<FolderRun>& runs);
 // the yes/no question's line, or else the message's two lines as
 // "LINE 1 / LINE 2". The boxes centre a line of N characters at x 160 - 3 N;
 // a line that no such start and the font's glyphs explain reads as "?". A
-// "~" drawn as a blank reads as " ".
+// "~" drawn as a blank reads as " ". A question that shows the keys that
+// answer it (AnswerKeysLine on its second line) reads as its question.
 std::string BoxText(const std::vector<uint8_t>& screen, uint8_t colour = 40);
+// The box's lines as they stand, the keys line of a question included.
+std::string BoxLines(const std::vector<uint8_t>& screen, uint8_t colour = 40);
