@@ -324,6 +324,42 @@ done
   fail "the desktop is not on the main screen"
 ok
 
+CURRENT_CASE="the installed palettes are drive P: of the palette dialog"
+# "[", the drive P: typed, then EGA16.PAL typed: the DAC holds its colours,
+# the 16 of the text screen (black, blue, green, cyan, red, ...) and again.
+SCRIPT_BEFORE=$SCRIPT
+SCRIPT="wait 1100
+key Enter
+wait 10
+key Enter
+wait 10
+key Enter
+wait 100
+key [
+wait 300
+key Backspace
+wait 50
+type P:
+wait 200
+key Enter
+wait 300
+key Backspace
+wait 50
+type EGA16.PAL
+wait 600
+key Enter
+wait 300
+dump dac palette.dac
+"
+run_script palettes "$PREFIX/bin/pelmora"
+SCRIPT=$SCRIPT_BEFORE
+[ "$RC" -eq 0 ] || fail "exit code $RC: $(cat "$RUN_DIR/out.txt" "$RUN_DIR/err.txt")"
+[ "$(od -An -tu1 -N15 "$RUN_DIR/palette.dac" | tr -s ' ')" = " 0 0 0 0 0 42 0 42 0 0 42 42 42 0 0" ] ||
+  fail "the palette loaded from P: begins $(od -An -tu1 -N15 "$RUN_DIR/palette.dac")"
+cmp -s "$RUN_DIR/palette.dac" "$PREFIX/share/pelmora/PALETTES/EGA16.PAL" ||
+  fail "the palette loaded from P: is not the installed EGA16.PAL"
+ok
+
 CURRENT_CASE="a moved copy of the install takes its data from beside itself"
 cp -a "$PREFIX" "$WORK/moved"
 run_script moved "$WORK/moved/bin/pelmora"

@@ -147,6 +147,12 @@ std::string LineAt(const std::vector<uint8_t>& screen, int top, uint8_t colour) 
 
 }  // namespace
 
+std::vector<std::string> TypedAndOpened(const std::string& typing) {
+  const std::string enter = "key Enter\nwait 50";
+  if (HostClassic) return {typing + enter, enter};
+  return {typing, enter};
+}
+
 std::string BoxText(const std::vector<uint8_t>& screen, uint8_t colour) {
   const std::string lines = BoxLines(screen, colour);
   const std::string keys = std::string(" / ") + AnswerKeysLine;

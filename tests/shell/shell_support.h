@@ -43,6 +43,13 @@ struct FolderRun {
 };
 void RunInFolders(std::vector<FolderRun>& runs);
 
+// A name typed into the load dialog (`typing`: the keys that empty the
+// name field and type it), then Enter: the planned program opens the file
+// so named; the classic one takes a typed name as a mask, so there a second
+// Enter picks the file it lists. Two groups of RunPasses either way, for the
+// program that runs now.
+std::vector<std::string> TypedAndOpened(const std::string& typing);
+
 // The text of the box on a dumped screen, read back with the glyphs of the
 // program's font file (PELM.PMF in the data folder), for lines in `colour`:
 // the yes/no question's line, or else the message's two lines as
