@@ -256,6 +256,10 @@ void DispatchHelp() {
 
 }  // namespace
 
+void CloseOpenMenu() {
+  if (MenuNumber != 0) CloseMenu();
+}
+
 void PullDownMenu(uint8_t highlight, uint8_t* target) {
   const uint8_t menu = MenuNumber;
   MenuEditCommand = 0;

@@ -25,3 +25,7 @@ extern char MenuEditCommand;
 // which erases the menu from the ScreenBuffer. A MenuNumber outside 1 to 7
 // draws nothing and is set back to 0. Nothing is written outside the plane.
 void PullDownMenu(uint8_t highlight, uint8_t* target);
+
+// Close the open menu at once, as a click beside its items does (MenuNumber
+// and MenuItem 0, the screen redrawn); nothing when no menu is open.
+void CloseOpenMenu();

@@ -81,6 +81,8 @@ inline bool TypedNamesOpen() { return Planned(); }
 // read only, which the palette dialogs list as an entry "<P:>" (and every
 // dialog on it lists the way back).
 inline bool ShippedPalettesDrive() { return Planned(); }
+// Esc while a pull-down menu is open closes the menu and does nothing else.
+inline bool EscClosesMenus() { return Planned(); }
 // The yes/no box shows under its question the keys that answer it.
 inline bool AnswerKeysShown() { return Planned(); }
 // The Filters menu's entries, and their keys T, G, H, J, M, < and >, change

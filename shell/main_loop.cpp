@@ -217,6 +217,11 @@ void MainLoopPass() {
   ExtKeyChar = KeyNone;
   ExtKeyFlag = 0;
   ReadPassKey();
+  // Esc with a menu open closes the menu, and that is all it does.
+  if (KeyChar == KeyEsc && MenuNumber != 0 && EscClosesMenus()) {
+    CloseOpenMenu();
+    KeyChar = KeyNone;
+  }
   DeriveClickState();
   NoteInputClick();
   SelecterInput();
