@@ -83,6 +83,10 @@ inline bool TypedNamesOpen() { return Planned(); }
 inline bool ShippedPalettesDrive() { return Planned(); }
 // Esc while a pull-down menu is open closes the menu and does nothing else.
 inline bool EscClosesMenus() { return Planned(); }
+// The box that says a stroke's snapshot could not be written ("Painting
+// without undo.") comes once the stroke is on the screen, at the next
+// pass, so that the key that closes it is not seen to paint.
+inline bool UndoOffSaidAfterStroke() { return Planned(); }
 // The yes/no box shows under its question the keys that answer it.
 inline bool AnswerKeysShown() { return Planned(); }
 // The Filters menu's entries, and their keys T, G, H, J, M, < and >, change

@@ -203,6 +203,9 @@ void MainLoopPass() {
   ShowSelecter();
   DrawCursorAtMouse();
   CopyBuffer(ScreenBuffer, VideoMemory, 0);
+  // The stroke of the last pass is on the screen: now the box that says
+  // its snapshot could not be written, when that box waits.
+  SayUndoOffWhenDue();
   Delay(50);
   PollMouse();
   HideSelecter();
