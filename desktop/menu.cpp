@@ -309,6 +309,10 @@ void MenuClosePoint(uint8_t menu, int& x, int& y) {
   y = MenuTop + m.height + 6;
 }
 
+void CloseOpenMenu() {
+  if (MenuNumber != 0) CloseMenu();
+}
+
 void PullDownMenu(uint8_t highlight, uint8_t* target) {
   const uint8_t menu = MenuNumber;
   MenuEditCommand = 0;

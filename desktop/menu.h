@@ -43,3 +43,6 @@ int MenuEntryCount(uint8_t menu);
 std::string MenuEntryText(uint8_t menu, int item);
 void MenuEntryPoint(uint8_t menu, int item, int& x, int& y);
 void MenuClosePoint(uint8_t menu, int& x, int& y);
+// Close the open menu at once, as a click beside its items does (MenuNumber
+// and MenuItem 0, the screen redrawn); nothing when no menu is open.
+void CloseOpenMenu();

@@ -74,6 +74,24 @@ inline bool LongFolderNamesShown() { return Planned(); }
 // Character 126 ("~") is drawn with its own glyph where the font has one,
 // and the file dialog's name field takes it typed.
 inline bool TildeDrawn() { return Planned(); }
+// Enter on a name typed into the file dialog acts on what the name is: a
+// text with "*" or "?" is a mask that filters the list (and "?" can be
+// typed), a folder's name enters it, any other name is the dialog's answer
+// (the load dialog opens that file); an emptied field confirms the
+// highlighted entry as an untouched one does.
+inline bool TypedNamesOpen() { return Planned(); }
+// The palettes that ship with the program are a drive of their own, P:,
+// read only, which the palette dialogs list as an entry "<P:>" (and every
+// dialog on it lists the way back).
+inline bool ShippedPalettesDrive() { return Planned(); }
+// Esc while a pull-down menu is open closes the menu and does nothing else.
+inline bool EscClosesMenus() { return Planned(); }
+// The box that says a stroke's snapshot could not be written ("Painting
+// without undo.") comes once the stroke is on the screen, at the next
+// pass, so that the key that closes it is not seen to paint.
+inline bool UndoOffSaidAfterStroke() { return Planned(); }
+// The yes/no box shows under its question the keys that answer it.
+inline bool AnswerKeysShown() { return Planned(); }
 // The Filters menu's entries, and their keys T, G, H, J, M, < and >, change
 // the picture (or the selection); I inverts only the selection when there is
 // one.

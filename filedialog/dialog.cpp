@@ -177,7 +177,51 @@ bool SelectedName(std::string& name) {
 
 bool Typable(char c) {
   return (c >= 'A' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '*' || c == '.' || c == ':' ||
-         c == '<' || c == '>' || (c == '~' && TildeDrawn());
+         c == '<' || c == '>' || (c == '~' && TildeDrawn()) || (c == '?' && TypedNamesOpen());
+}
+
+// A typed text that is a mask: it holds "*" or "?".
+bool IsMask(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
+
+// The shipped palettes' drive, and the folder the dialog went there from,
+// to which the way back on that drive leads (C:'s root when it came from
+// none).
+const std::string PalettesRoot = std::string(1, ShippedPalettesLetter) + ":\\";
+std::string palettesLeftFrom;
+
+bool PalettesDriveMapped() { return ShippedPalettesDrive() && !DosCurrentDirOf(ShippedPalettesLetter).empty(); }
+
+bool OnPalettesDrive() {
+  return CurrentDir.size() >= 2 && std::toupper(static_cast<unsigned char>(CurrentDir[0])) == ShippedPalettesLetter &&
+         CurrentDir[1] == ':';
+}
+
+std::string WayBack() { return palettesLeftFrom.empty() ? std::string("C:\\") : palettesLeftFrom; }
+
+// The folder `folder` (a drive's root or below) as the dialog's folder;
+// going on to the palettes' drive from elsewhere keeps the way back.
+void GoTo(const std::string& folder) {
+  const bool toPalettes = folder.size() >= 2 && folder[0] == ShippedPalettesLetter && folder[1] == ':';
+  if (toPalettes && !OnPalettesDrive()) palettesLeftFrom = CurrentDir;
+  CurrentDir = folder;
+}
+
+// The drive entry the dialog lists among the folders: on the palettes'
+// drive the way back (named by the drive it leads to, "<C:>"), in the
+// palette dialogs elsewhere the way to it ("<P:>"); none otherwise.
+std::string DriveEntryFor(uint8_t mode) {
+  if (!PalettesDriveMapped()) return {};
+  if (OnPalettesDrive()) return "<" + WayBack().substr(0, 2) + ">";
+  if (mode == DialogLoadPalette || mode == DialogSavePalette) return "<" + PalettesRoot.substr(0, 2) + ">";
+  return {};
+}
+
+// The entry of CurrentDir that a typed name names, with its DOS name and
+// attributes: false when there is none, and for "." and "..", which are the
+// navigation's.
+bool TypedEntry(const std::string& name, DosSearch& found) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return DosFindFirst(CurrentDir + name, AllAttributes, found) == DosError::None;
 }
 
 bool Inside(int x1, int y1, int x2, int y2) {
@@ -405,6 +449,7 @@ void FileDialog(uint8_t mode) {
 
   for (;;) {
     if (CurrentDir.empty() || CurrentDir.back() != '\\') CurrentDir += '\\';
+    ExtraFolderEntry = DriveEntryFor(mode);
     FileDialogWindow(mode, DialogLeft, DialogTop, DialogRight, DialogBottom, CurrentDir + FileMask);
     std::string w = DialogFileName;
     if (!w.empty()) w[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
@@ -417,13 +462,34 @@ void FileDialog(uint8_t mode) {
         drive = true;
       }
     }
+    if (PalettesDriveMapped() && (w == PalettesRoot.substr(0, 2) || w == PalettesRoot)) {
+      GoTo(PalettesRoot);
+      drive = true;
+    }
     if (drive) continue;
 
-    if (DialogFileName == FileMask) {
+    if (DialogFileName == FileMask || (TypedNamesOpen() && DialogFileName.empty())) {
       // Confirmed without a change: the highlighted entry, when there is one.
       std::string name;
       if (!SelectedName(name)) continue;
       DialogFileName = name;
+    } else if (TypedNamesOpen()) {
+      // A typed name: a mask filters, a folder's name enters it, "." stays;
+      // the rest goes to the navigation below and is the answer there.
+      if (IsMask(DialogFileName)) {
+        FileMask = DialogFileName;
+        continue;
+      }
+      if (DialogFileName == ".") continue;
+      DosSearch typed;
+      if (TypedEntry(DialogFileName, typed)) {
+        if (typed.attribute & DosAttribute::Directory) {
+          CurrentDir += typed.name + "\\";
+          continue;
+        }
+        // A file's name typed in a load dialog is taken as the list shows it.
+        if (mode == DialogLoadPicture || mode == DialogLoadPalette) DialogFileName = typed.name;
+      }
     } else if (mode == DialogLoadPicture || DialogFileName == "*.*" ||
                (mode == DialogSavePicture && (DialogFileName == "*.DPC" || DialogFileName == "*.KRX" ||
                                               (DialogFileName == "*.PNG" && PngPictures()))) ||
@@ -432,6 +498,10 @@ void FileDialog(uint8_t mode) {
       continue;
     }
 
+    if (!ExtraFolderEntry.empty() && DialogFileName == ExtraFolderEntry) {
+      GoTo(OnPalettesDrive() ? WayBack() : PalettesRoot);
+      continue;
+    }
     if (DialogFileName == "..") {
       if (!IsRoot()) {
         size_t cut = CurrentDir.size() - 3;
@@ -450,6 +520,7 @@ void FileDialog(uint8_t mode) {
     }
     break;
   }
+  ExtraFolderEntry.clear();
   KeyChar = KeyNone;
 }
 
@@ -459,4 +530,6 @@ void ResetFileDialog() {
   DialogFileName.clear();
   windowUp = false;
   chosenEntry = NoChoice;
+  ExtraFolderEntry.clear();
+  palettesLeftFrom.clear();
 }

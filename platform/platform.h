@@ -341,6 +341,17 @@ int DosFaultHit(const char* call, const std::string* name = nullptr);
 // by a DOS name. A name without a drive letter that does not begin with "\"
 // is taken relative to the host's working directory (the program's working
 // directory, where its data and undo files live).
+//
+// Drive P: holds the palettes that ship with the program, the folder
+// PALETTES of the data directory, while the program maps it
+// (DosMapShippedPalettes); it is read only: its files are listed with the
+// read-only bit, and an open for writing, a create, an erase or a rename on
+// it is refused with error 5 (access denied).
+constexpr char ShippedPalettesLetter = 'P';
+constexpr const char* ShippedPalettesFolder = "PALETTES";
+void DosMapShippedPalettes(bool on);
+// Whether `name` is a DOS name (no "/") on a drive that may not be written.
+bool DosOnReadOnlyDrive(const std::string& name);
 
 // DOS attribute bits of a directory entry.
 namespace DosAttribute {
@@ -369,6 +380,7 @@ struct DosSearch {
   uint8_t dots = 0;       // "." and ".." still to come (2, 1 or 0)
   std::string last;       // DOS name of the last folder entry given
   uint32_t generation = 0;
+  bool readOnly = false;  // the folder lies on a drive that may not be written
 };
 
 // Find the first entry of a folder whose DOS name matches the mask's last
@@ -385,7 +397,8 @@ int DosFindFirst(const std::string& mask, uint8_t attributes, DosSearch& s);
 // The next matching entry of the search: 0, or 18 when there are no more.
 int DosFindNext(DosSearch& s);
 
-// The current directory of a drive ('A' to 'D', either case) as a DOS path
+// The current directory of a drive ('A' to 'D', or P: while it is mapped;
+// either case) as a DOS path
 // with its drive, from its root: "C:\" or "C:\WORK\PICS". Empty for a drive
 // that is not mapped. C:'s current directory is the host's working directory
 // when that lies in C:'s folder, and C:'s root otherwise.

@@ -207,6 +207,9 @@ void MainLoopPass() {
   DrawCursorAtMouse();
   CopyBuffer(ScreenBuffer, VideoMemory, 0);
   MainLoopWaits = true;
+  // The stroke of the last pass is on the screen: now the box that says
+  // its snapshot could not be written, when that box waits.
+  SayUndoOffWhenDue();
   Delay(50);
   MainLoopWaits = false;
   PollMouse();
@@ -222,6 +225,11 @@ void MainLoopPass() {
   ExtKeyChar = KeyNone;
   ExtKeyFlag = 0;
   ReadPassKey();
+  // Esc with a menu open closes the menu, and that is all it does.
+  if (KeyChar == KeyEsc && MenuNumber != 0 && EscClosesMenus()) {
+    CloseOpenMenu();
+    KeyChar = KeyNone;
+  }
   DeriveClickState();
   FinishStroke();
   NoteInputClick();

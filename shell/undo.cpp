@@ -25,6 +25,12 @@ namespace {
 constexpr uint16_t BoxColour = 40;
 const char* const NothingChanged = "Nothing was changed.";
 
+// The box of a stroke whose snapshot could not be written waits for the
+// next pass (UndoOffSaidAfterStroke).
+bool undoOffDue = false;
+
+void SayUndoOff() { MessageBox("Cannot write UNDO.DAT", "Painting without undo.", BoxColour); }
+
 enum class Snapshot { Missing, Whole, Unreadable, Damaged };
 
 // What a snapshot file holds: a whole picture of 0 to 320 by 0 to 200
@@ -320,9 +326,18 @@ bool SaveUndoSnapshot(SnapshotFor purpose) {
     MessageBox("Cannot write UNDO.DAT", NothingChanged, BoxColour);
   } else if (UndoOffShown == 0) {
     UndoOffShown = 1;
-    MessageBox("Cannot write UNDO.DAT", "Painting without undo.", BoxColour);
+    if (UndoOffSaidAfterStroke())
+      undoOffDue = true;
+    else
+      SayUndoOff();
   }
   return false;
+}
+
+void SayUndoOffWhenDue() {
+  if (!undoOffDue) return;
+  undoOffDue = false;
+  SayUndoOff();
 }
 
 void UndoKeyCommands(char key) {
@@ -372,6 +387,7 @@ int RedoSteps() { return UndoHistory() ? forwardCount : 0; }
 
 void ResetUndo() {
   UndoOffShown = 0;
+  undoOffDue = false;
   backCount = 0;
   forwardCount = 0;
   for (bool& held : slotHeld) held = false;

@@ -70,3 +70,7 @@ std::string HistoryFileName(int slot);
 // 1 once this run has said that undo is off because its file cannot be
 // written (said once a run, at the first stroke that finds it so).
 extern uint8_t UndoOffShown;
+// Where the box of that first stroke waits for the stroke to be on the
+// screen (UndoOffSaidAfterStroke), the main loop shows it once it has
+// shown the pass that painted the stroke.
+void SayUndoOffWhenDue();

@@ -2,6 +2,7 @@
 #include "ui/prompt.h"
 
 #include "display/font.h"
+#include "display/mode.h"
 #include "display/shared.h"
 #include "display/video.h"
 #include "platform/platform.h"
@@ -112,7 +113,12 @@ uint16_t DigitsValue(const std::string& edit) {
 
 uint8_t YesNoBox(const std::string& text, uint16_t colour) {
   DrawYesNoFrame();
-  DrawShadowText(LineStart(text), 95, text, colour, VideoMemory);
+  if (AnswerKeysShown()) {
+    DrawShadowText(LineStart(text), 90, text, colour, VideoMemory);
+    DrawShadowText(LineStart(AnswerKeysLine), 101, AnswerKeysLine, colour, VideoMemory);
+  } else {
+    DrawShadowText(LineStart(text), 95, text, colour, VideoMemory);
+  }
 
   const BoxWaits before = BoxWaitsFor(BoxWaits::Answer);
   KeyChar = static_cast<char>(WaitForAnswerKey());

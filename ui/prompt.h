@@ -45,6 +45,11 @@ std::string BoxLine(const std::string& before, const std::string& name, const st
 // YesNoBox reads a key; Esc leaves all three as they were.
 void InputBox(const std::string& text, uint16_t colour);
 
+// The keys a yes/no box names under its question where AnswerKeysShown:
+// the question then stands on the message box's first line, this on its
+// second.
+constexpr const char* AnswerKeysLine = "Y = yes   N = no";
+
 // The results of the boxes: the edit field's text and the value of its
 // digits (16 bits), and the last answer, 1 yes or 0 no.
 extern std::string PromptText;

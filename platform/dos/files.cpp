@@ -143,7 +143,7 @@ int OpenWith(DosFile& file, const std::string& name, uint16_t recordSize, const 
   std::string hostPath;
   if (!DosHostPath(name, hostPath)) return DosError::PathNotFound;
   if (IsDirectory(hostPath) || IsPipe(hostPath)) return DosError::AccessDenied;
-  if (writable && ReadOnly(hostPath)) return DosError::AccessDenied;
+  if (writable && (ReadOnly(hostPath) || DosOnReadOnlyDrive(name))) return DosError::AccessDenied;
   std::FILE* handle = std::fopen(hostPath.c_str(), mode);
   if (!handle) return OpenError(errno, hostPath);
   file.handle = handle;
@@ -172,6 +172,7 @@ int DosCreateNew(DosFile& file, const std::string& name, uint16_t recordSize) {
   if (file.handle) CloseHandle(file);
   std::string hostPath;
   if (!DosHostPath(name, hostPath)) return DosError::PathNotFound;
+  if (DosOnReadOnlyDrive(name)) return DosError::AccessDenied;
   // O_EXCL fails on any entry of the name, a dangling link among them.
   const int fd = open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno == EEXIST ? DosError::FileExists : OpenError(errno, hostPath);
@@ -260,7 +261,7 @@ int DosErase(const std::string& name) {
     if (const int fault = DosFaultHit("DosErase")) return FaultError(fault);
   std::string hostPath;
   if (!DosHostPath(name, hostPath)) return DosError::PathNotFound;
-  if (IsDirectory(hostPath)) return DosError::AccessDenied;
+  if (IsDirectory(hostPath) || DosOnReadOnlyDrive(name)) return DosError::AccessDenied;
   if (unlink(hostPath.c_str()) == 0) return DosError::None;
   return OpenError(errno, hostPath);
 }
@@ -272,7 +273,7 @@ int DosRename(const std::string& from, const std::string& to) {
   if (!DosHostPath(from, fromPath) || !DosHostPath(to, toPath)) return DosError::PathNotFound;
   if (!Exists(fromPath)) return OpenError(ENOENT, fromPath);
   // DOS renames only to a name that is free.
-  if (Exists(toPath)) return DosError::AccessDenied;
+  if (Exists(toPath) || DosOnReadOnlyDrive(from) || DosOnReadOnlyDrive(to)) return DosError::AccessDenied;
   if (std::rename(fromPath.c_str(), toPath.c_str()) == 0) return DosError::None;
   return OpenError(errno, toPath);
 }
@@ -284,7 +285,9 @@ int DosRenameReplacing(const std::string& from, const std::string& to) {
   if (!DosHostPath(from, fromPath) || !DosHostPath(to, toPath)) return DosError::PathNotFound;
   if (!Exists(fromPath)) return OpenError(ENOENT, fromPath);
   const std::string target = LinkTarget(toPath);
-  if (IsDirectory(fromPath) || IsDirectory(target) || ReadOnly(target)) return DosError::AccessDenied;
+  if (IsDirectory(fromPath) || IsDirectory(target) || ReadOnly(target) || DosOnReadOnlyDrive(from) ||
+      DosOnReadOnlyDrive(to))
+    return DosError::AccessDenied;
   struct stat old;
   if (stat(target.c_str(), &old) == 0) {
     // The owner first: a change of owner may clear the set-id bits, which
@@ -299,7 +302,7 @@ int DosRenameReplacing(const std::string& from, const std::string& to) {
 
 bool DosReadOnly(const std::string& name) {
   std::string hostPath;
-  return DosHostPath(name, hostPath) && ReadOnly(LinkTarget(hostPath));
+  return DosHostPath(name, hostPath) && (ReadOnly(LinkTarget(hostPath)) || DosOnReadOnlyDrive(name));
 }
 
 bool DosFileExists(const std::string& name) {

@@ -399,15 +399,26 @@ TEST(FileFaults, AMissingPaletteChangesNothing) {
   EXPECT_EQ(run.result.exitCode, 0);
 }
 
+// The name of a folder typed in the save dialog: the classic program tries
+// to save over it, which a box refuses; the planned one goes into the
+// folder, as Enter on its entry does. Either way the folder and the names
+// stay.
 TEST(FileFaults, ASaveOverAFolderKeepsTheFolderAndTheNames) {
-  Scratch s;
-  fs::create_directory("DIR.DPC");
-  const PassRun run = RunPasses({"key F3", Typed("DIR.DPC") + Enter, "dump screen box.bin\nkey Enter", "wait 100"});
-  EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin")));
-  EXPECT_TRUE(fs::is_directory("DIR.DPC"));
-  EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{});
-  EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC");
-  EXPECT_EQ(run.state.at("Window1.Title"), "NONAME.DPC");
+  for (const bool classic : {true, false}) {
+    ProgramFor program(classic);
+    Scratch s;
+    fs::create_directory("DIR.DPC");
+    const PassRun run = RunPasses({"key F3", Typed("DIR.DPC") + Enter,
+                                   "dump screen box.bin\nstate dialog.txt\nkey " + std::string(classic ? "Enter" : "Esc"),
+                                   "wait 100"});
+    EXPECT_EQ(ShowsYesNoBox(ReadFileBytes("box.bin")), classic) << classic;
+    EXPECT_EQ(ReadState("dialog.txt").at("CurrentDir"), classic ? "C:\\" : "C:\\DIR.DPC\\") << classic;
+    EXPECT_TRUE(fs::is_directory("DIR.DPC")) << classic;
+    EXPECT_TRUE(fs::is_empty("DIR.DPC")) << classic;
+    EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{}) << classic;
+    EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC") << classic;
+    EXPECT_EQ(run.state.at("Window1.Title"), "NONAME.DPC") << classic;
+  }
 }
 
 // Run as an ordinary user, whom permission bits stop: a read-only file is

@@ -543,9 +543,12 @@ Groups Then(Groups groups, const Groups& more) {
 const Groups TwoDabs = {"key 3", "move 10 50", "down left", "up left", "move 14 50", "down left", "up left"};
 
 // The dialogs' listings are counted too, from the key that opens the dialog,
-// except for the picture loads: their file is picked from the list, so a
+// except for the picture loads: their file is picked from the list (a mask
+// that lists it alone, then Enter on it, alike in both programs), so a
 // listing that failed leaves nothing to pick. Their listing is counted in
-// "open the load dialog and leave it".
+// "open the load dialog and leave it". The planned program's own loads open
+// the name typed, so their calls count from the Enter that confirms it: the
+// dialog's look for that name among the folder's entries, then the load.
 const FaultCommand Commands[] = {
     {"open the load dialog and leave it (Esc)",
      {{"A.DPC", Dpc(4, 3, 1)}, {"K.KRX", Krx(2, 2, 1)}, {"TINY.PCX", TinyPcx()}, {"MY.PAL", Pal(3)}},
@@ -559,24 +562,24 @@ const FaultCommand Commands[] = {
     // picture; when that look fails, the picture is in, in the interface
     // palette, and a box says the palette could not be read.
     Half({"load a DPC picture", {{"A.DPC", Dpc(40, 30, 10)}}, {}, {},
-          {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter}}),
-    {"load a PCX picture", {{"TINY.PCX", TinyPcx()}}, {}, {}, {"key F2\nwait 300", Typed("TINY.PCX") + Enter, Enter}},
+          {"key F2\nwait 300", Typed("A*.DPC") + Enter, Enter}}),
+    {"load a PCX picture", {{"TINY.PCX", TinyPcx()}}, {}, {}, {"key F2\nwait 300", Typed("TINY*.PCX") + Enter, Enter}},
     Half({"load a KRX picture", {{"K.KRX", Krx(20, 10, 3)}}, {}, {},
-          {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}}),
+          {"key F2\nwait 300", Typed("K*.KRX") + Enter, Enter}}),
     // The load dialog is shown in the interface's palette; a load that fails
     // brings back the palette from before it.
     Half({"load a DPC picture while a PCX picture is open", {{"TINY.PCX", TinyPcx()}, {"A.DPC", Dpc(6, 5, 10)}},
-          {"TINY.PCX"}, {}, {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter}}),
+          {"TINY.PCX"}, {}, {"key F2\nwait 300", Typed("A*.DPC") + Enter, Enter}}),
     Half({"load a KRX picture after a palette was loaded", {{"MY.PAL", Pal(5)}, {"K.KRX", Krx(20, 10, 3)}}, {},
-          {"key [", Typed("MY.PAL"), "key Enter"}, {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}}),
+          {"key [", Typed("MY.PAL"), "key Enter"}, {"key F2\nwait 300", Typed("K*.KRX") + Enter, Enter}}),
     // The planned program's pictures with their palette beside them. Half
     // done: the palette file cut short.
     Half(Planned({"load a DPC picture with its palette beside it", {{"A.DPC", Dpc(40, 30, 10)}, {"A.PAL", Pal(5)}},
-                  {}, {}, {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter}}),
+                  {}, {}, {"key F2\nwait 300", Typed("A.DPC"), Enter}}),
          {{"A.DPC", Dpc(40, 30, 10)}, {"A.PAL", Cut(Pal(5), 700)}}),
     Half(Planned({"load a KRX picture with its palette beside it over a picture with its own",
                   {{"A.DPC", Dpc(4, 3, 1)}, {"A.PAL", Pal(3)}, {"K.KRX", Krx(20, 10, 3)}, {"K.PAL", Pal(5)}},
-                  {"A.DPC"}, {}, {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}}),
+                  {"A.DPC"}, {}, {"key F2\nwait 300", Typed("K.KRX"), Enter}}),
          {{"A.DPC", Dpc(4, 3, 1)}, {"A.PAL", Pal(3)}, {"K.KRX", Krx(20, 10, 3)}, {"K.PAL", Bytes(767, 1)}}),
     {"save a DPC picture over an old one", {{"OLD.DPC", Dpc(3, 2, 1)}}, {}, {}, {"key F3", Typed("OLD.DPC"), Enter},
      false, true, 0},
@@ -670,9 +673,9 @@ const FaultCommand Commands[] = {
          {{"PIC.DPC", Dpc(12, 8, 20)}, {"PIC.PAL", Bytes(100, 9)}}),
     // PNG pictures and Print, in the planned program.
     Planned({"load a PNG picture", {{"PIC.PNG", IndexedPng()}}, {}, {},
-             {"key F2\nwait 300", Typed("PIC.PNG") + Enter, Enter}}),
+             {"key F2\nwait 300", Typed("PIC.PNG"), Enter}}),
     Planned({"load a PNG picture while a PNG picture is open", {{"A.PNG", IndexedPng()}, {"PIC.PNG", IndexedPng()}},
-             {"A.PNG"}, {"key \\"}, {"key F2\nwait 300", Typed("PIC.PNG") + Enter, Enter}}),
+             {"A.PNG"}, {"key \\"}, {"key F2\nwait 300", Typed("PIC.PNG"), Enter}}),
     Planned({"save a PNG picture under a new name", {}, {}, {}, {"key F3", Typed("NEW.PNG"), Enter}, false, true, 0}),
     Planned({"save a PNG picture over an old one", {{"OLD.PNG", IndexedPng()}}, {}, {},
              {"key F3", Typed("OLD.PNG"), Enter}, false, true, 0}),

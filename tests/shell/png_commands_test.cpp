@@ -63,10 +63,14 @@ struct Pixel {
   int x, y, colour;
 };
 
-// The load dialog, a PNG picked from it. The passes before it dump the DAC
-// (the interface palette, which the dialog shows too).
-const std::vector<std::string> LoadPic = {"dump dac before.bin\nkey F2\nwait 300", Typed("PIC.PNG") + Enter,
-                                          Enter + "\nwait 100\ndump dac after.bin\ndump screen box.bin", "key q"};
+// The load dialog, and PIC.PNG opened from it by its name (TypedAndOpened),
+// in the program that runs when it is called. The passes before it dump the
+// DAC (the interface palette, which the dialog shows too).
+std::vector<std::string> LoadPic() {
+  const std::vector<std::string> opened = TypedAndOpened(Typed("PIC.PNG"));
+  return {"dump dac before.bin\nkey F2\nwait 300", opened[0],
+          opened[1] + "\nwait 100\ndump dac after.bin\ndump screen box.bin", "key q"};
+}
 
 TEST(PlannedPngLoad, IndexedPicturesLoadWithTheirPaletteAndOthersAreRefused) {
   PlannedProgram planned;
@@ -114,7 +118,7 @@ TEST(PlannedPngLoad, IndexedPicturesLoadWithTheirPaletteAndOthersAreRefused) {
     Scratch s;
     ASSERT_FALSE(c.file.empty()) << c.what;
     WriteFileBytes("PIC.PNG", c.file);
-    const PassRun run = RunPasses(LoadPic);
+    const PassRun run = RunPasses(LoadPic());
     ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
     const Bytes box = ReadFileBytes("box.bin"), before = ReadFileBytes("before.bin"), after = ReadFileBytes("after.bin");
     if (c.box) {
@@ -239,7 +243,7 @@ TEST(ClassicPngDialog, TheClassicProgramReadsAPngNameAsPcx) {
   ClassicProgram classic;
   Scratch s;
   WriteFileBytes("PIC.PNG", PngBytes(3, 2, 8, 3, {7, 100, 255, 0, 1, 254}, RampPalette(256)));
-  const PassRun run = RunPasses(LoadPic);
+  const PassRun run = RunPasses(LoadPic());
   EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), "Can't load PIC.PNG / Not a 256 color PCX.");
   EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC");
 }

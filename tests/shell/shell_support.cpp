@@ -8,6 +8,8 @@
 #include <sstream>
 #include <thread>
 
+#include "ui/prompt.h"
+
 namespace fs = std::filesystem;
 
 std::map<std::string, std::string> ReadState(const std::string& path) {
@@ -145,7 +147,21 @@ std::string LineAt(const std::vector<uint8_t>& screen, int top, uint8_t colour) 
 
 }  // namespace
 
+std::vector<std::string> TypedAndOpened(const std::string& typing) {
+  const std::string enter = "key Enter\nwait 50";
+  if (HostClassic) return {typing + enter, enter};
+  return {typing, enter};
+}
+
 std::string BoxText(const std::vector<uint8_t>& screen, uint8_t colour) {
+  const std::string lines = BoxLines(screen, colour);
+  const std::string keys = std::string(" / ") + AnswerKeysLine;
+  if (lines.size() > keys.size() && lines.compare(lines.size() - keys.size(), keys.size(), keys) == 0)
+    return lines.substr(0, lines.size() - keys.size());
+  return lines;
+}
+
+std::string BoxLines(const std::vector<uint8_t>& screen, uint8_t colour) {
   const std::string first = LineAt(screen, 90, colour), second = LineAt(screen, 101, colour);
   if (first != "?" && second != "?" && !(first.empty() && second.empty())) return first + " / " + second;
   return LineAt(screen, 95, colour);

@@ -227,6 +227,31 @@ TEST(UnwritableUndo, AStrokeIsPaintedAndTheBoxComesOnce) {
   EXPECT_EQ(PlaneDifference(run.picture, expected), "");
 }
 
+// A stroke whose snapshot cannot be written, clicked with Enter: the
+// planned program shows its box once the stroke is on the screen, so that
+// the Enter that closes the box is not seen to paint; the classic program
+// shows the box first and paints the stroke once it is closed. Either way
+// the picture takes the one dab, and the closing Enter nothing more.
+TEST(UnwritableUndo, TheBoxComesOnceTheStrokeIsOnTheScreen) {
+  for (const bool classic : {true, false}) {
+    ProgramFor program(classic);
+    TempDir dir;
+    fs::create_directory("UNDO.DAT");
+    const PassRun run = RunPasses({"key 3\nmove 10 50", "key Enter",
+                                   "dump screen box.bin\ndump picture during.bin\nkey Enter", "wait 100"});
+    EXPECT_EQ(run.result.exitCode, 0) << classic;
+    const std::vector<uint8_t> box = ReadFileBytes("box.bin");
+    EXPECT_EQ(BoxText(box), "Cannot write UNDO.DAT / Painting without undo.") << classic;
+    // Picture pixel (3, 5) stands at screen (9, 50) to (10, 51), the cursor
+    // from (10, 50) on: its left column shows the dab, 150, or the start
+    // picture's 47.
+    EXPECT_EQ(At(box, 9, 50), classic ? 47 : 150) << classic;
+    EXPECT_EQ(At(box, 9, 51), classic ? 47 : 150) << classic;
+    EXPECT_EQ(PlaneDifference(ReadFileBytes("during.bin"), classic ? StartPicture() : StartWithDab()), "") << classic;
+    EXPECT_EQ(PlaneDifference(run.picture, StartWithDab()), "") << classic;
+  }
+}
+
 TEST(UnwritableUndo, AReadOnlyWorkingFolder) {
   TempDir dir;
   fs::create_directory("out");

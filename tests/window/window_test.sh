@@ -694,6 +694,55 @@ for mode in planned classic; do
   quit_with_esc_y
   echo "ok: $CURRENT_CASE"
 done
+# The load dialog under real keys: a picture's whole name typed (xdotool
+# type) and Enter open it at once; window 1 then shows its one white pixel
+# where the start picture's corner was. The dialog is waited for on the
+# screen, the name in its field, the picture in the window.
+CURRENT_CASE="a picture's name typed in the load dialog and Enter open it"
+mkdir -p "$WORK/typed-name"
+# DOT.DPC: 1 by 1 (header words 0, 0), its pixel colour 15, white.
+printf '\x00\x00\x00\x00\x0f\x00' >"$WORK/typed-name/DOT.DPC"
+start_program typed-name 0,0 "$BINARY" --scale 2
+place 0 0 2
+pass_start_boxes
+WHITE=$(colour_of 15)
+[ "$(pixel 3 40)" = "$(colour_of 31)" ] || fail "the start picture's corner is ($(pixel 3 40)), not colour 31"
+# The dialog: the face below its title band (138), its list box black.
+dialog_shown() { [ "$(pixel 100 42)" = "$(colour_of 138)" ] && [ "$(pixel 150 100)" = "0 0 0" ]; }
+# The 7th cell of the name field, x 80 to 85 from row 46: ink once 7
+# characters stand there (column 80 is the caret's after 6, so it is left out).
+seventh_typed() {
+  local x y
+  for y in 46 47 48 49 50 51 52 53; do
+    for x in 81 82 83 84; do
+      [ "$(pixel "$x" "$y")" = "$WHITE" ] && return 0
+    done
+  done
+  return 1
+}
+key F2
+for _ in $(seq 100); do
+  screenshot && dialog_shown && break
+  sleep 0.1
+done
+dialog_shown || fail "the load dialog did not show within 10 s"
+seventh_typed && fail "the name field shows a 7th character before any was typed"
+xdotool type --clearmodifiers DOT.DPC || fail "xdotool could not type the name"
+for _ in $(seq 100); do
+  screenshot && seventh_typed && break
+  sleep 0.1
+done
+seventh_typed || fail "the name field does not show DOT.DPC within 10 s"
+keep_shot typed-name
+key Return
+for _ in $(seq 100); do
+  screenshot && ! dialog_shown && [ "$(pixel 3 40)" = "$WHITE" ] && break
+  sleep 0.1
+done
+dialog_shown && fail "the dialog is still up after Enter on the typed name"
+[ "$(pixel 3 40)" = "$WHITE" ] || fail "window 1 does not show DOT.DPC's white pixel: ($(pixel 3 40))"
+quit_with_esc_y
+echo "ok: $CURRENT_CASE"
 
 # The sizes, once without and once under a window manager. The pointer is
 # parked outside the window, or for full screen where the driver's start
