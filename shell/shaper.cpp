@@ -54,8 +54,6 @@ int KindIndex() {
 }
 
 bool IsPolygon(ShapeKind kind) { return kind == ShapeKind::Polygon || kind == ShapeKind::FilledPolygon; }
-// The kinds dragged out from one corner to the other in one drag.
-bool IsTwoCorner(ShapeKind kind) { return !IsPolygon(kind) && kind != ShapeKind::Curve; }
 
 // The picture pixel under the pointer in window i: every point of a shape
 // is taken from the pointer here.
@@ -158,19 +156,37 @@ bool ButtonWentDown() {
   return ClickState > Click::Up && ClickState == InputClickState && InputClickState != PrevInputClickState;
 }
 
+// The shape under way follows a step of the kind while it can be drawn as
+// the new kind: a drag as any kind but the polygons (so the curve's line as
+// a line), a polygon's corners as either polygon, a curve's bend as none.
+bool FollowsKind() {
+  if (CurrentShape == drag.kind) return true;
+  bool follows = false;
+  if (drag.state == DragState::Dragging) follows = !IsPolygon(CurrentShape);
+  if (drag.state == DragState::Cornering) follows = IsPolygon(CurrentShape);
+  if (follows) drag.kind = CurrentShape;
+  return follows;
+}
+
 // The shape under way is given up: another tool, Esc (which then asks
-// nothing more), its window no longer showing the picture, or another kind
-// chosen (a kind of two corners follows a step to another such kind).
+// nothing more), its window no longer showing the picture, or a kind
+// chosen that it cannot follow.
 bool GivenUp() {
   if (KeyChar == KeyEsc) {
     KeyChar = KeyNone;
     return true;
   }
-  if (CurrentTool != Tool::Shaper || !WindowShows(drag.window)) return true;
-  if (CurrentShape == drag.kind) return false;
-  if (!IsTwoCorner(CurrentShape) || !IsTwoCorner(drag.kind)) return true;
-  drag.kind = CurrentShape;
-  return false;
+  return CurrentTool != Tool::Shaper || !WindowShows(drag.window) || !FollowsKind();
+}
+
+// A press on the tool boxes while a polygon or a curve's bend is under way
+// steps the kind, as 8 does; the shape goes on if it can.
+void StepKindUnderWay() {
+  StepKindFromTheBoxes();
+  if (FollowsKind())
+    ShowShape();
+  else
+    Stop();
 }
 
 void Begin() {
@@ -249,8 +265,7 @@ void PlaceCorners() {
   PointerPoint(drag.window, drag.toX, drag.toY);
   if (ButtonWentDown()) {
     if (OnToolBoxes()) {
-      StepKindFromTheBoxes();
-      Stop();
+      StepKindUnderWay();
       return;
     }
     if (ClickState == Click::Right) {
@@ -283,8 +298,7 @@ void PlaceBend() {
   PointerPoint(drag.window, drag.toX, drag.toY);
   if (ButtonWentDown()) {
     if (OnToolBoxes()) {
-      StepKindFromTheBoxes();
-      Stop();
+      StepKindUnderWay();
     } else if (ClickState == drag.button && PrevInputClickState == Click::Up) {
       Put();
     } else {

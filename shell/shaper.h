@@ -30,9 +30,11 @@ void ShaperKey();
 // question. A fresh press on a window's view starts a shape there; while it
 // is under way it is shown on the screen only, drawn over the window's
 // view, and once done it is put into the picture, BrushSize thick, kept to
-// the picture, as one undo step. Esc (which then asks nothing more),
-// another tool or another kind cancels it. A fresh press on the tool box or
-// the tool-name box steps to the next kind.
+// the picture, as one undo step. Esc (which then asks nothing more) or
+// another tool cancels it. A fresh press on the tool box or the tool-name
+// box steps to the next kind, as 8 does; a shape under way follows the step
+// where it can (a drag to any kind but the polygons, a polygon's corners to
+// the other polygon) and is cancelled where it cannot.
 // - Line, boxes and ovals: dragged while the button is held, put on its
 //   release in the button's colour; the other button cancels.
 // - Polygons, in the left colour: each fresh left press places a corner,

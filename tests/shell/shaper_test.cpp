@@ -121,6 +121,16 @@ TEST(PlannedShaper, EachKindIsPutIntoThePictureOnRelease) {
        Join(Kind(7), Curve(2, 2, 10, 2, 6, 10, "right")),
        {"", "", "..o.......o.....", "..o.......o.....", "...o.....o......", "....o...o.......",
         ".....ooo........"}},
+      {"8 while a polygon is under way: it goes on as the filled polygon",
+       Join(Join(Kind(5), Clicks({{1, 1}, {9, 1}})), Join({"key 8"}, Clicks({{5, 7}, {1, 1}}))),
+       {"................", ".#########......", "..#######.......", "..#######.......", "...#####........",
+        "....###.........", "....###.........", ".....#.........."}},
+      {"a click on the tool box does the same",
+       Join(Join(Kind(5), Clicks({{1, 1}, {9, 1}})), Join(Click(15, 78), Clicks({{5, 7}, {1, 1}}))),
+       {"................", ".#########......", "..#######.......", "..#######.......", "...#####........",
+        "....###.........", "....###.........", ".....#.........."}},
+      {"8 while a curve's line is dragged: it goes on as the line",
+       Join(Kind(7), {MoveTo(1, 1) + "\ndown left", MoveTo(4, 1), "key 8", "up left"}), {"", ".####"}},
       {"after the curve the line again", Join(Kind(8), Drag(0, 2, 3, 2)), {"", "", "####............"}},
       {"thickness 2: a square of 2 along the line", Join(Join(Kind(0), {"key +"}), Drag(2, 2, 7, 5)),
        {"................", ".##.............", ".####...........", "..#####.........", "....####........",
@@ -360,13 +370,18 @@ TEST(PlannedShaper, APolygonOrACurveUnderWayIsCancelled) {
   };
   // Each shape starts at pixel (1, 1), its block at (5, 42).
   const std::vector<std::string> polygon = Join(Join(Kind(5), Clicks({{1, 1}, {6, 1}})), {MoveTo(6, 4)});
+  const std::vector<std::string> filled = Join(Join(Kind(6), Clicks({{1, 1}, {6, 1}})), {MoveTo(6, 4)});
   const std::vector<std::string> curve = Join(Join(Kind(7), Drag(1, 1, 6, 1)), {MoveTo(6, 4)});
   const Case cases[] = {
       {"a polygon by Esc", Join(polygon, {"key Esc", "dump screen esc.bin"}), "8", "POLYGON"},
       {"a polygon by another tool", Join(polygon, {"key 1"}), "1", "POLYGON"},
-      {"a polygon by another kind", Join(polygon, {"key 8"}), "8", "FILLED POLYGON"},
-      {"a polygon by a click on the tool box, which steps the kind",
-       Join(polygon, {"move 30 195\ndown left", "up left"}), "8", "FILLED POLYGON"},
+      {"a filled polygon by a step to the curve", Join(filled, {"key 8"}), "8", "CURVE"},
+      {"a filled polygon by a click on the tool box, which steps the kind",
+       Join(filled, {"move 30 195\ndown left", "up left"}), "8", "CURVE"},
+      {"a filled oval's drag by a step to the polygon", Join(Kind(4), {MoveTo(1, 1) + "\ndown left", MoveTo(6, 4),
+                                                              "key 8", "up left"}),
+       "8", "POLYGON"},
+      {"a curve's bend by a step to the line", Join(curve, {"key 8"}), "8", "LINE"},
       {"a polygon of one corner closed by the right button: nothing",
        Join(Join(Join(Kind(5), Click(1, 1)), {MoveTo(6, 4)}), RightClick), "8", "POLYGON"},
       {"a curve's bend by Esc", Join(curve, {"key Esc", "dump screen esc.bin"}), "8", "CURVE"},
