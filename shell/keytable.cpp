@@ -121,7 +121,9 @@ const KeyCommand KeyTable[] = {
      ChooseTool},
     {S::Tool, M::Exact, '8', "8",
      "shaper: drag out a line, box, filled box, oval or filled oval in the button's colour, the brush size thick; "
-     "8 again, or a click on the tool box or the tool name, for the next kind; the other button or Esc cancels",
+     "polygon and filled polygon: a left click at each corner, closed by the right button or a click on the first "
+     "corner, in the left colour; curve: drag the line, let go, move the bend and click; 8 again, or a click on the "
+     "tool box or the tool name, for the next kind; Esc or the other button cancels",
      nullptr, NextShapeOrShaper},
     {S::Tool, M::Exact, '9', "9",
      "selecter: drag a rectangle on the picture; its outline cycles in colour; a click without a drag, the right "
