@@ -100,6 +100,10 @@ inline bool PicturesKeepTheirPalette() { return Planned(); }
 // A step of the undo history that changed the palette (ColorMatch, a
 // palette loaded with "[") puts the palette back with the picture.
 inline bool UndoKeepsPalettes() { return UndoHistory(); }
+// A load (F2, a drop) and a new picture (F1) are steps of the undo history:
+// Z puts the picture before them back with its names, title, palette and
+// the file it holds, Ctrl+Y takes the loaded one forward again.
+inline bool LoadsAreUndoSteps() { return UndoHistory(); }
 
 // Whether this build reads PNG files: the native builds do (libpng); the
 // page, built without libpng, does not (its build sets it to 0).

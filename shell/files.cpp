@@ -321,6 +321,9 @@ void NewPicture() {
     const int32_t height = PromptedSize();
     if (width < 1 || width > ScreenWidth || height < 1 || height > ScreenHeight) {
       MessageBox("Width must be 1-320", "and height 1-200.", 20);
+    } else if (LoadsAreUndoSteps() && !SaveUndoSnapshot(SnapshotFor::Picture)) {
+      // Without its step the picture would be gone for good: nothing is
+      // changed, and the snapshot's box has said why.
     } else {
       PicWidth = static_cast<uint16_t>(width);
       PicHeight = static_cast<uint8_t>(height);
@@ -337,6 +340,8 @@ void NewPicture() {
 
 void LoadPictureNamed(const std::string& name, const std::string& title) {
   const char type = PictureType(name);
+  const uint16_t widthBefore = PicWidth;
+  const uint8_t heightBefore = PicHeight;
   const int result = Readable(type) ? ReadPicture(type, name, 1) : DosError::None;
   // A load that fails changes nothing: its box is shown in the
   // interface's palette, as the dialog was, then the palette from before
@@ -347,7 +352,19 @@ void LoadPictureNamed(const std::string& name, const std::string& title) {
   } else if (result != DosError::None) {
     FailureBox("Can't load ", name, result);
     SetPalette(paletteBefore);
+  } else if (LoadsAreUndoSteps() && !SaveReplacedPicture(pictureBefore, widthBefore, heightBefore, paletteBefore)) {
+    // The picture read is given up rather than the one it would replace,
+    // which would have no step to come back by.
+    std::memcpy(PictureBuffer, pictureBefore, PlaneSize);
+    PicWidth = widthBefore;
+    PicHeight = heightBefore;
+    SetPalette(UiPalette);
+    MessageBox("Cannot write UNDO.DAT", "Nothing was changed.", BoxColour);
+    SetPalette(paletteBefore);
   } else {
+    // The snapshot of the one-step undo is of the picture before, which
+    // this file does not hold.
+    SnapshotFileHolds = 0;
     PrevFileName = PicFileName;
     PicWindows[1].ScrollX = 0;
     PicWindows[1].ScrollY = 0;

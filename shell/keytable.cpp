@@ -189,9 +189,9 @@ const KeyCommand KeyTable[] = {
     {S::Command, M::Exact, '?', "?", "help: the index of topics", PlannedHelp, HelpIndex},
     {S::Command, M::Letter, 'Q', "Q", "about: name, version, licence", PlannedHelp, HelpAbout},
 
-    {S::Extended, M::Scan, Scan::F1, "F1", "new picture, asking for its size; it is filled with the right colour",
+    {S::Extended, M::Scan, Scan::F1, "F1", "new picture, asking for its size; it is filled with the right colour (one undo step)",
      nullptr, NewPicture},
-    {S::Extended, M::Scan, Scan::F2, "F2", "load a picture through the file dialog", nullptr, LoadPicture},
+    {S::Extended, M::Scan, Scan::F2, "F2", "load a picture through the file dialog (one undo step)", nullptr, LoadPicture},
     {S::Extended, M::Scan, Scan::F3, "F3", "save the picture through the file dialog", nullptr, SavePicture},
     {S::Extended, M::Scan, Scan::F4, "F4",
      "save the picture under its own name without the dialog (\"Replace NAME?\" first when that file does not hold "

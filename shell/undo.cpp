@@ -13,12 +13,16 @@
 #include "formats/dpc.h"
 #include "picture/picture.h"
 #include "platform/platform.h"
+#include "shell/files.h"
+#include "shell/selecter.h"
 #include "shell/shell.h"
+#include "shell/state.h"
 #include "ui/prompt.h"
 
 const char* const UndoFileName = "UNDO.DAT";
 const char* const UndoScratchName = "UNDO2.DAT";
 uint8_t UndoOffShown;
+uint8_t SnapshotFileHolds;
 
 namespace {
 
@@ -88,26 +92,62 @@ uint8_t forwardSlots[HistoryDepth];
 int forwardCount;
 bool slotHeld[HistoryNames + 1];
 
-// A step that changed the palette keeps, beside its picture's file, the
-// palette in memory: for a step back the palette before the change, for a
-// step forward the one after it. Each list's palettes stand in the order of
-// its slots, and go with them.
-struct StepPalette {
-  bool kept;
-  uint8_t rgb[PaletteBytes];
+// What a step keeps in memory beside its picture's file. A step that changed
+// the palette keeps the palette: for a step back the palette before the
+// change, for a step forward the one after it. A step that put another
+// picture in place of this one (a load, a new picture) keeps the picture's
+// names as well: its file's name, the name before it, window 1's title and
+// scroll, and whether its file holds it. Each list's records stand in the
+// order of its slots, and go with them.
+struct PictureNames {
+  std::string fileName, prevName, title;
+  int16_t scrollX, scrollY;
+  uint8_t holds;
 };
-StepPalette backPalettes[HistoryDepth];
-StepPalette forwardPalettes[HistoryDepth];
+struct StepRecord {
+  bool paletteKept;
+  uint8_t rgb[PaletteBytes];
+  bool namesKept;
+  PictureNames names;
+};
+StepRecord backRecords[HistoryDepth];
+StepRecord forwardRecords[HistoryDepth];
 
 void ReadDac(uint8_t (&rgb)[PaletteBytes]) {
   for (int i = 0; i < PaletteEntries; ++i)
     GetDacEntry(static_cast<uint8_t>(i), rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
 }
 
-// The palette a step made now keeps: the DAC's when it is `kept`.
-void TakePalette(StepPalette& step, bool kept) {
-  step.kept = kept;
-  if (kept) ReadDac(step.rgb);
+void TakeNames(PictureNames& names) {
+  names.fileName = PicFileName;
+  names.prevName = PrevFileName;
+  names.title = PicWindows[1].Title;
+  names.scrollX = PicWindows[1].ScrollX;
+  names.scrollY = PicWindows[1].ScrollY;
+  names.holds = PicFileHolds;
+}
+
+// What a step made now keeps of the picture as it is: the DAC's palette
+// when `palette`, the names when `names`.
+void TakeRecord(StepRecord& step, bool palette, bool names) {
+  step.paletteKept = palette;
+  if (palette) ReadDac(step.rgb);
+  step.namesKept = names;
+  if (names) TakeNames(step.names);
+}
+
+// The palette and the names a step kept, made the picture's again.
+void PutRecordBack(const StepRecord& step) {
+  if (step.paletteKept) SetPalette(step.rgb);
+  if (!step.namesKept) return;
+  PicFileName = step.names.fileName;
+  PrevFileName = step.names.prevName;
+  PicWindows[1].Title = step.names.title;
+  PicWindows[1].ScrollX = step.names.scrollX;
+  PicWindows[1].ScrollY = step.names.scrollY;
+  PicFileHolds = step.names.holds;
+  // A selection belongs to the picture it was made on.
+  DropSelection();
 }
 
 void Hold(uint8_t slot) { slotHeld[slot] = true; }
@@ -128,18 +168,18 @@ void DropForward() {
   forwardCount = 0;
 }
 
-// The step now in "UNDO.DAT", with its palette, becomes the newest step
+// The step now in "UNDO.DAT", with its record, becomes the newest step
 // back; the oldest goes when the history is full.
-void AddNewest(const StepPalette& palette) {
+void AddNewest(const StepRecord& record) {
   if (backCount == HistoryDepth) {
     Release(backSlots[0]);
     for (int i = 1; i < backCount; ++i) {
       backSlots[i - 1] = backSlots[i];
-      backPalettes[i - 1] = backPalettes[i];
+      backRecords[i - 1] = backRecords[i];
     }
     --backCount;
   }
-  backPalettes[backCount] = palette;
+  backRecords[backCount] = record;
   backSlots[backCount++] = 0;
 }
 
@@ -169,17 +209,24 @@ bool ScratchBecomesNewest() {
   return true;
 }
 
-bool HistoryPush(bool withPalette) {
+// A step of the picture as it is now, with `record`.
+bool HistoryPushRecord(const StepRecord& record) {
   if (WriteDpc(UndoScratchName) != DosError::None) {
     DosErase(UndoScratchName);
     return false;
   }
   if (!ScratchBecomesNewest()) return false;
   DropForward();
-  static StepPalette palette;
-  TakePalette(palette, withPalette);
-  AddNewest(palette);
+  AddNewest(record);
   return true;
+}
+
+// A step of the picture as it is now, keeping the DAC's palette when
+// `palette` and the picture's names when `names`.
+bool HistoryPush(bool palette, bool names) {
+  static StepRecord record;
+  TakeRecord(record, palette, names);
+  return HistoryPushRecord(record);
 }
 
 // A step's file, checked before the picture is given up for it: false, with
@@ -248,11 +295,12 @@ void HistoryBack() {
     Release(older);
     backSlots[backCount - 2] = 0;
   }
-  // A step that changed the palette: the palette after it goes forward with
-  // the picture, and the one before it comes back.
-  const StepPalette& back = backPalettes[backCount - 1];
-  TakePalette(forwardPalettes[forwardCount], back.kept);
-  if (back.kept) SetPalette(back.rgb);
+  // A step that changed the palette or put another picture in place: the
+  // palette and names after it go forward with the picture, and those
+  // before it come back.
+  const StepRecord& back = backRecords[backCount - 1];
+  TakeRecord(forwardRecords[forwardCount], back.paletteKept, back.namesKept);
+  PutRecordBack(back);
   Release(newest);
   --backCount;
   forwardSlots[forwardCount++] = forward;
@@ -277,12 +325,12 @@ void HistoryForward() {
     RedrawScreen();
     return;
   }
-  // The palette before the step goes back with the picture, and the one
-  // after it comes back.
-  static StepPalette before;
-  const StepPalette& ahead = forwardPalettes[forwardCount - 1];
-  TakePalette(before, ahead.kept);
-  if (ahead.kept) SetPalette(ahead.rgb);
+  // The palette and names before the step go back with the picture, and
+  // those after it come back.
+  static StepRecord before;
+  const StepRecord& ahead = forwardRecords[forwardCount - 1];
+  TakeRecord(before, ahead.paletteKept, ahead.namesKept);
+  PutRecordBack(ahead);
   --forwardCount;
   Release(next);
   AddNewest(before);
@@ -291,7 +339,31 @@ void HistoryForward() {
 
 constexpr char KeyCtrlY = 25;
 
+// The classic program's one snapshot, which holds what the picture's file
+// holds when the picture does.
+bool ClassicSnapshot() {
+  if (SaveDpc(UndoFileName) != DosError::None) return false;
+  SnapshotFileHolds = PicFileHolds;
+  return true;
+}
+
 }  // namespace
+
+bool SaveReplacedPicture(const uint8_t* picture, uint16_t width, uint8_t height,
+                         const uint8_t (&palette)[PaletteBytes]) {
+  static StepRecord record;
+  TakeRecord(record, false, true);
+  record.paletteKept = true;
+  std::memcpy(record.rgb, palette, PaletteBytes);
+  // The new picture waits in memory while the old one is written.
+  KeepPicture();
+  std::memcpy(PictureBuffer, picture, PlaneSize);
+  PicWidth = width;
+  PicHeight = height;
+  const bool made = HistoryPushRecord(record);
+  PutPictureBack();
+  return made;
+}
 
 void KeepPicture() {
   std::memcpy(pictureBefore, PictureBuffer, PlaneSize);
@@ -314,8 +386,9 @@ std::string HistoryFileName(int slot) {
 }
 
 bool SaveUndoSnapshot(SnapshotFor purpose) {
-  const bool withPalette = purpose == SnapshotFor::Palette && UndoKeepsPalettes();
-  if (UndoHistory() ? HistoryPush(withPalette) : (SaveDpc(UndoFileName) == DosError::None)) return true;
+  const bool names = purpose == SnapshotFor::Picture && LoadsAreUndoSteps();
+  const bool palette = (purpose == SnapshotFor::Palette && UndoKeepsPalettes()) || names;
+  if (UndoHistory() ? HistoryPush(palette, names) : ClassicSnapshot()) return true;
   if (purpose != SnapshotFor::Stroke) {
     MessageBox("Cannot write UNDO.DAT", NothingChanged, BoxColour);
   } else if (UndoOffShown == 0) {
@@ -359,6 +432,11 @@ void SwapUndo() {
   if (DosRenameReplacing(UndoScratchName, UndoFileName) != DosError::None) {
     RestoreFromScratch();
     MessageBox("Cannot write UNDO.DAT", NothingChanged, BoxColour);
+  } else {
+    // Whether the file named holds it goes with each picture.
+    const uint8_t holds = PicFileHolds;
+    PicFileHolds = SnapshotFileHolds;
+    SnapshotFileHolds = holds;
   }
   RedrawScreen();
 }
@@ -372,12 +450,15 @@ int RedoSteps() { return UndoHistory() ? forwardCount : 0; }
 
 void ResetUndo() {
   UndoOffShown = 0;
+  // An earlier run's snapshot is no picture of this run's file.
+  SnapshotFileHolds = 0;
   backCount = 0;
   forwardCount = 0;
   for (bool& held : slotHeld) held = false;
-  // An earlier run's step keeps no palette.
+  // An earlier run's step keeps no palette and no names.
   if (UndoHistory() && DosFileExists(UndoFileName)) {
-    backPalettes[backCount].kept = false;
+    backRecords[backCount].paletteKept = false;
+    backRecords[backCount].namesKept = false;
     backSlots[backCount++] = 0;
   }
 }

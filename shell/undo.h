@@ -7,13 +7,19 @@
 #include <cstdint>
 #include <string>
 
+#include "display/palette.h"
+
 // Why a snapshot is taken: before an edit command, which is not made when
 // the snapshot cannot be written; before a stroke, which is painted all the
-// same; or before a command that changes the palette (and perhaps the
+// same; before a command that changes the palette (and perhaps the
 // picture), made only when the snapshot could be written, whose step keeps
 // the palette too where the history keeps palettes: Z puts back the
-// picture and the palette as they were before it, Ctrl+Y the two after it.
-enum class SnapshotFor { Edit, Stroke, Palette };
+// picture and the palette as they were before it, Ctrl+Y the two after it;
+// or before a command that puts another picture in place of this one (a
+// new picture), made only when the snapshot could be written, whose step
+// keeps the palette and the picture's names as well (see
+// SaveReplacedPicture).
+enum class SnapshotFor { Edit, Stroke, Palette, Picture };
 
 // Write the picture to "UNDO.DAT", replacing the old snapshot in one step;
 // with the history the old snapshot becomes the step before it, and the
@@ -21,6 +27,23 @@ enum class SnapshotFor { Edit, Stroke, Palette };
 // (for a stroke only once a run) and false comes back; the picture and the
 // history stay as they were.
 bool SaveUndoSnapshot(SnapshotFor purpose);
+
+// With the history, the step of a picture that a load has just replaced,
+// taken once the new picture is read: `picture` (a whole plane) of `width`
+// by `height` pixels in `palette`, under the names that are still the
+// picture's (PicFileName, PrevFileName, window 1's title and scroll, and
+// PicFileHolds), which Z puts back with it and Ctrl+Y takes forward again.
+// False when the step cannot be written (no box: the caller says so); the
+// picture in memory and the history stay as they were.
+bool SaveReplacedPicture(const uint8_t* picture, uint16_t width, uint8_t height,
+                         const uint8_t (&palette)[PaletteBytes]);
+
+// The classic program's one snapshot: 1 while the file PicFileName names
+// holds the picture in "UNDO.DAT" (it held the picture when the snapshot
+// was written), so that the picture a swap brings back is saved without a
+// question only where it belongs. A load gives the picture another name, so
+// it sets this to 0; the swap exchanges it with PicFileHolds.
+extern uint8_t SnapshotFileHolds;
 
 // The undo keys of a pass: "Z" (either case) undoes, Ctrl+Y (code 25)
 // redoes; other keys do nothing. With the history, Z goes one step back

@@ -613,13 +613,14 @@ TEST(Dialog, AnExtendedKeyInTheSamePassAsAClosingClickLeavesNoLetterBehind) {
     const char* what;
     std::vector<std::string> groups;
     const char* name;  // the picture's name once the window has closed
+    bool loaded;       // the window loaded the picture: a step of the planned program's history
   };
   const std::string open = "key F2\nwait 300";
   const Case cases[] = {
-      {"Del and a click on the cross", {open, "move 274 36\ndown left\nkey Del", "up left", ""}, "WIDE.DPC"},
-      {"PgUp and a click on the cross", {open, "move 274 36\ndown left\nkey PgUp", "up left", ""}, "WIDE.DPC"},
-      {"F10 and a click on the cross", {open, "move 274 36\ndown left\nkey F10", "up left", ""}, "WIDE.DPC"},
-      {"Del and a double click", {open, "move 60 67\ndown left", "key Del", "", "up left", ""}, "C:\\WIDE.DPC"},
+      {"Del and a click on the cross", {open, "move 274 36\ndown left\nkey Del", "up left", ""}, "WIDE.DPC", false},
+      {"PgUp and a click on the cross", {open, "move 274 36\ndown left\nkey PgUp", "up left", ""}, "WIDE.DPC", false},
+      {"F10 and a click on the cross", {open, "move 274 36\ndown left\nkey F10", "up left", ""}, "WIDE.DPC", false},
+      {"Del and a double click", {open, "move 60 67\ndown left", "key Del", "", "up left", ""}, "C:\\WIDE.DPC", true},
   };
   for (const Case& c : cases) {
     Scratch s;
@@ -633,7 +634,8 @@ TEST(Dialog, AnExtendedKeyInTheSamePassAsAClosingClickLeavesNoLetterBehind) {
     EXPECT_EQ(run.state.at("PicHeight"), "3") << c.what;
     EXPECT_EQ(At(run.picture, 0, 0), 9) << c.what;
     EXPECT_EQ(At(run.picture, 6, 0), 3) << c.what;
-    EXPECT_FALSE(FileExists("UNDO.DAT")) << c.what;
+    // No edit took a step.
+    EXPECT_EQ(run.state.at("UndoSteps"), c.loaded && !TestsInClassic() ? "1" : "0") << c.what;
   }
 }
 
@@ -895,7 +897,8 @@ TEST(SaveCommand, F4SavesUnderThePicturesOwnName) {
       EXPECT_EQ(BoxText(screen), c.question) << c.what;
     else
       EXPECT_FALSE(ShowsYesNoBox(screen)) << c.what << ": " << BoxText(screen);
-    std::set<std::string> known = {"UNDO.DAT"};
+    // The load and the new picture are steps of the history.
+    std::set<std::string> known = {"UNDO.DAT", "UNDO01.DAT"};
     for (const auto& [name, bytes] : c.after) {
       EXPECT_EQ(ReadFileBytes(name), bytes) << c.what << ": " << name;
       known.insert(name);
@@ -986,7 +989,8 @@ TEST(Dialog, ATypedShortNameReachesItsFileInThePlannedProgram) {
     EXPECT_EQ(ReadState("typed.txt").at("DialogFileName"), c.field) << c.what;
     EXPECT_EQ(run.state.at("Window1.Title"), c.title) << c.what;
     EXPECT_EQ(ReadFileBytes("my long picture.dpc"), c.longFile) << c.what;
-    std::set<std::string> known = {"my long picture.dpc", "B.DPC", "typed.txt"};
+    // The planned program's load is a step of its history.
+    std::set<std::string> known = {"my long picture.dpc", "B.DPC", "typed.txt", "UNDO.DAT"};
     if (c.made) {
       EXPECT_EQ(ReadFileBytes(c.made), DpcOfStart()) << c.what;
       known.insert(c.made);

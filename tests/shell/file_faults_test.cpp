@@ -104,7 +104,8 @@ struct FaultCommand {
   // of either, as the tests' pass says, when neither is set.
   bool classic = false;
   bool planned = false;
-  // A step of the planned program's undo history (see the top).
+  // A step of the planned program's undo history (see the top); in a case
+  // of both programs, a step in the planned program's runs only.
   bool history = false;
   // The planned program's command may end half done, with a box (see the
   // top): the program then shows what a run in a folder of `halfFiles`
@@ -130,6 +131,12 @@ FaultCommand Planned(FaultCommand c) {
 }
 FaultCommand History(FaultCommand c) {
   c.planned = true;
+  c.history = true;
+  return c;
+}
+// A command of both programs that the planned program makes a step of its
+// history (a load).
+FaultCommand Step(FaultCommand c) {
   c.history = true;
   return c;
 }
@@ -476,7 +483,7 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
                                      PlaneDifference(s.picture, after.picture));
       // Each file is the old one or the new one, whole; or, for a step of
       // the history on a disk that fails from then on, as the top says.
-      const bool renamesStuck = c.history && mode == Mode::Persist;
+      const bool renamesStuck = c.history && !HostClassic && mode == Mode::Persist;
       if (renamesStuck) {
         const std::string loss = HistoryLoss(old, clean.files, s);
         check(loss.empty(), loss);
@@ -567,8 +574,10 @@ const FaultCommand Commands[] = {
     // brings back the palette from before it.
     Half({"load a DPC picture while a PCX picture is open", {{"TINY.PCX", TinyPcx()}, {"A.DPC", Dpc(6, 5, 10)}},
           {"TINY.PCX"}, {}, {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter}}),
-    Half({"load a KRX picture after a palette was loaded", {{"MY.PAL", Pal(5)}, {"K.KRX", Krx(20, 10, 3)}}, {},
-          {"key [", Typed("MY.PAL"), "key Enter"}, {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}}),
+    // The palette loaded is a step of the planned program's history, which
+    // the load's step moves aside.
+    Step(Half({"load a KRX picture after a palette was loaded", {{"MY.PAL", Pal(5)}, {"K.KRX", Krx(20, 10, 3)}}, {},
+               {"key [", Typed("MY.PAL"), "key Enter"}, {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}})),
     // The planned program's pictures with their palette beside them. Half
     // done: the palette file cut short.
     Half(Planned({"load a DPC picture with its palette beside it", {{"A.DPC", Dpc(40, 30, 10)}, {"A.PAL", Pal(5)}},

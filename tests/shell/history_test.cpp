@@ -1,0 +1,219 @@
+// Work that is never lost, in whole scripted runs: loads and new pictures as
+// steps of the undo history, the classic program's question before its one
+// swap's picture replaces another file, steps that change nothing, undo on a
+// full disk, the picture's changes since its file, the questions before a
+// picture is given up, the history's folder and the recovery of a run that
+// did not end normally. The folder of each test is drive C: and the working
+// folder at once. A dab of the marker at screen (4, 41) paints picture pixel
+// (0, 0) in colour 150.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "shell/tools_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Groups = std::vector<std::string>;
+
+struct Scratch {
+  Scratch() { setenv("PELMORA_DRIVE_C", fs::current_path().c_str(), 1); }
+  ~Scratch() { unsetenv("PELMORA_DRIVE_C"); }
+  TempDir dir;
+};
+
+Groups Then(Groups groups, const Groups& more) {
+  groups.insert(groups.end(), more.begin(), more.end());
+  return groups;
+}
+
+// Each key in its own pass of the dialog.
+std::string Keys(const std::vector<std::string>& keys) {
+  std::string out;
+  for (const std::string& k : keys) out += "key " + k + "\nwait 50\n";
+  return out;
+}
+// The name field emptied and `name` typed, then Enter.
+std::string Typed(const std::string& name) {
+  std::string out = Keys({"Backspace", "Backspace", "Backspace", "Backspace", "Backspace"});
+  for (char c : name) out += std::string("key ") + c + "\nwait 50\n";
+  return out + "key Enter";
+}
+// F2 and the picture `name` chosen in its dialog: the name typed, Enter
+// takes it, Enter again loads it.
+Groups Load(const std::string& name) { return {"key F2\nwait 300", Typed(name), "key Enter", "wait 200"}; }
+
+const Groups Dab = {"key 3\nmove 4 41", "down left", "up left"};
+
+// A w by h picture of one colour.
+Bytes Plain(int w, int h, uint16_t colour) {
+  return DpcBytes(static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1),
+                  std::vector<uint16_t>(static_cast<size_t>(w * h), colour));
+}
+// `plain` with its first pixel in colour 150: the dab.
+Bytes Dabbed(int w, int h, uint16_t colour) {
+  std::vector<uint16_t> words(static_cast<size_t>(w * h), colour);
+  words[0] = 150;
+  return DpcBytes(static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1), words);
+}
+// A palette file of 6-bit components, entry i (i * step mod 64, 63 - i mod
+// 64, step), which is also how the DAC dumps it.
+Bytes Palette(int step) {
+  Bytes pal;
+  for (int i = 0; i < 256; ++i) {
+    pal.push_back(static_cast<uint8_t>(i * step % 64));
+    pal.push_back(static_cast<uint8_t>(63 - i % 64));
+    pal.push_back(static_cast<uint8_t>(step));
+  }
+  return pal;
+}
+
+// The picture plane of a w by h picture of one colour, its first pixel as given.
+Bytes PlanePicture(int w, int h, uint8_t colour, uint8_t first) {
+  Bytes plane(64000, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) Put(plane, x, y, colour);
+  Put(plane, 0, 0, first);
+  return plane;
+}
+
+// ---------------------------------------------------------------- loads and new pictures as steps
+
+// A.DPC (4 by 3 of colour 7, its palette A.PAL beside it) on the command
+// line, a dab, then B.DPC (5 by 2 of colour 9, B.PAL) loaded: Z brings A
+// back with the dab, its names, title and palette; F4 then saves it to
+// A.DPC, and B.DPC is not touched; Ctrl+Y brings B back as it was loaded.
+TEST(UndoAcrossLoads, ZBringsTheEarlierPictureBackWithItsNameAndFile) {
+  PlannedProgram planned;
+  Scratch s;
+  WriteFileBytes("A.DPC", Plain(4, 3, 7));
+  WriteFileBytes("A.PAL", Palette(3));
+  WriteFileBytes("B.DPC", Plain(5, 2, 9));
+  WriteFileBytes("B.PAL", Palette(5));
+  Groups groups = Then(Then(Dab, Load("B.DPC")), {"state loaded.txt\ndump dac loaded.dac", "key z",
+                                                  "state back.txt\ndump picture back.bin\ndump dac back.dac",
+                                                  "key F4", "key Ctrl-Y", "state forward.txt\ndump dac forward.dac",
+                                                  "key F4"});
+  const PassRun run = RunPasses(groups, {"A.DPC"});
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.out << run.result.err;
+  const auto loaded = ReadState("loaded.txt");
+  EXPECT_EQ(loaded.at("PicFileName"), "C:\\B.DPC");
+  EXPECT_EQ(loaded.at("UndoSteps"), "2");
+  EXPECT_EQ(ReadFileBytes("loaded.dac"), Palette(5));
+  const auto back = ReadState("back.txt");
+  EXPECT_EQ(back.at("PicFileName"), "A.DPC");
+  EXPECT_EQ(back.at("PrevFileName"), "A.DPC");
+  EXPECT_EQ(back.at("Window1.Title"), "A.DPC");
+  EXPECT_EQ(back.at("PicWidth"), "4");
+  EXPECT_EQ(back.at("PicHeight"), "3");
+  EXPECT_EQ(back.at("UndoSteps"), "1");
+  EXPECT_EQ(back.at("RedoSteps"), "1");
+  EXPECT_EQ(PlaneDifference(ReadFileBytes("back.bin"), PlanePicture(4, 3, 7, 150)), "");
+  EXPECT_EQ(ReadFileBytes("back.dac"), Palette(3));
+  const auto forward = ReadState("forward.txt");
+  EXPECT_EQ(forward.at("PicFileName"), "C:\\B.DPC");
+  EXPECT_EQ(forward.at("PrevFileName"), "A.DPC");
+  EXPECT_EQ(forward.at("Window1.Title"), "B.DPC");
+  EXPECT_EQ(forward.at("PicWidth"), "5");
+  EXPECT_EQ(forward.at("PicHeight"), "2");
+  EXPECT_EQ(ReadFileBytes("forward.dac"), Palette(5));
+  // Each picture saved to its own file.
+  EXPECT_EQ(ReadFileBytes("A.DPC"), Dabbed(4, 3, 7));
+  EXPECT_EQ(ReadFileBytes("A.PAL"), Palette(3));
+  EXPECT_EQ(ReadFileBytes("B.DPC"), Plain(5, 2, 9));
+  EXPECT_EQ(ReadFileBytes("B.PAL"), Palette(5));
+}
+
+// A new picture (F1) is a step too: Z gives back the picture before it
+// with its title, and its file holds it again, so F4 asks nothing.
+TEST(UndoAcrossLoads, ZAfterANewPictureBringsTheNamedPictureBack) {
+  PlannedProgram planned;
+  Scratch s;
+  WriteFileBytes("A.DPC", Plain(4, 3, 7));
+  const Groups groups = {"key F1", "key y", "type 2\nkey Enter", "type 1\nkey Enter",
+                         "state new.txt", "key z", "state back.txt", "key i", "key F4",
+                         "dump screen box.bin", "wait 100"};
+  const PassRun run = RunPasses(groups, {"A.DPC"});
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.out << run.result.err;
+  EXPECT_EQ(ReadState("new.txt").at("Window1.Title"), "UNSAVED");
+  const auto back = ReadState("back.txt");
+  EXPECT_EQ(back.at("Window1.Title"), "A.DPC");
+  EXPECT_EQ(back.at("PicWidth"), "4");
+  EXPECT_EQ(back.at("RedoSteps"), "1");
+  EXPECT_FALSE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << BoxText(ReadFileBytes("box.bin"));
+  EXPECT_EQ(ReadFileBytes("A.DPC"), Plain(4, 3, 248));
+}
+
+// A load or a new picture whose step cannot be written is not made: the
+// picture it would replace could not come back.
+TEST(UndoAcrossLoads, ALoadWithoutItsStepIsNotMade) {
+  PlannedProgram planned;
+  struct Case {
+    const char* what;
+    Groups command;
+  };
+  const Case cases[] = {
+      {"a load", Load("B.DPC")},
+      {"a new picture", {"key F1", "key y", "type 2\nkey Enter", "type 1\nkey Enter"}},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    WriteFileBytes("A.DPC", Plain(4, 3, 7));
+    WriteFileBytes("B.DPC", Plain(5, 2, 9));
+    fs::create_directory("UNDO.DAT");
+    const PassRun run = RunPasses(Then(c.command, {"dump screen box.bin\nkey x"}), {"A.DPC"});
+    ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.out << run.result.err;
+    EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), "Cannot write UNDO.DAT / Nothing was changed.") << c.what;
+    EXPECT_EQ(run.state.at("PicFileName"), "A.DPC") << c.what;
+    EXPECT_EQ(run.state.at("Window1.Title"), "A.DPC") << c.what;
+    EXPECT_EQ(run.state.at("PicWidth"), "4") << c.what;
+    EXPECT_EQ(PlaneDifference(run.picture, PlanePicture(4, 3, 7, 7)), "") << c.what;
+  }
+}
+
+// The classic program's one swap: the picture it brings back from before a
+// load no longer belongs to the file named, so saving it under that name
+// (the save dialog left with Esc) asks first; swapped back, the loaded
+// picture is saved at once again. B.DPC has two bytes after its pixels,
+// which a save does not write back.
+TEST(UndoAcrossLoads, TheClassicSwapAsksBeforeItsPictureReplacesAnotherFile) {
+  ClassicProgram classic;
+  Bytes b = Plain(5, 2, 9);
+  b.insert(b.end(), {9, 9});
+  struct Case {
+    const char* what;
+    Groups swaps;
+    const char* answer;  // the key for the question; nullptr: none is asked
+    const char* question;
+    Bytes b;  // B.DPC afterwards
+  };
+  const Case cases[] = {
+      // The dab's snapshot is A as it was read.
+      {"the picture from before the load, answered n", {"key z"}, "n", "Replace B.DPC?", b},
+      {"the picture from before the load, answered y", {"key z"}, "y", "Replace B.DPC?", Plain(4, 3, 7)},
+      {"swapped back to the loaded picture", {"key z", "key z"}, nullptr, nullptr, Plain(5, 2, 9)},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    WriteFileBytes("A.DPC", Plain(4, 3, 7));
+    WriteFileBytes("B.DPC", b);
+    Groups groups = Then(Then(Then(Dab, Load("B.DPC")), c.swaps), {"key F3", "key Esc", "dump screen box.bin"});
+    if (c.answer) groups.push_back(std::string("key ") + c.answer);
+    groups.push_back("wait 100");
+    const PassRun run = RunPasses(groups, {"A.DPC"});
+    ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.out << run.result.err;
+    const Bytes box = ReadFileBytes("box.bin");
+    if (c.question)
+      EXPECT_EQ(BoxText(box), c.question) << c.what;
+    else
+      EXPECT_FALSE(ShowsYesNoBox(box)) << c.what << ": " << BoxText(box);
+    EXPECT_EQ(ReadFileBytes("B.DPC"), c.b) << c.what;
+    EXPECT_EQ(ReadFileBytes("A.DPC"), Plain(4, 3, 7)) << c.what;
+  }
+}
+
+}  // namespace
