@@ -104,6 +104,10 @@ inline bool UndoKeepsPalettes() { return UndoHistory(); }
 // Z puts the picture before them back with its names, title, palette and
 // the file it holds, Ctrl+Y takes the loaded one forward again.
 inline bool LoadsAreUndoSteps() { return UndoHistory(); }
+// A step of the undo history that changes no pixel, no size and no palette
+// entry (a press beside the picture, on the palette strip, or one that
+// closes a menu) is taken back: Z goes back to a change that shows.
+inline bool EmptyStepsDropped() { return UndoHistory(); }
 
 // Whether this build reads PNG files: the native builds do (libpng); the
 // page, built without libpng, does not (its build sets it to 0).

@@ -284,6 +284,8 @@ void MainLoopPass() {
   // The shape being dragged is drawn last, over whatever the keys redrew, and
   // Esc cancels it before it can ask the exit question.
   ShaperStep();
+  // A step whose change is made (the button is up) and changed nothing goes.
+  if (ClickState == Click::Up) SettleUndoStep();
   RunKeyStage(KeyStage::Exit);
 }
 

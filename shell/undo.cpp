@@ -163,15 +163,37 @@ uint8_t FreeSlot() {
   return 0;
 }
 
+// The newest step while it may yet turn out to change nothing: the
+// picture, its size and the palette as they were when it was taken, and
+// what taking it let go of (the steps forward, the oldest step of a full
+// history), which taking it back puts back. The files of what was let go
+// are still there: no name is given out again before the step is settled.
+struct OpenStep {
+  bool open;
+  uint8_t picture[PlaneSize];
+  uint16_t width;
+  uint8_t height;
+  uint8_t rgb[PaletteBytes];
+  int forwardDropped;
+  bool oldestDropped;
+  uint8_t oldestSlot;
+  StepRecord oldestRecord;
+};
+OpenStep openStep;
+
 void DropForward() {
   for (int i = 0; i < forwardCount; ++i) Release(forwardSlots[i]);
+  openStep.forwardDropped = forwardCount;
   forwardCount = 0;
 }
 
 // The step now in "UNDO.DAT", with its record, becomes the newest step
 // back; the oldest goes when the history is full.
 void AddNewest(const StepRecord& record) {
+  openStep.oldestDropped = backCount == HistoryDepth;
   if (backCount == HistoryDepth) {
+    openStep.oldestSlot = backSlots[0];
+    openStep.oldestRecord = backRecords[0];
     Release(backSlots[0]);
     for (int i = 1; i < backCount; ++i) {
       backSlots[i - 1] = backSlots[i];
@@ -181,6 +203,40 @@ void AddNewest(const StepRecord& record) {
   }
   backRecords[backCount] = record;
   backSlots[backCount++] = 0;
+}
+
+// The newest step just taken, which changed nothing, taken back: the
+// history is as before it, but for the step before it, which stays under
+// the name it moved to (the history goes on from there, as after a failed
+// rename), and "UNDO.DAT", which holds the picture as it is. No file is
+// touched.
+void TakeBackNewest() {
+  --backCount;
+  if (openStep.oldestDropped) {
+    for (int i = backCount; i > 0; --i) {
+      backSlots[i] = backSlots[i - 1];
+      backRecords[i] = backRecords[i - 1];
+    }
+    backSlots[0] = openStep.oldestSlot;
+    backRecords[0] = openStep.oldestRecord;
+    Hold(openStep.oldestSlot);
+    ++backCount;
+  }
+  forwardCount = openStep.forwardDropped;
+  for (int i = 0; i < forwardCount; ++i) Hold(forwardSlots[i]);
+}
+
+// Whether the picture, its size and the palette are as the open step found
+// them.
+bool SameAsOpenStep() {
+  if (PicWidth != openStep.width || PicHeight != openStep.height) return false;
+  if (std::memcmp(PictureBuffer, openStep.picture, PlaneSize) != 0) return false;
+  uint8_t rgb[3];
+  for (int i = 0; i < PaletteEntries; ++i) {
+    GetDacEntry(static_cast<uint8_t>(i), rgb[0], rgb[1], rgb[2]);
+    if (std::memcmp(rgb, openStep.rgb + 3 * i, 3) != 0) return false;
+  }
+  return true;
 }
 
 // The picture under the scratch name takes the name "UNDO.DAT", the newest
@@ -222,11 +278,21 @@ bool HistoryPushRecord(const StepRecord& record) {
 }
 
 // A step of the picture as it is now, keeping the DAC's palette when
-// `palette` and the picture's names when `names`.
-bool HistoryPush(bool palette, bool names) {
+// `palette` and the picture's names when `names`. A step of the picture as
+// it is stays open, to be settled by SettleUndoStep, when empty steps are
+// dropped and `mayBeEmpty`.
+bool HistoryPush(bool palette, bool names, bool mayBeEmpty) {
   static StepRecord record;
   TakeRecord(record, palette, names);
-  return HistoryPushRecord(record);
+  if (!HistoryPushRecord(record)) return false;
+  if (mayBeEmpty && EmptyStepsDropped()) {
+    openStep.open = true;
+    std::memcpy(openStep.picture, PictureBuffer, PlaneSize);
+    openStep.width = PicWidth;
+    openStep.height = PicHeight;
+    ReadDac(openStep.rgb);
+  }
+  return true;
 }
 
 // A step's file, checked before the picture is given up for it: false, with
@@ -351,6 +417,7 @@ bool ClassicSnapshot() {
 
 bool SaveReplacedPicture(const uint8_t* picture, uint16_t width, uint8_t height,
                          const uint8_t (&palette)[PaletteBytes]) {
+  SettleUndoStep();
   static StepRecord record;
   TakeRecord(record, false, true);
   record.paletteKept = true;
@@ -388,7 +455,8 @@ std::string HistoryFileName(int slot) {
 bool SaveUndoSnapshot(SnapshotFor purpose) {
   const bool names = purpose == SnapshotFor::Picture && LoadsAreUndoSteps();
   const bool palette = (purpose == SnapshotFor::Palette && UndoKeepsPalettes()) || names;
-  if (UndoHistory() ? HistoryPush(palette, names) : ClassicSnapshot()) return true;
+  SettleUndoStep();
+  if (UndoHistory() ? HistoryPush(palette, names, !names) : ClassicSnapshot()) return true;
   if (purpose != SnapshotFor::Stroke) {
     MessageBox("Cannot write UNDO.DAT", NothingChanged, BoxColour);
   } else if (UndoOffShown == 0) {
@@ -398,7 +466,14 @@ bool SaveUndoSnapshot(SnapshotFor purpose) {
   return false;
 }
 
+void SettleUndoStep() {
+  if (!openStep.open) return;
+  openStep.open = false;
+  if (SameAsOpenStep()) TakeBackNewest();
+}
+
 void UndoKeyCommands(char key) {
+  if (key == 'Z' || key == 'z' || key == KeyCtrlY) SettleUndoStep();
   if (key == 'Z' || key == 'z') {
     if (UndoHistory())
       HistoryBack();
@@ -450,6 +525,7 @@ int RedoSteps() { return UndoHistory() ? forwardCount : 0; }
 
 void ResetUndo() {
   UndoOffShown = 0;
+  openStep.open = false;
   // An earlier run's snapshot is no picture of this run's file.
   SnapshotFileHolds = 0;
   backCount = 0;

@@ -45,6 +45,14 @@ bool SaveReplacedPicture(const uint8_t* picture, uint16_t width, uint8_t height,
 // it sets this to 0; the swap exchanges it with PicFileHolds.
 extern uint8_t SnapshotFileHolds;
 
+// The step just taken, settled once its change is made: where empty steps
+// are dropped, a step whose change left every pixel, the size and every
+// palette entry as they were is taken back, so that Z goes back to a change
+// that shows. A stroke's step is settled when the button is up again (the
+// main loop asks at the end of each pass), and every step before the next
+// one and before Z or Ctrl+Y. Touches no file.
+void SettleUndoStep();
+
 // The undo keys of a pass: "Z" (either case) undoes, Ctrl+Y (code 25)
 // redoes; other keys do nothing. With the history, Z goes one step back
 // and Ctrl+Y one step forward; without it Z is SwapUndo and Ctrl+Y does

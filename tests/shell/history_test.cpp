@@ -216,4 +216,67 @@ TEST(UndoAcrossLoads, TheClassicSwapAsksBeforeItsPictureReplacesAnotherFile) {
   }
 }
 
+// ---------------------------------------------------------------- steps that change nothing
+
+// A press that changes nothing takes no step, so Z after a dab that follows
+// it undoes the dab. The palette strip's colour 41 is at (100, 175); the
+// File menu's title at (20, 18); the desktop at (200, 100).
+TEST(EmptySteps, AreNoSteps) {
+  PlannedProgram planned;
+  struct Case {
+    const char* what;
+    Groups groups;
+  };
+  const Case cases[] = {
+      {"a click on the palette strip", {"key 3\nmove 100 175", "down left", "up left"}},
+      {"a click on the desktop", {"key 3\nmove 200 100", "down left", "up left"}},
+      {"a menu closed by a click outside it",
+       {"key 3\nmove 20 18", "down left", "up left", "move 200 100", "down left", "up left"}},
+      {"the right button on the desktop", {"key 3\nmove 200 100", "down right", "up right"}},
+      // No pixel of the start picture has the left colour, 150.
+      {"a filter that changes nothing", {"key t"}},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    const PassRun run = RunPasses(Then(Then(c.groups, {"state none.txt"}), Then(Dab, {"key z"})));
+    ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.out << run.result.err;
+    EXPECT_EQ(ReadState("none.txt").at("UndoSteps"), "0") << c.what;
+    EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << c.what;
+    EXPECT_EQ(run.state.at("UndoSteps"), "0") << c.what;
+    EXPECT_EQ(run.state.at("RedoSteps"), "1") << c.what;
+  }
+}
+
+// A press that changes nothing after Z keeps the step forward, and one
+// after a full history keeps its oldest step.
+TEST(EmptySteps, TakeNothingAway) {
+  PlannedProgram planned;
+  Scratch s;
+  Groups dabs = {"key 3"};
+  // 33 dabs, 15 a row on the even pixels of rows 0, 2 and 4.
+  for (int i = 0; i < 33; ++i) {
+    const int x = 2 * (i % 15), y = 2 * (i / 15);
+    dabs = Then(dabs, {"move " + std::to_string(4 + 2 * x) + " " + std::to_string(41 + 2 * y), "down left", "up left"});
+  }
+  const Groups click = {"move 200 100", "down left", "up left"};
+  Groups groups = Then(Then(Then(dabs, click), {"state full.txt", "key z"}), click);
+  groups = Then(groups, {"state back.txt", "key Ctrl-Y", "dump picture forward.bin"});
+  for (int i = 0; i < 32; ++i) groups.push_back("key z");
+  const PassRun run = RunPasses(groups);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.out << run.result.err;
+  const auto full = ReadState("full.txt");
+  EXPECT_EQ(full.at("UndoSteps"), "32");
+  const auto back = ReadState("back.txt");
+  EXPECT_EQ(back.at("UndoSteps"), "31");
+  EXPECT_EQ(back.at("RedoSteps"), "1");
+  // Ctrl+Y took the last dab forward again.
+  EXPECT_EQ(At(ReadFileBytes("forward.bin"), 4, 4), 150);
+  // 32 steps back: the picture before the second dab, the first one's
+  // pixel painted.
+  std::vector<uint8_t> first = StartPicture();
+  Put(first, 0, 0, 150);
+  EXPECT_EQ(PlaneDifference(run.picture, first), "");
+  EXPECT_EQ(run.state.at("UndoSteps"), "0");
+}
+
 }  // namespace

@@ -71,6 +71,7 @@ TEST(Undo, TheSnapshotIsTakenOnceAtThePressOfAPaintingTool) {
 }
 
 TEST(Undo, APressOutsideTheWindowsIsWhatZGoesBackTo) {
+  ClassicProgram classic;  // the planned program takes back a step that changes nothing
   TempDir dir;
   const PassRun run = RunPasses(Then(Dab, {"move 200 100", "down left", "up left", "key z"}));
   EXPECT_EQ(PlaneDifference(run.picture, StartWithDab()), "");
