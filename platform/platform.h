@@ -194,18 +194,22 @@ bool DosReadOnly(const std::string& name);
 // - with DosFaultShort as the error the call fails as on a disk that is full:
 //   a write puts the first half of its bytes and gives 101, a read reads the
 //   first half and gives 100, any other call gives 101.
+// - with DosFaultFull as the error the disk is full from call `call` on:
+//   every DosWrite from then on puts the first half of its bytes and gives
+//   101, and every other call works (`persist` is implied).
 // With a name in `from`, counting starts at the first DosOpen, DosCreate or
 // DosCreateNew of a file under that name (as the program spells it, without
 // regard to case), which is call 1.
 // Nothing fails unless armed: by DosArmFault, by the script command `fault`,
 // or by the setting PELMORA_FAULT, read at every PlatformReset:
-// "N:ERROR" or "N:short", with ":persist" after either, then "@NAME" for
+// "N:ERROR", "N:short" or "N:full", with ":persist" after either, then "@NAME" for
 // `from`; counting from the first file call of the run when there is no
 // name.
 constexpr int DosFaultShort = -1;
+constexpr int DosFaultFull = -2;
 struct DosFaultPlan {
   uint32_t call = 0;  // 1 for the first call counted
-  int error = 0;      // a DOS error number 1 to 255, or DosFaultShort
+  int error = 0;      // a DOS error number 1 to 255, DosFaultShort or DosFaultFull
   bool persist = false;
   std::string from;   // counting starts at the open or create of this name
 };
@@ -213,8 +217,8 @@ struct DosFaultPlan {
 void DosArmFault(const DosFaultPlan& plan);
 // Fail nothing more and count no more; what was counted stays readable.
 void DosDisarmFault();
-// "N:ERROR", "N:short", either with ":persist", then "@NAME" or nothing:
-// false for anything else.
+// "N:ERROR", "N:short", "N:full", either with ":persist", then "@NAME" or
+// nothing: false for anything else.
 bool DosParseFault(const std::string& text, DosFaultPlan& plan);
 // Disarm and forget, then arm as PELMORA_FAULT says when it is set.
 void DosResetFaults();

@@ -22,6 +22,7 @@
 const char* const UndoFileName = "UNDO.DAT";
 const char* const UndoScratchName = "UNDO2.DAT";
 uint8_t UndoOffShown;
+uint8_t RedoOffShown;
 uint8_t SnapshotFileHolds;
 
 namespace {
@@ -327,50 +328,61 @@ bool ExchangeWithStep(const std::string& name) {
 }
 
 // Z: the newest step back becomes the picture, the picture the nearest step
-// forward, and the step before the newest takes the name "UNDO.DAT".
+// forward, and the step before the newest takes the name "UNDO.DAT". When
+// the picture cannot be kept as the step forward (a full disk), Z still goes
+// back: the steps forward go, since the way to them is lost, and a box says
+// so, once until a step forward is kept again. A step that cannot be read
+// changes nothing.
 void HistoryBack() {
   if (backCount == 0) return;
   const uint8_t newest = backSlots[backCount - 1];
   const std::string name = HistoryFileName(newest);
   if (!StepReadable(name)) return;
-  const uint8_t forward = FreeSlot();
-  if (forward == 0 || forwardCount == HistoryDepth) {
-    MessageBox("Cannot write UNDO2.DAT", NothingChanged, BoxColour);
-    return;
-  }
-  if (!ExchangeWithStep(name)) {
+  uint8_t forward = forwardCount < HistoryDepth ? FreeSlot() : 0;
+  if (forward != 0 && WriteDpc(UndoScratchName) != DosError::None) forward = 0;
+  if (forward == 0) DosErase(UndoScratchName);
+  KeepPicture();
+  ClearBuffer(PictureBuffer);
+  if (LoadDpc(0, 0, PlaceTopLeft, name, PictureBuffer) != DosError::None) {
+    PutPictureBack();
+    if (forward != 0) DosErase(UndoScratchName);
+    MessageBox("Cannot read " + name, NothingChanged, BoxColour);
     RedrawScreen();
     return;
   }
-  const std::string forwardName = HistoryFileName(forward);
-  if (DosRenameReplacing(UndoScratchName, forwardName) != DosError::None) {
-    RestoreFromScratch();
-    MessageBox("Cannot write " + forwardName, NothingChanged, BoxColour);
-    RedrawScreen();
-    return;
+  if (forward != 0 && DosRenameReplacing(UndoScratchName, HistoryFileName(forward)) != DosError::None) {
+    DosErase(UndoScratchName);
+    forward = 0;
   }
+  // The step before becomes the newest, under "UNDO.DAT" where it can; where
+  // it cannot it stays a step under the name it has.
   if (backCount >= 2 && backSlots[backCount - 2] != 0) {
     const uint8_t older = backSlots[backCount - 2];
-    if (DosRenameReplacing(HistoryFileName(older), UndoFileName) != DosError::None) {
-      DosErase(forwardName);
-      PutPictureBack();
-      MessageBox("Cannot write UNDO.DAT", NothingChanged, BoxColour);
-      RedrawScreen();
-      return;
+    if (DosRenameReplacing(HistoryFileName(older), UndoFileName) == DosError::None) {
+      Release(older);
+      backSlots[backCount - 2] = 0;
     }
-    Release(older);
-    backSlots[backCount - 2] = 0;
   }
   // A step that changed the palette or put another picture in place: the
   // palette and names after it go forward with the picture, and those
   // before it come back.
   const StepRecord& back = backRecords[backCount - 1];
-  TakeRecord(forwardRecords[forwardCount], back.paletteKept, back.namesKept);
+  if (forward != 0) TakeRecord(forwardRecords[forwardCount], back.paletteKept, back.namesKept);
   PutRecordBack(back);
   Release(newest);
   --backCount;
-  forwardSlots[forwardCount++] = forward;
-  Hold(forward);
+  if (forward != 0) {
+    forwardSlots[forwardCount++] = forward;
+    Hold(forward);
+    RedoOffShown = 0;
+  } else {
+    DropForward();
+    if (RedoOffShown == 0) {
+      RedoOffShown = 1;
+      RedrawScreen();
+      MessageBox("Cannot write UNDO2.DAT", "Undone without redo.", BoxColour);
+    }
+  }
   RedrawScreen();
 }
 
@@ -525,6 +537,7 @@ int RedoSteps() { return UndoHistory() ? forwardCount : 0; }
 
 void ResetUndo() {
   UndoOffShown = 0;
+  RedoOffShown = 0;
   openStep.open = false;
   // An earlier run's snapshot is no picture of this run's file.
   SnapshotFileHolds = 0;

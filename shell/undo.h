@@ -101,3 +101,6 @@ std::string HistoryFileName(int slot);
 // 1 once this run has said that undo is off because its file cannot be
 // written (said once a run, at the first stroke that finds it so).
 extern uint8_t UndoOffShown;
+// 1 once Z has said that it went back without a step forward (the picture
+// could not be written), until a step forward can be kept again.
+extern uint8_t RedoOffShown;

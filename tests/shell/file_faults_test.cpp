@@ -117,6 +117,10 @@ struct FaultCommand {
   std::vector<std::string> halfKept;
   // The command says in a box what it did when it is carried out, too.
   bool toldWhenDone = false;
+  // A step back of the history (Z), whose step before the newest may stay
+  // under the name it has when it cannot take UNDO.DAT's: the names of the
+  // history's files may then stay as they were (see the top).
+  bool asideMayStay = false;
 };
 
 // The classic program's command; the planned program's; a step of the planned
@@ -150,6 +154,15 @@ FaultCommand Half(FaultCommand c, std::vector<std::pair<std::string, Bytes>> fil
   return c;
 }
 
+// Z in the planned program's history. When the picture cannot be written as
+// the step forward, Z goes back all the same, without a step forward: half
+// done, with a box, the file `forward` not written. When the step before
+// cannot take the name UNDO.DAT, it stays a step under the name it has.
+FaultCommand Back(FaultCommand c, const std::string& forward) {
+  c = Half(History(c), {}, {forward});
+  c.asideMayStay = true;
+  return c;
+}
 // A planned command that ends with a box whichever way it goes.
 FaultCommand Told(FaultCommand c) {
   c.planned = true;
@@ -461,10 +474,14 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
       check(window.empty(), window);
       const bool asBefore = now == before;
       const bool asAfter = now == after;
+      // Each file is the old one or the new one, whole; or, for a step of
+      // the history whose renames may stay as they were, as the top says.
+      const bool renamesStuck = c.history && !HostClassic && (mode == Mode::Persist || c.asideMayStay);
       // Half done: as the half-done run, with a box, the files of halfKept
-      // as they were and the others as without failures.
+      // as they were and the others as without failures (but where every
+      // call fails and the history's renames stay, as the top says).
       bool asHalf = halfDone && now == half && ShowsYesNoBox(s.screen);
-      if (asHalf) {
+      if (asHalf && !(renamesStuck && mode == Mode::Persist)) {
         std::set<std::string> all;
         for (const auto& [name, bytes] : old) all.insert(name);
         for (const auto& [name, bytes] : clean.files) all.insert(name);
@@ -481,9 +498,6 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
                                      Compare(now, before, "as before") + Compare(now, after, "as without") + "; " +
                                      PlaneDifference(s.picture, before.picture) + " / " +
                                      PlaneDifference(s.picture, after.picture));
-      // Each file is the old one or the new one, whole; or, for a step of
-      // the history on a disk that fails from then on, as the top says.
-      const bool renamesStuck = c.history && !HostClassic && mode == Mode::Persist;
       if (renamesStuck) {
         const std::string loss = HistoryLoss(old, clean.files, s);
         check(loss.empty(), loss);
@@ -654,9 +668,9 @@ const FaultCommand Commands[] = {
              {"key s"}, false, false}),
     History({"history: the snapshot of a third stroke", {}, {}, Then(TwoDabs, {"move 18 50"}),
              {"down left", "up left"}, false, true, 0, true}),
-    History({"history: a step back (Z) after two strokes", {}, {}, TwoDabs, {"key z"}}),
-    History({"history: a step back (Z) to an earlier run's UNDO.DAT", {{"UNDO.DAT", Dpc(5, 3, 100)}}, {}, {},
-             {"key z"}}),
+    Back({"history: a step back (Z) after two strokes", {}, {}, TwoDabs, {"key z"}}, "UNDO02.DAT"),
+    Back({"history: a step back (Z) to an earlier run's UNDO.DAT", {{"UNDO.DAT", Dpc(5, 3, 100)}}, {}, {},
+          {"key z"}}, "UNDO01.DAT"),
     History({"history: a step forward (Ctrl+Y) after two strokes and Z", {}, {}, Then(TwoDabs, {"key z"}),
              {"key Ctrl-Y"}}),
     History({"history: a stroke after Z, which drops the step forward", {}, {}, Then(TwoDabs, {"key z", "move 18 50"}),
@@ -665,12 +679,12 @@ const FaultCommand Commands[] = {
     // history, which Z and Ctrl+Y take back and forth with its palette.
     History({"history: ColorMatch (J)", {{"MY.PAL", Pal(5)}}, {}, {}, {"key j", Typed("MY.PAL"), Enter}, false,
              true, 0}),
-    History({"history: a step back (Z) after ColorMatch", {{"MY.PAL", Pal(5)}}, {},
-             {"key j", Typed("MY.PAL"), "key Enter"}, {"key z"}}),
+    Back({"history: a step back (Z) after ColorMatch", {{"MY.PAL", Pal(5)}}, {},
+          {"key j", Typed("MY.PAL"), "key Enter"}, {"key z"}}, "UNDO01.DAT"),
     History({"history: a step forward (Ctrl+Y) after ColorMatch and Z", {{"MY.PAL", Pal(5)}}, {},
              {"key j", Typed("MY.PAL"), "key Enter", "key z"}, {"key Ctrl-Y"}}),
-    History({"history: a step back (Z) after a palette loaded", {{"MY.PAL", Pal(5)}}, {},
-             {"key [", Typed("MY.PAL"), "key Enter"}, {"key z"}}),
+    Back({"history: a step back (Z) after a palette loaded", {{"MY.PAL", Pal(5)}}, {},
+          {"key [", Typed("MY.PAL"), "key Enter"}, {"key z"}}, "UNDO01.DAT"),
     Half({"the command-line picture, DPC", {{"PIC.DPC", Dpc(12, 8, 20)}}, {"PIC.DPC"}, {}, {}, true}),
     {"the command-line picture, PCX", {{"TINY.PCX", TinyPcx()}}, {"TINY.PCX"}, {}, {}, true},
     Half({"the command-line picture, KRX", {{"K.KRX", Krx(9, 4, 30)}}, {"K.KRX"}, {}, {}, true}),

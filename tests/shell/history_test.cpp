@@ -279,4 +279,43 @@ TEST(EmptySteps, TakeNothingAway) {
   EXPECT_EQ(run.state.at("UndoSteps"), "0");
 }
 
+// ---------------------------------------------------------------- undo on a full disk
+
+// The start picture with the first n of the dabs along row 0 (the even
+// pixels from 0 on) in colour 150.
+Bytes RowDabbed(int n) {
+  Bytes plane = StartPicture();
+  for (int i = 0; i < n; ++i) Put(plane, 2 * i, 0, 150);
+  return plane;
+}
+
+// Ten dabs, ten steps; then the disk is full. Each Z still goes back, the
+// first saying that it cannot keep the step forward, and Ctrl+Y then has
+// nothing to go to.
+TEST(FullDisk, ZStillGoesBackWithoutRedo) {
+  PlannedProgram planned;
+  Scratch s;
+  Groups groups = {"key 3"};
+  for (int i = 0; i < 10; ++i) groups = Then(groups, {"move " + std::to_string(4 + 4 * i) + " 41", "down left", "up left"});
+  groups = Then(groups, {"state painted.txt\nfault 1 full\nkey z", "dump screen box1.bin\nkey x",
+                         "state back1.txt\ndump picture back1.bin", "key z", "dump screen box2.bin",
+                         "dump picture back2.bin\nkey Ctrl-Y", "dump screen box3.bin\ndump picture forward.bin"});
+  const PassRun run = RunPasses(groups);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.out << run.result.err;
+  EXPECT_EQ(ReadState("painted.txt").at("UndoSteps"), "10");
+  EXPECT_EQ(BoxText(ReadFileBytes("box1.bin")), "Cannot write UNDO2.DAT / Undone without redo.");
+  const auto back1 = ReadState("back1.txt");
+  EXPECT_EQ(back1.at("UndoSteps"), "9");
+  EXPECT_EQ(back1.at("RedoSteps"), "0");
+  EXPECT_EQ(PlaneDifference(ReadFileBytes("back1.bin"), RowDabbed(9)), "");
+  EXPECT_FALSE(ShowsYesNoBox(ReadFileBytes("box2.bin"))) << BoxText(ReadFileBytes("box2.bin"));
+  EXPECT_EQ(PlaneDifference(ReadFileBytes("back2.bin"), RowDabbed(8)), "");
+  EXPECT_FALSE(ShowsYesNoBox(ReadFileBytes("box3.bin"))) << BoxText(ReadFileBytes("box3.bin"));
+  EXPECT_EQ(PlaneDifference(ReadFileBytes("forward.bin"), RowDabbed(8)), "");
+  EXPECT_EQ(run.state.at("UndoSteps"), "8");
+  EXPECT_EQ(run.state.at("RedoSteps"), "0");
+  EXPECT_NE(run.state.at("FileFaults"), "0");
+  EXPECT_FALSE(FileExists("UNDO2.DAT"));
+}
+
 }  // namespace

@@ -275,6 +275,8 @@ TEST(DamagedUndo, ZChangesNothingAndSaysSo) {
   }
 }
 
+// The classic swap changes nothing; the history goes back without the
+// step forward, and says so.
 TEST(DamagedUndo, AnExchangeThatCannotBeWrittenChangesNothing) {
   TempDir dir;
   std::vector<uint8_t> other(64000, 0);
@@ -283,9 +285,11 @@ TEST(DamagedUndo, AnExchangeThatCannotBeWrittenChangesNothing) {
   WriteFileBytes("UNDO.DAT", undo);
   fs::create_directory("UNDO2.DAT");
   const PassRun run = RunPasses({"key z", "dump screen box.bin\nkey Enter"});
-  EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin")));
-  EXPECT_EQ(run.state.at("PicWidth"), "31");
-  EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "");
+  const bool back = !TestsInClassic();
+  EXPECT_EQ(BoxText(ReadFileBytes("box.bin")),
+            back ? "Cannot write UNDO2.DAT / Undone without redo." : "Cannot write UNDO2.DAT / Nothing was changed.");
+  EXPECT_EQ(run.state.at("PicWidth"), back ? "2" : "31");
+  EXPECT_EQ(PlaneDifference(run.picture, back ? other : StartPicture()), "");
   EXPECT_EQ(ReadFileBytes("UNDO.DAT"), undo);
 }
 
@@ -294,17 +298,19 @@ TEST(DamagedUndo, AnExchangeThatCannotBeWrittenChangesNothing) {
 // The calls of "Z" with a 2 by 2 snapshot: the snapshot checked (1 to 4),
 // the picture written to UNDO2.DAT (5 to 8), the snapshot read (9 to 13),
 // UNDO2.DAT renamed (14): over it, or with the history to the name of the
-// step forward.
+// step forward. The history goes back all the same when only its step
+// forward cannot be kept, and says so.
 TEST(FailingUndo, ZWithEveryFileCallFailingHalfWayKeepsThePicture) {
   struct Case {
     const char* fault;
     const char* first;
+    bool backWithoutRedo;  // with the history
   };
   const Case cases[] = {
-      {"9 5 persist", "9 DosOpen"},
-      {"12 5 persist", "12 DosRead"},
-      {"14 5 persist", "14 DosRenameReplacing"},
-      {"14 5", "14 DosRenameReplacing"},
+      {"9 5 persist", "9 DosOpen", false},
+      {"12 5 persist", "12 DosRead", false},
+      {"14 5 persist", "14 DosRenameReplacing", true},
+      {"14 5", "14 DosRenameReplacing", true},
   };
   std::vector<uint8_t> other(64000, 0);
   Put(other, 0, 0, 9);
@@ -313,11 +319,14 @@ TEST(FailingUndo, ZWithEveryFileCallFailingHalfWayKeepsThePicture) {
     TempDir dir;
     WriteFileBytes("UNDO.DAT", undo);
     const PassRun run = RunPasses({std::string("fault ") + c.fault + "\nkey z", "dump screen box.bin\nkey Enter"});
+    const bool back = c.backWithoutRedo && !TestsInClassic();
     EXPECT_EQ(run.state.at("FirstFault"), c.first) << c.fault;
     EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << c.fault;
-    EXPECT_EQ(run.state.at("PicWidth"), "31") << c.fault;
-    EXPECT_EQ(run.state.at("PicHeight"), "31") << c.fault;
-    EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << c.fault;
+    if (back) EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), "Cannot write UNDO2.DAT / Undone without redo.") << c.fault;
+    EXPECT_EQ(run.state.at("PicWidth"), back ? "2" : "31") << c.fault;
+    EXPECT_EQ(run.state.at("PicHeight"), back ? "2" : "31") << c.fault;
+    EXPECT_EQ(PlaneDifference(run.picture, back ? other : StartPicture()), "") << c.fault;
+    if (back) EXPECT_EQ(run.state.at("RedoSteps"), "0") << c.fault;
     EXPECT_EQ(ReadFileBytes("UNDO.DAT"), undo) << c.fault;
   }
 }
