@@ -8,6 +8,7 @@
 #include "ui/glyph.h"
 
 PicWindow PicWindows[MaxWindows + 1];
+bool TitlesMarked = false;
 
 void SetStartWindow(const std::string& title) {
   PicWindow& w = PicWindows[1];
@@ -116,7 +117,21 @@ void DrawPicWindow(int index, uint8_t* target) {
 
   const uint16_t textX = static_cast<uint16_t>(left + 3);
   const uint16_t textY = static_cast<uint16_t>(top + 2);
-  DrawText(textX, textY, w.Title, w.TitleColour, target);
+  if (TitlesMarked && w.Kind == 2) {
+    // The name as far as it leaves room for the mark before the close
+    // button (or the frame), then the mark; in a window too narrow for a
+    // letter and the mark, the whole name and the mark, as a name too long
+    // for it is drawn.
+    const int end = w.HasCloseButton == 1 ? right - 10 : right - 1;
+    const int cells = FontWidth > 0 ? (end - textX) / FontWidth : 0;
+    const size_t keep = cells >= 2 ? static_cast<size_t>(cells - 1) : w.Title.size();
+    static std::string marked;  // reused, so that drawing allocates nothing
+    marked.assign(w.Title, 0, keep < w.Title.size() ? keep : w.Title.size());
+    marked += '*';
+    DrawText(textX, textY, marked, w.TitleColour, target);
+  } else {
+    DrawText(textX, textY, w.Title, w.TitleColour, target);
+  }
   DrawText(textX, textY, w.Overlay, w.OverlayColour, target);
 
   if (w.Kind > 0) {

@@ -28,6 +28,11 @@ struct PicWindow {
 constexpr int MaxWindows = 5;
 extern PicWindow PicWindows[MaxWindows + 1];
 
+// True while the picture windows' titles carry the mark of a picture
+// changed since its file was last read or written: a "*" after the name,
+// which is cut so that the mark stands before the close button.
+extern bool TitlesMarked;
+
 // Window 1 as the program starts, titled `title`.
 void SetStartWindow(const std::string& title);
 

@@ -108,6 +108,10 @@ inline bool LoadsAreUndoSteps() { return UndoHistory(); }
 // entry (a press beside the picture, on the palette strip, or one that
 // closes a menu) is taken back: Z goes back to a change that shows.
 inline bool EmptyStepsDropped() { return UndoHistory(); }
+// A picture window's title marks a picture that differs from its file
+// ("NAME.DPC*"). Whether it differs is worked out in both programs (the
+// state's Modified).
+inline bool ModifiedMarked() { return Planned(); }
 
 // Whether this build reads PNG files: the native builds do (libpng); the
 // page, built without libpng, does not (its build sets it to 0).

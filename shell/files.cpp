@@ -19,6 +19,7 @@
 #include "picture/filters.h"
 #include "formats/save.h"
 #include "platform/platform.h"
+#include "shell/modified.h"
 #include "shell/png_files.h"
 #include "shell/selecter.h"
 #include "shell/shell.h"
@@ -242,6 +243,12 @@ bool Saved(int result) {
   return result == DosError::None || result == PaletteNotSaved || result == ProgramsOwnPalette;
 }
 
+// After a save that gave `result`: what the file holds now, its palette
+// too unless that was not saved.
+void NoteSaved(int result) {
+  if (Saved(result)) KeepSavedPicture(result == DosError::None);
+}
+
 // The box after a save of `name`: what failed, naming the palette file
 // when that is what failed; none when all was saved.
 void SaveBox(const std::string& name, int result) {
@@ -282,6 +289,7 @@ int SaveUnderOwnName() {
   }
   const int result = WritePicture(PicFileName);
   if (Saved(result)) PicFileHolds = 1;
+  NoteSaved(result);
   return result;
 }
 
@@ -333,6 +341,8 @@ void NewPicture() {
       ClearBuffer(PictureBuffer);
       std::memset(PictureBuffer, RightColour, PlaneSize);
       DropSelection();
+      // Unchanged until it is painted on.
+      KeepSavedPicture();
     }
   }
   RedrawScreen();
@@ -378,6 +388,7 @@ void LoadPictureNamed(const std::string& name, const std::string& title) {
       const int palette = LoadPaletteBeside(name);
       if (palette != DosError::None) FailureBox("Can't load ", PaletteBeside(name), palette);
     }
+    KeepSavedPicture();
   }
 }
 
@@ -411,6 +422,7 @@ void SavePicture() {
       PicFileName = name;
       PicFileHolds = 1;
       PicWindows[1].Title = DialogFileName;
+      NoteSaved(result);
       SaveBox(name, result);
     }
   } else if (SaveDialogCancels()) {
@@ -482,9 +494,9 @@ void ColorMatchPalette() { PaletteCommand(DialogLoadPalette, "Can't load ", Matc
 
 void SavePaletteFile() { PaletteCommand(DialogSavePalette, "Can't save ", SavePal); }
 
-void OpenDroppedFile() {
+bool OpenDroppedFile() {
   std::string name;
-  if (!TakeDroppedFile(name)) return;
+  if (!TakeDroppedFile(name)) return false;
   if (IsPaletteFileName(name)) {
     // As "[" loads the file chosen in its dialog: one undo step.
     const int result = LoadPaletteStep(name);
@@ -497,6 +509,7 @@ void OpenDroppedFile() {
     LoadPictureNamed(name, OwnName(name));
   }
   RedrawScreen();
+  return true;
 }
 
 int LoadCommandLinePicture() {

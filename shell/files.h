@@ -38,8 +38,8 @@ void SavePaletteFile();  // "]"
 
 // A file dropped on the window or the page, when one waits: a palette file
 // (PAL or KRN) loaded as "[" loads it, anything else opened as F2 opens a
-// picture, with a box when it cannot be.
-void OpenDroppedFile();
+// picture, with a box when it cannot be. True when one waited.
+bool OpenDroppedFile();
 
 // The picture named on the command line, read at start-up (a PCX picture's
 // pixels only). 0, or what failed, for the box after the start screen.

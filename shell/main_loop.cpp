@@ -24,6 +24,7 @@
 #include "shell/png_files.h"
 #include "shell/filler.h"
 #include "shell/keytable.h"
+#include "shell/modified.h"
 #include "shell/options.h"
 #include "shell/print.h"
 #include "shell/selecter.h"
@@ -186,6 +187,8 @@ void StartUp() {
   NeedDataFile(ReadPaletteFile(DataFileName(UiPaletteFile), UiPalette), UiPaletteFile);
   FadeInTo(UiPalette, 25);
   commandLineFailure = ReloadCommandLinePcx(commandLineFailure);
+  // The picture as it starts is what its file holds, or the start's own.
+  KeepSavedPicture();
   PollMouse();
 }
 
@@ -217,6 +220,9 @@ void MainLoopPass() {
   ExtKeyFlag = 0;
   ReadPassKey();
   DeriveClickState();
+  // A pass that read a key or a change of the buttons may change the
+  // picture; the end of the pass compares it with its file then.
+  const bool input = KeyChar != KeyNone || ExtKeyFlag != 0 || ClickState != PrevClickState;
   NoteInputClick();
   SelecterInput();
 
@@ -279,13 +285,14 @@ void MainLoopPass() {
     ExtKeyFlag = 0;
     RunKeyStage(KeyStage::Extended);
   }
-  if (OpensDroppedFiles()) OpenDroppedFile();
+  const bool dropped = OpensDroppedFiles() && OpenDroppedFile();
 
+  // A step whose change is made (the button is up) and changed nothing goes.
+  if (ClickState == Click::Up) SettleUndoStep();
+  if (input || dropped) UpdateModified();
   // The shape being dragged is drawn last, over whatever the keys redrew, and
   // Esc cancels it before it can ask the exit question.
   ShaperStep();
-  // A step whose change is made (the button is up) and changed nothing goes.
-  if (ClickState == Click::Up) SettleUndoStep();
   RunKeyStage(KeyStage::Exit);
 }
 
@@ -302,6 +309,8 @@ void RunProgram() {
   ResetSelecter();
   commandLineFailure = 0;
   PicFileHolds = 0;
+  Modified = 0;
+  TitlesMarked = false;
   MenuItem = 0;
   for (PicWindow& w : PicWindows) w = PicWindow{};
   for (ScreenButton& b : ButtonTable) b = ScreenButton{};

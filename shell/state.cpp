@@ -12,6 +12,7 @@
 #include "display/mode.h"
 #include "display/mouse.h"
 #include "display/shared.h"
+#include "shell/modified.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
 #include "shell/shell.h"
@@ -122,4 +123,5 @@ void WriteProgramState(std::string& out) {
   Line(out, "UndoSteps", UndoSteps());
   Line(out, "RedoSteps", RedoSteps());
   Line(out, "SettingsFile", SettingsFileName);
+  Line(out, "Modified", Modified);
 }

@@ -14,6 +14,7 @@
 #include "picture/picture.h"
 #include "platform/platform.h"
 #include "shell/files.h"
+#include "shell/modified.h"
 #include "shell/selecter.h"
 #include "shell/shell.h"
 #include "shell/state.h"
@@ -104,6 +105,9 @@ struct PictureNames {
   std::string fileName, prevName, title;
   int16_t scrollX, scrollY;
   uint8_t holds;
+  // The picture was as its file holds it, so that it is what the file
+  // holds again when it comes back.
+  bool unchanged;
 };
 struct StepRecord {
   bool paletteKept;
@@ -128,13 +132,26 @@ void TakeNames(PictureNames& names) {
   names.holds = PicFileHolds;
 }
 
+// Whether the picture kept in memory (KeepPicture) is, in the DAC's
+// palette, what its file holds.
+bool KeptPictureUnchanged() {
+  static uint8_t rgb[PaletteBytes];
+  ReadDac(rgb);
+  return !DiffersFromSaved(pictureBefore, widthBefore, heightBefore, rgb);
+}
+
 // What a step made now keeps of the picture as it is: the DAC's palette
 // when `palette`, the names when `names`.
 void TakeRecord(StepRecord& step, bool palette, bool names) {
   step.paletteKept = palette;
   if (palette) ReadDac(step.rgb);
   step.namesKept = names;
-  if (names) TakeNames(step.names);
+  if (names) {
+    TakeNames(step.names);
+    static uint8_t rgb[PaletteBytes];
+    ReadDac(rgb);
+    step.names.unchanged = !DiffersFromSaved(PictureBuffer, PicWidth, PicHeight, rgb);
+  }
 }
 
 // The palette and the names a step kept, made the picture's again.
@@ -149,6 +166,11 @@ void PutRecordBack(const StepRecord& step) {
   PicFileHolds = step.names.holds;
   // A selection belongs to the picture it was made on.
   DropSelection();
+  // What its file holds is known again when it was unchanged.
+  if (step.names.unchanged)
+    KeepSavedPicture();
+  else
+    ForgetSavedPicture();
 }
 
 void Hold(uint8_t slot) { slotHeld[slot] = true; }
@@ -367,7 +389,11 @@ void HistoryBack() {
   // palette and names after it go forward with the picture, and those
   // before it come back.
   const StepRecord& back = backRecords[backCount - 1];
-  if (forward != 0) TakeRecord(forwardRecords[forwardCount], back.paletteKept, back.namesKept);
+  if (forward != 0) {
+    StepRecord& ahead = forwardRecords[forwardCount];
+    TakeRecord(ahead, back.paletteKept, back.namesKept);
+    if (back.namesKept) ahead.names.unchanged = KeptPictureUnchanged();
+  }
   PutRecordBack(back);
   Release(newest);
   --backCount;
@@ -408,6 +434,7 @@ void HistoryForward() {
   static StepRecord before;
   const StepRecord& ahead = forwardRecords[forwardCount - 1];
   TakeRecord(before, ahead.paletteKept, ahead.namesKept);
+  if (ahead.namesKept) before.names.unchanged = KeptPictureUnchanged();
   PutRecordBack(ahead);
   --forwardCount;
   Release(next);
@@ -434,6 +461,7 @@ bool SaveReplacedPicture(const uint8_t* picture, uint16_t width, uint8_t height,
   TakeRecord(record, false, true);
   record.paletteKept = true;
   std::memcpy(record.rgb, palette, PaletteBytes);
+  record.names.unchanged = !DiffersFromSaved(picture, width, height, palette);
   // The new picture waits in memory while the old one is written.
   KeepPicture();
   std::memcpy(PictureBuffer, picture, PlaneSize);

@@ -318,4 +318,76 @@ TEST(FullDisk, ZStillGoesBackWithoutRedo) {
   EXPECT_FALSE(FileExists("UNDO2.DAT"));
 }
 
+// ---------------------------------------------------------------- the picture's changes since its file
+
+// Window 1's title as drawn in the ScreenBuffer: nine cells from (3, 28)
+// in colour 150, blanks cut off at the end.
+std::string ShownTitle(const Bytes& buffer) {
+  std::string text = TextAt(buffer, 3, 28, 150, 9);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// A 40 by 10 picture A.DPC of colour 7 with its palette beside it, a dab
+// at (0, 0). Modified, and the title's mark, after each step.
+TEST(Modified, FollowsThePictureAndItsFile) {
+  PlannedProgram planned;
+  struct Case {
+    const char* what;
+    Groups groups;
+    const char* modified;
+    const char* title;
+  };
+  const Groups f1 = {"key F1", "key y", "type 40\nkey Enter", "type 10\nkey Enter"};
+  const Case cases[] = {
+      {"as loaded at the start", {""}, "0", "A.DPC"},
+      {"a dab", Dab, "1", "A.DPC*"},
+      {"a dab, then Z back to the file's picture", Then(Dab, {"key z"}), "0", "A.DPC"},
+      {"a dab, Z and Ctrl+Y", Then(Dab, {"key z", "key Ctrl-Y"}), "1", "A.DPC*"},
+      {"a dab, then saved (F4)", Then(Dab, {"key F4"}), "0", "A.DPC"},
+      {"a dab saved, then Z", Then(Dab, {"key F4", "key z"}), "1", "A.DPC*"},
+      {"a dab, then B.DPC loaded", Then(Dab, Load("B.DPC")), "0", "B.DPC"},
+      {"a dab, B.DPC loaded, Z", Then(Then(Dab, Load("B.DPC")), {"key z"}), "1", "A.DPC*"},
+      {"B.DPC loaded, Z", Then(Load("B.DPC"), {"key z"}), "0", "A.DPC"},
+      {"B.DPC loaded, Z, Ctrl+Y", Then(Load("B.DPC"), {"key z", "key Ctrl-Y"}), "0", "B.DPC"},
+      {"the palette turned", {"key \\"}, "1", "A.DPC*"},
+      {"the palette turned and back", {"key \\", "key |"}, "0", "A.DPC"},
+      {"a new picture", f1, "0", "UNSAVED"},
+      {"a new picture, a dab", Then(f1, Dab), "1", "UNSAVED*"},
+      {"saved under a new name (F3)", Then(Dab, {"key F3", Typed("C.DPC"), "wait 100"}), "0", "C.DPC"},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    WriteFileBytes("A.DPC", Plain(40, 10, 7));
+    WriteFileBytes("A.PAL", Palette(3));
+    WriteFileBytes("B.DPC", Plain(40, 10, 9));
+    const PassRun run = RunPasses(c.groups, {"A.DPC"});
+    ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.out << run.result.err;
+    EXPECT_EQ(run.state.at("Modified"), c.modified) << c.what;
+    EXPECT_EQ(ShownTitle(run.buffer), c.title) << c.what;
+  }
+}
+
+// The classic program works out Modified too, but its titles carry no mark.
+TEST(Modified, TheClassicProgramShowsNoMark) {
+  ClassicProgram classic;
+  Scratch s;
+  WriteFileBytes("A.DPC", Plain(40, 10, 7));
+  const PassRun run = RunPasses(Then(Dab, {"state dabbed.txt\ndump buffer dabbed.bin", "key z"}), {"A.DPC"});
+  EXPECT_EQ(ReadState("dabbed.txt").at("Modified"), "1");
+  EXPECT_EQ(ShownTitle(ReadFileBytes("dabbed.bin")), "A.DPC");
+  EXPECT_EQ(run.state.at("Modified"), "0");
+}
+
+// A title too long for its window is cut so that the mark stands before the
+// close button: the start's 31 by 31 picture, its window 64 pixels wide.
+TEST(Modified, TheMarkStandsBeforeTheCloseButton) {
+  PlannedProgram planned;
+  Scratch s;
+  const PassRun run = RunPasses(Dab);
+  EXPECT_EQ(ShownTitle(run.buffer), "NONAME.D*");
+  // The close button still stands at (57, 28).
+  EXPECT_EQ(run.state.at("Button2.X"), "57");
+}
+
 }  // namespace

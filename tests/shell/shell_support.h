@@ -50,3 +50,8 @@ void RunInFolders(std::vector<FolderRun>& runs);
 // a line that no such start and the font's glyphs explain reads as "?". A
 // "~" drawn as a blank reads as " ".
 std::string BoxText(const std::vector<uint8_t>& screen, uint8_t colour = 40);
+
+// The text of `cells` characters drawn in `colour` from (x, y) of a dumped
+// screen, read back with the glyphs of the program's font; "#" for a cell
+// that no glyph explains.
+std::string TextAt(const std::vector<uint8_t>& screen, int x, int y, uint8_t colour, int cells);

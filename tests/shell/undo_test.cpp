@@ -322,11 +322,13 @@ TEST(FailingUndo, ZWithEveryFileCallFailingHalfWayKeepsThePicture) {
     const bool back = c.backWithoutRedo && !TestsInClassic();
     EXPECT_EQ(run.state.at("FirstFault"), c.first) << c.fault;
     EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << c.fault;
-    if (back) EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), "Cannot write UNDO2.DAT / Undone without redo.") << c.fault;
+    if (back) {
+      EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), "Cannot write UNDO2.DAT / Undone without redo.") << c.fault;
+      EXPECT_EQ(run.state.at("RedoSteps"), "0") << c.fault;
+    }
     EXPECT_EQ(run.state.at("PicWidth"), back ? "2" : "31") << c.fault;
     EXPECT_EQ(run.state.at("PicHeight"), back ? "2" : "31") << c.fault;
     EXPECT_EQ(PlaneDifference(run.picture, back ? other : StartPicture()), "") << c.fault;
-    if (back) EXPECT_EQ(run.state.at("RedoSteps"), "0") << c.fault;
     EXPECT_EQ(ReadFileBytes("UNDO.DAT"), undo) << c.fault;
   }
 }
