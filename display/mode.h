@@ -112,6 +112,14 @@ inline bool EmptyStepsDropped() { return UndoHistory(); }
 // ("NAME.DPC*"). Whether it differs is worked out in both programs (the
 // state's Modified).
 inline bool ModifiedMarked() { return Planned(); }
+// F1, F2 and a dropped picture ask "Save changes to NAME?" first when the
+// picture differs from its file, and leaving the program asks it in place
+// of "Really Exit?" (Y saves as F4 does, N goes on without saving, Esc
+// stays).
+inline bool AsksToSaveChanges() { return Planned(); }
+// After a save the control panel's tool-name box says for a moment that
+// the picture was saved ("SAVED NAME").
+inline bool SaveNoticeShown() { return Planned(); }
 
 // Whether this build reads PNG files: the native builds do (libpng); the
 // page, built without libpng, does not (its build sets it to 0).

@@ -423,9 +423,9 @@ void BoxReadingMouse(bool up);
 
 // What a box waits for, said by the box for a host that offers controls of
 // its own for it (the page's buttons and keyboard on a touch screen): a yes
-// or a no, any key to go on, a click or a key to go on, a line of typed text.
-// It changes nothing of what the program does.
-enum class BoxWaits : uint8_t { Nothing = 0, Answer = 1, AnyKey = 2, Click = 3, Text = 4 };
+// or a no, any key to go on, a click or a key to go on, a line of typed text,
+// a yes, a no or Esc. It changes nothing of what the program does.
+enum class BoxWaits : uint8_t { Nothing = 0, Answer = 1, AnyKey = 2, Click = 3, Text = 4, AnswerOrCancel = 5 };
 // Says it for the box's wait; returns what was said before, for the box to
 // say again when it closes (a box opened from another one).
 BoxWaits BoxWaitsFor(BoxWaits what);

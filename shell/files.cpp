@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "desktop/controlpanel.h"
 #include "desktop/picwindow.h"
 #include "display/mode.h"
 #include "display/palette.h"
@@ -243,10 +244,18 @@ bool Saved(int result) {
   return result == DosError::None || result == PaletteNotSaved || result == ProgramsOwnPalette;
 }
 
+// The passes (of 50 ms) that the panel says a picture was saved.
+constexpr uint8_t SavedNoticePasses = 40;
+
 // After a save that gave `result`: what the file holds now, its palette
-// too unless that was not saved.
+// too unless that was not saved; and the panel says so for a moment.
 void NoteSaved(int result) {
-  if (Saved(result)) KeepSavedPicture(result == DosError::None);
+  if (!Saved(result)) return;
+  KeepSavedPicture(result == DosError::None);
+  if (SaveNoticeShown()) {
+    PanelNotice = "SAVED " + ShortName(PicFileName);
+    PanelNoticePasses = SavedNoticePasses;
+  }
 }
 
 // The box after a save of `name`: what failed, naming the palette file
@@ -322,6 +331,10 @@ void PaletteCommand(uint8_t mode, const char* verb, int (*act)(const std::string
 }  // namespace
 
 void NewPicture() {
+  if (!ChangesSettled()) {
+    RedrawScreen();
+    return;
+  }
   if (YesNoBox("Start a New Pic?", 20)) {
     InputBox("Horiz Width (0-320)", 20);
     const int32_t width = PromptedSize();
@@ -393,6 +406,10 @@ void LoadPictureNamed(const std::string& name, const std::string& title) {
 }
 
 void LoadPicture() {
+  if (!ChangesSettled()) {
+    RedrawScreen();
+    return;
+  }
   KeepPalette();
   FadeInTo(UiPalette, 20);
   FileDialog(DialogLoadPicture);
@@ -501,9 +518,10 @@ bool OpenDroppedFile() {
     // As "[" loads the file chosen in its dialog: one undo step.
     const int result = LoadPaletteStep(name);
     if (result != DosError::None) FailureBox("Can't load ", name, result);
-  } else {
+  } else if (!Readable(PictureType(name)) || ChangesSettled()) {
     // As F2 opens the file chosen in its dialog, the dialog's fade
-    // included; a name of no picture type is refused there.
+    // included; a name of no picture type is refused there (without asking
+    // first whether to save the picture it could not replace).
     KeepPalette();
     FadeInTo(UiPalette, 20);
     LoadPictureNamed(name, OwnName(name));
@@ -574,6 +592,20 @@ std::string PaletteBeside(const std::string& picture) {
     name += letter;
   }
   return name;
+}
+
+bool ChangesSettled() {
+  if (!AsksToSaveChanges() || UpdateModified() == 0) return true;
+  const int answer = ChoiceBox("Save changes to", ShortName(PicWindows[1].Title) + "?", BoxColour);
+  if (answer < 0) return false;
+  if (answer == 0) return true;
+  QuickSavePicture();
+  return UpdateModified() == 0;
+}
+
+int SaveBeforeLeaving() {
+  if (!AsksToSaveChanges() || UpdateModified() == 0) return -1;
+  return ChangesSettled() ? 1 : 0;
 }
 
 void FileFailureBox(const char* verb, const std::string& name, int result) { FailureBox(verb, name, result); }

@@ -86,7 +86,12 @@ void LeftColourUp() { ++LeftColour; DrawColourSwatches(ScreenBuffer); }
 void RightColourDown() { --RightColour; DrawColourSwatches(ScreenBuffer); }
 void RightColourUp() { ++RightColour; DrawColourSwatches(ScreenBuffer); }
 
+// With a picture changed since its file, "Save changes to NAME?" takes
+// the place of "Really Exit?".
 void AskExit() {
+  const int settled = SaveBeforeLeaving();
+  if (settled == 1) ShutDown();
+  if (settled == 0) return;
   PromptText = "Y";
   if (YesNoBox("Really Exit?", 40)) ShutDown();
 }
@@ -208,7 +213,10 @@ const KeyCommand KeyTable[] = {
     {S::Extended, M::Scan, Scan::F7, "F7", "right colour one step down", nullptr, RightColourDown},
     {S::Extended, M::Scan, Scan::F8, "F8", "right colour one step up", nullptr, RightColourUp},
 
-    {S::Exit, M::Exact, KeyEsc, "Esc", "\"Really Exit?\" (Y or Enter ends, N or Esc stays)", nullptr, AskExit},
+    {S::Exit, M::Exact, KeyEsc, "Esc",
+     "\"Really Exit?\" (Y or Enter ends, N or Esc stays); with changes not saved, \"Save changes to NAME?\" (Y saves "
+     "and ends, N ends, Esc stays)",
+     nullptr, AskExit},
     {S::Exit, M::Exact, KeyCtrlB, "Ctrl+B", "end at once, without asking and without saving", nullptr, EndAtOnce},
 };
 

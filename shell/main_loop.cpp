@@ -210,6 +210,7 @@ void MainLoopPass() {
   HideSelecter();
   DrawCoordinates(ScreenBuffer);
   DrawToolBox(ScreenBuffer);
+  if (PanelNoticePasses > 0) --PanelNoticePasses;
   DrawToolNameBox(ScreenBuffer);
 
   PrevClickState = ClickState;
@@ -311,6 +312,8 @@ void RunProgram() {
   PicFileHolds = 0;
   Modified = 0;
   TitlesMarked = false;
+  PanelNotice.clear();
+  PanelNoticePasses = 0;
   MenuItem = 0;
   for (PicWindow& w : PicWindows) w = PicWindow{};
   for (ScreenButton& b : ButtonTable) b = ScreenButton{};

@@ -40,6 +40,10 @@ std::string Typed(const std::string& name) {
 }
 const std::string Enter = "key Enter\nwait 50";
 
+// F2 or F1 given on a picture that has changed since its file: the planned
+// program first asks whether to save it, here answered n.
+std::string GivingUpChanges(const std::string& key) { return key + (HostClassic ? "" : "\nwait 50\nkey n"); }
+
 // The names in `folder` other than the runs' outputs (run-*, box.bin) and
 // `known`, in name order.
 std::vector<std::string> OtherFiles(const std::string& folder, const std::set<std::string>& known) {
@@ -93,7 +97,7 @@ TEST(SaveCommand, ATypedKrxNameWritesKrx) {
 TEST(SaveCommand, ATypedDpcNameWritesDpcThatLoadsBack) {
   Scratch s;
   const PassRun run = RunPasses({"key F3", Typed("PIC.DPC") + Enter, "wait 200", "key i",
-                                 "key F2\nwait 500", Enter, "wait 300"});
+                                 GivingUpChanges("key F2") + "\nwait 500", Enter, "wait 300"});
   EXPECT_EQ(ReadFileBytes("PIC.DPC"), DpcOfStart());
   EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "");
   EXPECT_EQ(run.state.at("PicFileName"), "C:\\PIC.DPC");
@@ -229,7 +233,7 @@ TEST(SaveCommand, EscAsksBeforeItReplacesAFileThatDoesNotHoldThePicture) {
 TEST(SaveCommand, AKrxSavedIsTheSamePictureLoadedBack) {
   Scratch s;
   const PassRun run = RunPasses({"key 3\nmove 10 50", "down left", "up left", "key F3",
-                                 Typed("DAB.KRX") + Enter, "wait 100", "key f", "key F2\nwait 300",
+                                 Typed("DAB.KRX") + Enter, "wait 100", "key f", GivingUpChanges("key F2") + "\nwait 300",
                                  Typed("*.KRX") + Enter, Enter, "wait 300"});
   std::vector<uint8_t> expected = StartPicture();
   Put(expected, 3, 5, 150);
@@ -372,7 +376,7 @@ TEST(FileFaults, ALoadThatFailsChangesNothing) {
   };
   for (const Case& c : cases) {
     const PassRun run = RunPasses({"key [", Typed("MY.PAL") + Enter, "key 3\nmove 10 50", "down left", "up left",
-                                   "key F2\nwait 300", c.choose, "dump screen box.bin\nkey Enter",
+                                   GivingUpChanges("key F2") + "\nwait 300", c.choose, "dump screen box.bin\nkey Enter",
                                    "wait 100\ndump dac after.dac"});
     std::vector<uint8_t> expected = StartPicture();
     Put(expected, 3, 5, 150);

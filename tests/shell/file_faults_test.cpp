@@ -589,9 +589,13 @@ const FaultCommand Commands[] = {
     Half({"load a DPC picture while a PCX picture is open", {{"TINY.PCX", TinyPcx()}, {"A.DPC", Dpc(6, 5, 10)}},
           {"TINY.PCX"}, {}, {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter}}),
     // The palette loaded is a step of the planned program's history, which
-    // the load's step moves aside.
-    Step(Half({"load a KRX picture after a palette was loaded", {{"MY.PAL", Pal(5)}, {"K.KRX", Krx(20, 10, 3)}}, {},
-               {"key [", Typed("MY.PAL"), "key Enter"}, {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}})),
+    // the load's step moves aside; there the picture has changed, and F2
+    // asks first whether to save it (n: no).
+    Classic(Half({"load a KRX picture after a palette was loaded", {{"MY.PAL", Pal(5)}, {"K.KRX", Krx(20, 10, 3)}},
+                  {}, {"key [", Typed("MY.PAL"), "key Enter"}, {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}})),
+    Step(Planned(Half({"load a KRX picture after a palette was loaded, its changes not saved",
+                       {{"MY.PAL", Pal(5)}, {"K.KRX", Krx(20, 10, 3)}}, {}, {"key [", Typed("MY.PAL"), "key Enter"},
+                       {"key F2", "key n\nwait 300", Typed("K.KRX") + Enter, Enter}}))),
     // The planned program's pictures with their palette beside them. Half
     // done: the palette file cut short.
     Half(Planned({"load a DPC picture with its palette beside it", {{"A.DPC", Dpc(40, 30, 10)}, {"A.PAL", Pal(5)}},
@@ -694,8 +698,10 @@ const FaultCommand Commands[] = {
     // PNG pictures and Print, in the planned program.
     Planned({"load a PNG picture", {{"PIC.PNG", IndexedPng()}}, {}, {},
              {"key F2\nwait 300", Typed("PIC.PNG") + Enter, Enter}}),
+    // Its palette turned, the picture has changed: F2 asks first whether to
+    // save it (n: no).
     Planned({"load a PNG picture while a PNG picture is open", {{"A.PNG", IndexedPng()}, {"PIC.PNG", IndexedPng()}},
-             {"A.PNG"}, {"key \\"}, {"key F2\nwait 300", Typed("PIC.PNG") + Enter, Enter}}),
+             {"A.PNG"}, {"key \\"}, {"key F2", "key n\nwait 300", Typed("PIC.PNG") + Enter, Enter}}),
     Planned({"save a PNG picture under a new name", {}, {}, {}, {"key F3", Typed("NEW.PNG"), Enter}, false, true, 0}),
     Planned({"save a PNG picture over an old one", {{"OLD.PNG", IndexedPng()}}, {}, {},
              {"key F3", Typed("OLD.PNG"), Enter}, false, true, 0}),

@@ -46,6 +46,11 @@ std::string Typed(const std::string& name) {
 // F2 and the picture `name` chosen in its dialog: the name typed, Enter
 // takes it, Enter again loads it.
 Groups Load(const std::string& name) { return {"key F2\nwait 300", Typed(name), "key Enter", "wait 200"}; }
+// The same for a picture that has changed since its file: F2 asks first
+// whether to save it, answered n.
+Groups LoadGivingUp(const std::string& name) {
+  return {"key F2", "key n\nwait 300", Typed(name), "key Enter", "wait 200"};
+}
 
 const Groups Dab = {"key 3\nmove 4 41", "down left", "up left"};
 
@@ -94,7 +99,7 @@ TEST(UndoAcrossLoads, ZBringsTheEarlierPictureBackWithItsNameAndFile) {
   WriteFileBytes("A.PAL", Palette(3));
   WriteFileBytes("B.DPC", Plain(5, 2, 9));
   WriteFileBytes("B.PAL", Palette(5));
-  Groups groups = Then(Then(Dab, Load("B.DPC")), {"state loaded.txt\ndump dac loaded.dac", "key z",
+  Groups groups = Then(Then(Dab, LoadGivingUp("B.DPC")), {"state loaded.txt\ndump dac loaded.dac", "key z",
                                                   "state back.txt\ndump picture back.bin\ndump dac back.dac",
                                                   "key F4", "key Ctrl-Y", "state forward.txt\ndump dac forward.dac",
                                                   "key F4"});
@@ -346,8 +351,8 @@ TEST(Modified, FollowsThePictureAndItsFile) {
       {"a dab, Z and Ctrl+Y", Then(Dab, {"key z", "key Ctrl-Y"}), "1", "A.DPC*"},
       {"a dab, then saved (F4)", Then(Dab, {"key F4"}), "0", "A.DPC"},
       {"a dab saved, then Z", Then(Dab, {"key F4", "key z"}), "1", "A.DPC*"},
-      {"a dab, then B.DPC loaded", Then(Dab, Load("B.DPC")), "0", "B.DPC"},
-      {"a dab, B.DPC loaded, Z", Then(Then(Dab, Load("B.DPC")), {"key z"}), "1", "A.DPC*"},
+      {"a dab, then B.DPC loaded", Then(Dab, LoadGivingUp("B.DPC")), "0", "B.DPC"},
+      {"a dab, B.DPC loaded, Z", Then(Then(Dab, LoadGivingUp("B.DPC")), {"key z"}), "1", "A.DPC*"},
       {"B.DPC loaded, Z", Then(Load("B.DPC"), {"key z"}), "0", "A.DPC"},
       {"B.DPC loaded, Z, Ctrl+Y", Then(Load("B.DPC"), {"key z", "key Ctrl-Y"}), "0", "B.DPC"},
       {"the palette turned", {"key \\"}, "1", "A.DPC*"},
@@ -388,6 +393,141 @@ TEST(Modified, TheMarkStandsBeforeTheCloseButton) {
   EXPECT_EQ(ShownTitle(run.buffer), "NONAME.D*");
   // The close button still stands at (57, 28).
   EXPECT_EQ(run.state.at("Button2.X"), "57");
+}
+
+// ---------------------------------------------------------------- the questions before a picture is given up
+
+// A.DPC (40 by 10 of colour 7) on the command line, a dab, then a command
+// that would give the picture up: "Save changes to / A.DPC?" first, and
+// what the answer does. The dab's picture is Dabbed(40, 10, 7).
+TEST(SaveChanges, AskedBeforeThePictureIsGivenUp) {
+  PlannedProgram planned;
+  struct Case {
+    const char* what;
+    Groups before;  // before the command
+    Groups command;
+    const char* answer;  // nullptr: no question
+    Groups after;
+    const char* name;   // PicFileName at the end
+    Bytes a;            // A.DPC at the end
+    const char* modified;
+  };
+  const Bytes plain = Plain(40, 10, 7), dabbed = Dabbed(40, 10, 7);
+  const Groups pickB = {"wait 300\n" + Typed("B.DPC"), "key Enter", "wait 200"};
+  const Groups newPicture = {"key y", "type 2\nkey Enter", "type 1\nkey Enter"};
+  const Case cases[] = {
+      {"F2, n: loaded without saving", Dab, {"key F2"}, "n", pickB, "C:\\B.DPC", plain, "0"},
+      {"F2, y: saved, then loaded", Dab, {"key F2"}, "y", pickB, "C:\\B.DPC", dabbed, "0"},
+      {"F2, Enter: saved, then loaded", Dab, {"key F2"}, "Enter", pickB, "C:\\B.DPC", dabbed, "0"},
+      {"F2, Esc: nothing", Dab, {"key F2"}, "Esc", {"wait 300"}, "A.DPC", plain, "1"},
+      {"F2, another key: nothing", Dab, {"key F2"}, "Space", {"wait 300"}, "A.DPC", plain, "1"},
+      {"F2 unchanged: no question", {}, {"key F2"}, nullptr, pickB, "C:\\B.DPC", plain, "0"},
+      {"F1, n", Dab, {"key F1"}, "n", newPicture, "A.DPC", plain, "0"},
+      {"F1, y", Dab, {"key F1"}, "y", newPicture, "A.DPC", dabbed, "0"},
+      {"F1, Esc: nothing", Dab, {"key F1"}, "Esc", {"wait 100"}, "A.DPC", plain, "1"},
+      {"a dropped picture, n", Dab, {"drop B.DPC"}, "n", {"wait 300"}, "./B.DPC", plain, "0"},
+      {"a dropped picture, Esc: nothing", Dab, {"drop B.DPC"}, "Esc", {"wait 300"}, "A.DPC", plain, "1"},
+      // A dropped palette gives nothing up: no question.
+      {"a dropped palette", Dab, {"drop B.PAL"}, nullptr, {"wait 100"}, "A.DPC", plain, "1"},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    WriteFileBytes("A.DPC", Plain(40, 10, 7));
+    WriteFileBytes("B.DPC", Plain(40, 10, 9));
+    WriteFileBytes("B.PAL", Palette(5));
+    Groups groups = Then(c.before, c.command);
+    groups.push_back("dump screen asked.bin");
+    if (c.answer) groups.push_back(std::string("key ") + c.answer);
+    groups = Then(groups, c.after);
+    const PassRun run = RunPasses(groups, {"A.DPC"});
+    ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.out << run.result.err;
+    const Bytes asked = ReadFileBytes("asked.bin");
+    if (c.answer)
+      EXPECT_EQ(BoxText(asked), "Save changes to / A.DPC?") << c.what;
+    else
+      EXPECT_NE(BoxText(asked), "Save changes to / A.DPC?") << c.what;
+    EXPECT_EQ(run.state.at("PicFileName"), c.name) << c.what;
+    EXPECT_EQ(ReadFileBytes("A.DPC"), c.a) << c.what;
+    EXPECT_EQ(run.state.at("Modified"), c.modified) << c.what;
+    EXPECT_EQ(ReadFileBytes("B.DPC"), Plain(40, 10, 9)) << c.what;
+  }
+}
+
+// A picture without a name of its own: Y opens the save dialog, and when
+// that is left (Esc) nothing is saved and the command does not go on.
+TEST(SaveChanges, ASaveThatIsNotMadeStays) {
+  PlannedProgram planned;
+  Scratch s;
+  WriteFileBytes("B.DPC", Plain(40, 10, 9));
+  const PassRun run = RunPasses(Then(Dab, {"key F2", "key y", "wait 100\nstate dialog.txt", "key Esc", "wait 300"}));
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.out << run.result.err;
+  // The save dialog, not the load dialog.
+  EXPECT_EQ(ReadState("dialog.txt").at("FileMask"), "*.DPC");
+  EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC");
+  EXPECT_EQ(run.state.at("Modified"), "1");
+  EXPECT_FALSE(FileExists("NONAME.DPC"));
+}
+
+// Leaving the program with changes not saved asks the one question in place
+// of "Really Exit?"; without changes "Really Exit?" as ever. Esc, and the
+// exit button released with the pointer tool at (308, 3).
+TEST(SaveChanges, AskedInPlaceOfReallyExit) {
+  PlannedProgram planned;
+  struct Case {
+    const char* what;
+    Groups before;
+    Groups leave;
+    const char* question;
+    const char* answer;
+    bool ends;
+    Bytes a;
+  };
+  const Bytes plain = Plain(40, 10, 7), dabbed = Dabbed(40, 10, 7);
+  const Groups button = {"key 1\nmove 308 3", "down left", "up left"};
+  const Case cases[] = {
+      {"Esc, n: ends without saving", Dab, {"key Esc"}, "Save changes to / A.DPC?", "n", true, plain},
+      {"Esc, y: saves and ends", Dab, {"key Esc"}, "Save changes to / A.DPC?", "y", true, dabbed},
+      {"Esc, Esc: stays", Dab, {"key Esc"}, "Save changes to / A.DPC?", "Esc", false, plain},
+      {"Esc unchanged: Really Exit?", {}, {"key Esc"}, "Really Exit?", "y", true, plain},
+      {"the exit button, Esc: stays", Dab, button, "Save changes to / A.DPC?", "Esc", false, plain},
+      {"the exit button, y: saves and ends", Dab, button, "Save changes to / A.DPC?", "y", true, dabbed},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    WriteFileBytes("A.DPC", Plain(40, 10, 7));
+    Groups groups = Then(Then(c.before, c.leave), {"dump screen asked.bin", std::string("key ") + c.answer});
+    groups.push_back("wait 2000");
+    const PassRun run = RunPasses(groups, {"A.DPC"});
+    ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.out << run.result.err;
+    EXPECT_EQ(BoxText(ReadFileBytes("asked.bin")), c.question) << c.what;
+    EXPECT_EQ(run.result.out.find("Pelmora Studio R2") != std::string::npos, c.ends) << c.what;
+    EXPECT_EQ(ReadFileBytes("A.DPC"), c.a) << c.what;
+  }
+}
+
+// After F4 (and F3) the tool-name box says for a moment that the picture
+// was saved, then the tool's name again (the box is drawn at the start of a
+// pass, before its key is read). The box's text stands at (65, 190).
+TEST(SaveChanges, ThePanelSaysThePictureWasSaved) {
+  PlannedProgram planned;
+  struct Case {
+    const char* what;
+    Groups save;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"F4", {"key F4"}, "SAVED A.DPC"},
+      {"F3", {"key F3", Typed("C.DPC"), "wait 100"}, "SAVED C.DPC"},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    WriteFileBytes("A.DPC", Plain(40, 10, 7));
+    const PassRun run =
+        RunPasses(Then(Then(Dab, c.save), {"wait 50\ndump buffer saved.bin", "wait 2100\ndump buffer later.bin"}), {"A.DPC"});
+    const uint8_t ink = static_cast<uint8_t>(std::stoi(run.state.at("DialogTextColour")));
+    EXPECT_EQ(TextAt(ReadFileBytes("saved.bin"), 65, 190, ink, 11), c.said) << c.what;
+    EXPECT_EQ(TextAt(ReadFileBytes("later.bin"), 65, 190, ink, 11), "MARKER     ") << c.what;
+  }
 }
 
 }  // namespace

@@ -484,8 +484,10 @@ TEST(UndoHistory, TheOlderStepsStandBesideUndoDatUntilANormalEnd) {
     bool removed;
   };
   const Case cases[] = {
-      {"Esc, answered yes", {"key Esc", "key y", "wait 2000"}, true},
-      {"the exit button", {"key 1\nmove 308 3", "down left", "up left", "wait 2000"}, true},
+      // The picture has changed: "Save changes to NONAME.DPC?", n ends.
+      {"Esc, its changes given up", {"key Esc", "key n", "wait 2000"}, true},
+      {"the exit button, its changes given up", {"key 1\nmove 308 3", "down left", "up left", "key n", "wait 2000"},
+       true},
       {"Ctrl-B, which ends at once", {"key Ctrl-B"}, false},
   };
   for (const Case& c : cases) {

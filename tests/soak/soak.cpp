@@ -129,7 +129,8 @@ class Generator {
       Line("state " + hold);
       checkpoints.push_back(ms_ / 50);
     }
-    // The end: the exit question answered yes, as a user leaves.
+    // The end: the exit question answered yes, as a user leaves (or, with
+    // changes not saved, by saving them first).
     Key("Esc");
     Wait(100);
     Key("y");
@@ -186,13 +187,16 @@ class Generator {
     else Line("move " + std::to_string(x) + " " + std::to_string(y));
     if (held_ > 0) MayAskExit();
   }
-  // Esc and the File menu's Exit ask "Really Exit?": a "no" answers it, a
-  // pass later so that the box, which throws away waiting keys, sees it.
-  // Never Esc, which would ask again when no box was up.
+  // Esc and the File menu's Exit ask "Really Exit?", or with a picture
+  // changed since its file "Save changes to NAME?": F answers either so
+  // that the program stays (a no to the first, no answer to the second), a
+  // pass later so that the box, which throws away waiting keys, sees it. Not
+  // N, which gives up the changes and ends; never Esc, which would ask again
+  // when no box was up. Where no box was up, F flips the picture.
   void AnswerNo() {
-    static const char* const no[] = {"n", "n", "n", "N", "f", "F"};
+    static const char* const no[] = {"f", "F"};
     Wait(60);
-    KeyPass(no[Below(6)]);
+    KeyPass(no[Below(2)]);
   }
   // Esc, once every key before it has been taken, so that the question it
   // may ask finds its answer first in the keyboard buffer.

@@ -190,7 +190,7 @@ var Pelmora = (function () {
     ClickBoxHoldMs: 100,  // a tap's button held down at least this long in a box that watches it
   };
   // BoxWaits of the program (platform.h).
-  const Waits = { Nothing: 0, Answer: 1, AnyKey: 2, Click: 3, Text: 4 };
+  const Waits = { Nothing: 0, Answer: 1, AnyKey: 2, Click: 3, Text: 4, AnswerOrCancel: 5 };
   let boxWaitsNow = Waits.Nothing;
   const touchControls = {};
 
@@ -331,13 +331,14 @@ var Pelmora = (function () {
     panel.id = "touch";
     area.appendChild(panel);
 
-    // Yes / No / OK: shown while a box of the program waits for them.
+    // Yes / No / Cancel / OK: shown while a box of the program waits for them.
     const answers = document.createElement("div");
     answers.id = "answers";
     touchControls.yes = keyButton("Yes", "Answer yes (Y)", "KeyY", 121, false);
     touchControls.no = keyButton("No", "Answer no (N)", "KeyN", 110, false);
+    touchControls.cancel = keyButton("Cancel", "Neither: stay (Esc)", "Escape", 0, false);
     touchControls.ok = keyButton("OK", "Go on (Enter)", "Enter", 0, false);
-    answers.append(touchControls.yes, touchControls.no, touchControls.ok);
+    answers.append(touchControls.yes, touchControls.no, touchControls.cancel, touchControls.ok);
     panel.appendChild(answers);
 
     // The device's keyboard: a field of the page's own whose input becomes
@@ -423,10 +424,11 @@ var Pelmora = (function () {
   }
 
   function showBoxControls() {
-    const answer = boxWaitsNow === Waits.Answer;
+    const answer = boxWaitsNow === Waits.Answer || boxWaitsNow === Waits.AnswerOrCancel;
     const goOn = boxWaitsNow === Waits.AnyKey || boxWaitsNow === Waits.Click;
     touchControls.yes.hidden = !answer;
     touchControls.no.hidden = !answer;
+    touchControls.cancel.hidden = boxWaitsNow !== Waits.AnswerOrCancel;
     touchControls.ok.hidden = !goOn;
     touchControls.keys.classList.toggle("wanted", boxWaitsNow === Waits.Text);
   }
