@@ -108,6 +108,9 @@ inline bool LoadsAreUndoSteps() { return UndoHistory(); }
 // entry (a press beside the picture, on the palette strip, or one that
 // closes a menu) is taken back: Z goes back to a change that shows.
 inline bool EmptyStepsDropped() { return UndoHistory(); }
+// The undo history's steps before the newest live in the user's cache
+// folder, not among the pictures (UNDO.DAT stays in the working folder).
+inline bool HistoryInCache() { return UndoHistory(); }
 // A picture window's title marks a picture that differs from its file
 // ("NAME.DPC*"). Whether it differs is worked out in both programs (the
 // state's Modified).

@@ -169,7 +169,10 @@ int DosRename(const std::string& from, const std::string& to);
 // `to` is not replaced (5), nor is a file that DosCreate would refuse (5).
 // When `to` is a link, the file it leads to is replaced and the link stays.
 // The new file takes the replaced one's permissions, and its owner and group
-// as far as the user may give them.
+// as far as the user may give them. To another file system (a host path
+// into the cache's folder, a link) the file is copied beside `to` first and
+// renamed over it, so that it is still replaced in one step; then `from` is
+// removed.
 int DosRenameReplacing(const std::string& from, const std::string& to);
 // True when `name` is a folder; true when it is a file. Questions that
 // open nothing, not counted among the file calls.
@@ -391,6 +394,24 @@ std::string DefaultSettingsPath();
 // Makes the folders that lead to the file `path` (a host path), as far as
 // they are missing: 0, or 3 when one cannot be made.
 int MakeSettingsFolders(const std::string& path);
+
+// ---------------------------------------------------------------- the cache's place
+
+// The host folder where the program keeps what belongs to no picture (the
+// undo history's older steps, the record of a run to recover), never among
+// the pictures: the folder PELMORA_CACHE names (tests map it to a scratch
+// folder, as they map the drives); else $XDG_CACHE_HOME/pelmora; else
+// $HOME/.cache/pelmora; empty when none of them is an absolute path.
+std::string CacheRoot();
+// The name of the folder in it that belongs to the host folder `folder` (a
+// real path): the folder's own name (its first 32 plain characters) and a
+// 16-digit hash of the whole path, so that each folder has its own.
+std::string CacheFolderName(const std::string& folder);
+// The cache's folder of the host's working directory, made (for the user
+// alone) as far as it is missing; empty when it cannot be had or made.
+// Names in it are host paths, which the DOS file calls take as they stand
+// (and fail on purpose as they fail any other).
+std::string WorkingFolderCache();
 
 // The host option --classic: the program asks for the program exactly as it
 // was, every planned behaviour off. Set by the host before the run; a reset

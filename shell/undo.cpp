@@ -88,6 +88,10 @@ void RestoreFromScratch() {
 // picture under "UNDO.DAT" again, and a normal end moves a newest step left
 // aside back there.
 
+// The host folder of the steps before the newest (the cache's folder of
+// the working folder, a host path); empty for the working folder itself.
+std::string historyFolder;
+
 uint8_t backSlots[HistoryDepth];
 int backCount;
 uint8_t forwardSlots[HistoryDepth];
@@ -486,9 +490,9 @@ void PutPictureBack() {
 
 std::string HistoryFileName(int slot) {
   if (slot <= 0) return UndoFileName;
-  std::string name = "UNDO00.DAT";
-  name[4] = static_cast<char>('0' + slot / 10 % 10);
-  name[5] = static_cast<char>('0' + slot % 10);
+  std::string name = historyFolder.empty() ? std::string("UNDO00.DAT") : historyFolder + "/UNDO00.DAT";
+  name[name.size() - 6] = static_cast<char>('0' + slot / 10 % 10);
+  name[name.size() - 5] = static_cast<char>('0' + slot % 10);
   return name;
 }
 
@@ -564,6 +568,9 @@ int UndoSteps() {
 int RedoSteps() { return UndoHistory() ? forwardCount : 0; }
 
 void ResetUndo() {
+  // The older steps live in the user's cache, never among the pictures;
+  // where it cannot be had, beside UNDO.DAT.
+  historyFolder = UndoHistory() && HistoryInCache() ? WorkingFolderCache() : std::string();
   UndoOffShown = 0;
   RedoOffShown = 0;
   openStep.open = false;

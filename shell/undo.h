@@ -1,7 +1,9 @@
 // Undo. The classic program keeps one step in the file "UNDO.DAT" in the working
 // folder; the planned one a history of HistoryDepth steps, the newest in
-// "UNDO.DAT" and the others beside it under the names UNDO01.DAT to
-// UNDO33.DAT, which the history hands out as it needs them.
+// "UNDO.DAT" and the others under the names UNDO01.DAT to UNDO33.DAT, which
+// the history hands out as it needs them, in the user's cache (the cache's
+// folder of the working folder, see platform.h), or beside UNDO.DAT where
+// there is none.
 #pragma once
 
 #include <cstdint>
@@ -95,7 +97,8 @@ extern const char* const UndoScratchName;
 constexpr int HistoryDepth = 32;
 constexpr int HistoryNames = HistoryDepth + 1;
 // The file name of a history slot: 0 "UNDO.DAT", 1 to HistoryNames
-// "UNDO01.DAT" onwards.
+// "UNDO01.DAT" onwards, as host paths into the cache's folder when the
+// history has one.
 std::string HistoryFileName(int slot);
 
 // 1 once this run has said that undo is off because its file cannot be

@@ -143,7 +143,9 @@ TEST(DroppedFile, WhatCannotBeOpenedGivesABoxAndChangesNothing) {
     const PassRun run = RunPasses({"drop MY.PAL", "key 3\nmove 10 50", "down left", "up left",
                                    "drop " + c.drop + "\nwait 250", c.asks ? "dump screen asked.bin\nkey n\nwait 250" : "",
                                    "dump screen box.bin\nkey Enter", "wait 100\ndump dac dac.bin"});
-    if (c.asks) EXPECT_EQ(BoxText(ReadFileBytes("asked.bin")), "Save changes to / NONAME.DPC?");
+    if (c.asks) {
+      EXPECT_EQ(BoxText(ReadFileBytes("asked.bin")), "Save changes to / NONAME.DPC?");
+    }
     EXPECT_EQ(run.result.exitCode, 0);
     EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), c.box);
     std::vector<uint8_t> expected = StartPicture();

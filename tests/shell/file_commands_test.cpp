@@ -901,8 +901,9 @@ TEST(SaveCommand, F4SavesUnderThePicturesOwnName) {
       EXPECT_EQ(BoxText(screen), c.question) << c.what;
     else
       EXPECT_FALSE(ShowsYesNoBox(screen)) << c.what << ": " << BoxText(screen);
-    // The load and the new picture are steps of the history.
-    std::set<std::string> known = {"UNDO.DAT", "UNDO01.DAT"};
+    // The load and the new picture are steps of the history: the newest in
+    // UNDO.DAT, the older ones in the cache.
+    std::set<std::string> known = {"UNDO.DAT"};
     for (const auto& [name, bytes] : c.after) {
       EXPECT_EQ(ReadFileBytes(name), bytes) << c.what << ": " << name;
       known.insert(name);

@@ -271,6 +271,12 @@ Seen Look(const Prepared& p) {
   s.buffer = ReadFileBytes(out + "after.buf");
   for (const auto& entry : fs::directory_iterator(p.run.folder))
     s.files[entry.path().filename().string()] = entry.is_regular_file() ? ReadFileBytes(entry.path().string()) : Bytes{};
+  // The undo history's files in the cache (the one folder of the run's
+  // working folder), as "cache/NAME".
+  std::error_code none;
+  if (fs::is_directory(p.root + "/cache", none))
+    for (const auto& entry : fs::recursive_directory_iterator(p.root + "/cache"))
+      if (entry.is_regular_file()) s.files["cache/" + entry.path().filename().string()] = ReadFileBytes(entry.path().string());
   return s;
 }
 
@@ -672,9 +678,9 @@ const FaultCommand Commands[] = {
              {"key s"}, false, false}),
     History({"history: the snapshot of a third stroke", {}, {}, Then(TwoDabs, {"move 18 50"}),
              {"down left", "up left"}, false, true, 0, true}),
-    Back({"history: a step back (Z) after two strokes", {}, {}, TwoDabs, {"key z"}}, "UNDO02.DAT"),
+    Back({"history: a step back (Z) after two strokes", {}, {}, TwoDabs, {"key z"}}, "cache/UNDO02.DAT"),
     Back({"history: a step back (Z) to an earlier run's UNDO.DAT", {{"UNDO.DAT", Dpc(5, 3, 100)}}, {}, {},
-          {"key z"}}, "UNDO01.DAT"),
+          {"key z"}}, "cache/UNDO01.DAT"),
     History({"history: a step forward (Ctrl+Y) after two strokes and Z", {}, {}, Then(TwoDabs, {"key z"}),
              {"key Ctrl-Y"}}),
     History({"history: a stroke after Z, which drops the step forward", {}, {}, Then(TwoDabs, {"key z", "move 18 50"}),
@@ -684,11 +690,11 @@ const FaultCommand Commands[] = {
     History({"history: ColorMatch (J)", {{"MY.PAL", Pal(5)}}, {}, {}, {"key j", Typed("MY.PAL"), Enter}, false,
              true, 0}),
     Back({"history: a step back (Z) after ColorMatch", {{"MY.PAL", Pal(5)}}, {},
-          {"key j", Typed("MY.PAL"), "key Enter"}, {"key z"}}, "UNDO01.DAT"),
+          {"key j", Typed("MY.PAL"), "key Enter"}, {"key z"}}, "cache/UNDO01.DAT"),
     History({"history: a step forward (Ctrl+Y) after ColorMatch and Z", {{"MY.PAL", Pal(5)}}, {},
              {"key j", Typed("MY.PAL"), "key Enter", "key z"}, {"key Ctrl-Y"}}),
     Back({"history: a step back (Z) after a palette loaded", {{"MY.PAL", Pal(5)}}, {},
-          {"key [", Typed("MY.PAL"), "key Enter"}, {"key z"}}, "UNDO01.DAT"),
+          {"key [", Typed("MY.PAL"), "key Enter"}, {"key z"}}, "cache/UNDO01.DAT"),
     Half({"the command-line picture, DPC", {{"PIC.DPC", Dpc(12, 8, 20)}}, {"PIC.DPC"}, {}, {}, true}),
     {"the command-line picture, PCX", {{"TINY.PCX", TinyPcx()}}, {"TINY.PCX"}, {}, {}, true},
     Half({"the command-line picture, KRX", {{"K.KRX", Krx(9, 4, 30)}}, {"K.KRX"}, {}, {}, true}),

@@ -54,6 +54,15 @@ Groups LoadGivingUp(const std::string& name) {
 
 const Groups Dab = {"key 3\nmove 4 41", "down left", "up left"};
 
+// The start picture as a DPC file.
+Bytes StartDpc() {
+  std::vector<uint16_t> words;
+  const Bytes start = StartPicture();
+  for (int y = 0; y < 31; ++y)
+    for (int x = 0; x < 31; ++x) words.push_back(At(start, x, y));
+  return DpcBytes(30, 30, words);
+}
+
 // A w by h picture of one colour.
 Bytes Plain(int w, int h, uint16_t colour) {
   return DpcBytes(static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1),
@@ -528,6 +537,48 @@ TEST(SaveChanges, ThePanelSaysThePictureWasSaved) {
     EXPECT_EQ(TextAt(ReadFileBytes("saved.bin"), 65, 190, ink, 11), c.said) << c.what;
     EXPECT_EQ(TextAt(ReadFileBytes("later.bin"), 65, 190, ink, 11), "MARKER     ") << c.what;
   }
+}
+
+// ---------------------------------------------------------------- the history's folder
+
+// The steps before the newest stand in the cache's folder of the working
+// folder, never among the pictures; where there is no cache (PELMORA_CACHE
+// names a file), beside UNDO.DAT. The newest is UNDO.DAT in the working
+// folder either way.
+TEST(HistoryFolder, TheOlderStepsLiveInTheCache) {
+  PlannedProgram planned;
+  struct Case {
+    const char* what;
+    bool cacheFails;
+  };
+  for (const Case& c : {Case{"in the cache", false}, Case{"no cache to be had", true}}) {
+    Scratch s;
+    const char* was = std::getenv("PELMORA_CACHE");
+    const std::string saved = was ? was : "";
+    const std::string cache = CacheOfWorkingFolder();
+    if (c.cacheFails) {
+      WriteFileText("../" + fs::path(s.dir.path).filename().string() + "-cache", "a file");
+      setenv("PELMORA_CACHE", (s.dir.path + "-cache").c_str(), 1);
+    }
+    const PassRun run = RunPasses(Then(Dab, {"move 8 41", "down left", "up left", "state two.txt"}));
+    setenv("PELMORA_CACHE", saved.c_str(), 1);
+    EXPECT_EQ(ReadState("two.txt").at("UndoSteps"), "2") << c.what;
+    EXPECT_TRUE(FileExists("UNDO.DAT")) << c.what;
+    EXPECT_EQ(FileExists("UNDO01.DAT"), c.cacheFails) << c.what;
+    EXPECT_EQ(FileExists(cache + "/UNDO01.DAT"), !c.cacheFails) << c.what;
+    // The picture before the first dab.
+    EXPECT_EQ(ReadFileBytes(c.cacheFails ? "UNDO01.DAT" : cache + "/UNDO01.DAT"), StartDpc()) << c.what;
+    if (c.cacheFails) fs::remove(s.dir.path + "-cache");
+  }
+}
+
+// The classic program keeps its one step and touches no cache.
+TEST(HistoryFolder, TheClassicProgramHasNone) {
+  ClassicProgram classic;
+  Scratch s;
+  RunPasses(Then(Dab, {"move 8 41", "down left", "up left"}));
+  EXPECT_TRUE(FileExists("UNDO.DAT"));
+  EXPECT_FALSE(fs::exists(CacheOfWorkingFolder()));
 }
 
 }  // namespace

@@ -70,6 +70,8 @@ pid_t StartInFolder(const FolderRun& run) {
       !freopen(err.c_str(), "wb", stderr))
     _exit(127);
   setenv("PELMORA_DRIVE_C", run.folder.c_str(), 1);
+  // The cache beside the folder, where the test can look at it.
+  setenv("PELMORA_CACHE", (run.folder + "/../cache").c_str(), 1);
   if (run.fault.empty())
     unsetenv("PELMORA_FAULT");
   else

@@ -31,7 +31,8 @@ struct DataCopy {
 // Runs of the built program side by side, each in a folder of its own that is
 // its working folder and drive C:. The script is given on standard input;
 // its outputs are best named "../NAME", beside the folder, so that the
-// folder holds only what the program wrote there. `fault` is the setting
+// folder holds only what the program wrote there; its cache (PELMORA_CACHE)
+// is "../cache". `fault` is the setting
 // PELMORA_FAULT for the run, none when empty. The runs are of the classic
 // program (--classic) while HostClassic is set, as RunPelmora's are.
 struct FolderRun {

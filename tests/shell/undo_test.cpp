@@ -492,8 +492,11 @@ TEST(UndoHistory, TheOlderStepsStandBesideUndoDatUntilANormalEnd) {
   };
   for (const Case& c : cases) {
     TempDir dir;
+    // The older steps stand in the cache's folder of the working folder.
+    const std::string cache = CacheOfWorkingFolder();
+    fs::create_directories(cache);
     // An earlier run that ended at once left a file of its history.
-    WriteFileBytes("UNDO07.DAT", {1, 2, 3});
+    WriteFileBytes(cache + "/UNDO07.DAT", {1, 2, 3});
     const PassRun run = RunPasses(Then(Then(Dabs(3), {"key z", "state files.txt"}), c.end));
     EXPECT_EQ(run.result.exitCode, 0) << c.what;
     EXPECT_EQ(run.result.out.find("Pelmora Studio R2") != std::string::npos, c.removed) << c.what;
@@ -504,28 +507,34 @@ TEST(UndoHistory, TheOlderStepsStandBesideUndoDatUntilANormalEnd) {
     EXPECT_EQ(files.at("UndoSteps"), "2") << c.what;
     EXPECT_EQ(files.at("RedoSteps"), "1") << c.what;
     EXPECT_EQ(ReadFileBytes("UNDO.DAT"), Dpc31(Dabbed(1))) << c.what;
-    EXPECT_EQ(FileExists("UNDO01.DAT"), !c.removed) << c.what;
-    EXPECT_FALSE(FileExists("UNDO02.DAT")) << c.what;
-    EXPECT_EQ(FileExists("UNDO03.DAT"), !c.removed) << c.what;
-    EXPECT_EQ(FileExists("UNDO07.DAT"), !c.removed) << c.what;
+    EXPECT_EQ(FileExists(cache + "/UNDO01.DAT"), !c.removed) << c.what;
+    EXPECT_FALSE(FileExists(cache + "/UNDO02.DAT")) << c.what;
+    EXPECT_EQ(FileExists(cache + "/UNDO03.DAT"), !c.removed) << c.what;
+    EXPECT_EQ(FileExists(cache + "/UNDO07.DAT"), !c.removed) << c.what;
     if (!c.removed) {
-      EXPECT_EQ(ReadFileBytes("UNDO01.DAT"), Dpc31(StartPicture())) << c.what;
-      EXPECT_EQ(ReadFileBytes("UNDO03.DAT"), Dpc31(Dabbed(3))) << c.what;
+      EXPECT_EQ(ReadFileBytes(cache + "/UNDO01.DAT"), Dpc31(StartPicture())) << c.what;
+      EXPECT_EQ(ReadFileBytes(cache + "/UNDO03.DAT"), Dpc31(Dabbed(3))) << c.what;
     }
     EXPECT_FALSE(FileExists("UNDO2.DAT")) << c.what;
+    // None among the pictures.
+    for (const char* name : {"UNDO01.DAT", "UNDO03.DAT", "UNDO07.DAT"}) EXPECT_FALSE(FileExists(name)) << c.what;
   }
 }
 
 TEST(UndoHistory, WhereEachStepStands) {
   // Three strokes: the pictures before them in UNDO01.DAT (the oldest),
-  // UNDO02.DAT and UNDO.DAT (the newest).
+  // UNDO02.DAT and UNDO.DAT (the newest); the older ones in the cache's
+  // folder of the working folder, UNDO.DAT in the working folder.
   PlannedProgram planned;
   TempDir dir;
+  const std::string cache = CacheOfWorkingFolder();
   RunPasses(Dabs(3));
-  EXPECT_EQ(ReadFileBytes("UNDO01.DAT"), Dpc31(StartPicture()));
-  EXPECT_EQ(ReadFileBytes("UNDO02.DAT"), Dpc31(Dabbed(1)));
+  EXPECT_EQ(ReadFileBytes(cache + "/UNDO01.DAT"), Dpc31(StartPicture()));
+  EXPECT_EQ(ReadFileBytes(cache + "/UNDO02.DAT"), Dpc31(Dabbed(1)));
   EXPECT_EQ(ReadFileBytes("UNDO.DAT"), Dpc31(Dabbed(2)));
-  EXPECT_FALSE(FileExists("UNDO03.DAT"));
+  EXPECT_FALSE(FileExists(cache + "/UNDO03.DAT"));
+  EXPECT_FALSE(FileExists("UNDO01.DAT"));
+  EXPECT_FALSE(FileExists("UNDO02.DAT"));
   EXPECT_FALSE(FileExists("UNDO2.DAT"));
 }
 

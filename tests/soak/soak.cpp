@@ -6,7 +6,8 @@
 // that fails), with drive C: and the working folder mapped to a scratch
 // folder. The settings file is one in the scratch folder (--settings), and
 // HOME and XDG_CONFIG_HOME name an empty folder beside it that must stay
-// empty, so that no run reads or writes the user's own settings. The run must end with exit
+// empty, so that no run reads or writes the user's own settings; the cache
+// (PELMORA_CACHE) is a hidden folder of the scratch folder. The run must end with exit
 // status 0 and nothing on standard error but the script's end (so no
 // sanitizer report), write no file outside the scratch folder, and keep its
 // memory flat from pass 1000 to the last.
@@ -1151,6 +1152,9 @@ int main(int argc, char** argv) {
     setenv("PELMORA_DATA", data.c_str(), 1);
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    // The undo history's cache in a hidden folder of the scratch folder,
+    // which the dialogs do not list.
+    setenv("PELMORA_CACHE", (scratch / ".cache").c_str(), 1);
     // A report stops the run; the leak check runs at its end. A small
     // quarantine keeps freed memory from counting as growth: the sanitizer
     // holds up to 256 MB of freed blocks by default, which fills and is

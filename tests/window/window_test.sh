@@ -27,6 +27,8 @@ SCREEN_H=1200
 WORK=$(mktemp -d /tmp/pelmora-window-test.XXXXXX)
 # The user's settings are never read: the window finds none at its place.
 export XDG_CONFIG_HOME="$WORK/config"
+# Nor the user's cache: the undo history's older steps go to the work folder.
+export PELMORA_CACHE="$WORK/cache"
 XVFB_PID=""
 WM_PID=""
 PROGRAM_PID=""

@@ -688,6 +688,9 @@ var Pelmora = (function () {
       FS.mkdir(configFolder);
       FS.mount(FS.filesystems.IDBFS, {}, configFolder);
       ENV.XDG_CONFIG_HOME = configFolder;
+      // The undo history's older steps in a hidden folder of C:, stored with
+      // it (the dialogs list no hidden entry, the page's list no folder).
+      ENV.XDG_CACHE_HOME = driveC + "/.cache";
       ENV.PELMORA_DRIVE_C = driveC;
       ENV.PELMORA_DATA = "/data";
       Module.addRunDependency("drive C:");
