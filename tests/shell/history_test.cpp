@@ -581,4 +581,63 @@ TEST(HistoryFolder, TheClassicProgramHasNone) {
   EXPECT_FALSE(fs::exists(CacheOfWorkingFolder()));
 }
 
+// A normal end removes every history name in the cache's folder, the last
+// one (UNDO33.DAT) too, also files of them that an earlier run that ended
+// at once left; it keeps UNDO.DAT and what is no history name. Ctrl-B ends
+// at once and removes nothing.
+TEST(HistoryFolder, ANormalEndRemovesEveryStrayStep) {
+  PlannedProgram planned;
+  struct Case {
+    const char* what;
+    Groups end;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"Esc, y", {"key Esc", "key y", "wait 2000"}, true},
+      {"the exit button", {"key 1\nmove 308 3", "down left", "up left", "wait 2000"}, true},
+      {"Ctrl-B", {"key Ctrl-B"}, false},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    const std::string cache = CacheOfWorkingFolder();
+    fs::create_directories(cache);
+    for (const char* name : {"UNDO01.DAT", "UNDO32.DAT", "UNDO33.DAT", "UNDO34.DAT", "NOTES.TXT"})
+      WriteFileBytes(cache + "/" + name, {1, 2, 3});
+    const PassRun run = RunPasses(c.end);
+    EXPECT_EQ(run.result.out.find("Pelmora Studio R2") != std::string::npos, c.removed) << c.what;
+    for (const char* name : {"UNDO01.DAT", "UNDO32.DAT", "UNDO33.DAT"})
+      EXPECT_EQ(FileExists(cache + "/" + name), !c.removed) << c.what << ": " << name;
+    for (const char* name : {"UNDO34.DAT", "NOTES.TXT"}) EXPECT_TRUE(FileExists(cache + "/" + name)) << c.what;
+  }
+}
+
+// A picture loaded with F2, then saved with F4: no question, the file
+// rewritten with the picture (B.DPC's two bytes after its pixels, which a
+// save does not write, tell a rewritten file from the old one).
+TEST(QuickSave, APictureLoadedWithF2IsSavedOverItsFile) {
+  PlannedProgram planned;
+  struct Case {
+    const char* what;
+    Groups change;
+    Bytes saved;
+  };
+  const Case cases[] = {
+      {"unchanged", {}, Plain(5, 2, 9)},
+      {"inverted", {"key i"}, Plain(5, 2, 246)},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    Bytes b = Plain(5, 2, 9);
+    b.insert(b.end(), {9, 9});
+    WriteFileBytes("B.DPC", b);
+    const PassRun run =
+        RunPasses(Then(Then(Load("B.DPC"), c.change), {"key F4", "dump screen box.bin", "wait 100"}));
+    ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.out << run.result.err;
+    EXPECT_FALSE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << c.what << ": " << BoxText(ReadFileBytes("box.bin"));
+    EXPECT_EQ(ReadFileBytes("B.DPC"), c.saved) << c.what;
+    EXPECT_EQ(run.state.at("PicFileName"), "C:\\B.DPC") << c.what;
+    EXPECT_EQ(run.state.at("Modified"), "0") << c.what;
+  }
+}
+
 }  // namespace
