@@ -111,6 +111,10 @@ inline bool EmptyStepsDropped() { return UndoHistory(); }
 // The undo history's steps before the newest live in the user's cache
 // folder, not among the pictures (UNDO.DAT stays in the working folder).
 inline bool HistoryInCache() { return UndoHistory(); }
+// A run that did not end normally leaves a record of its picture in the
+// cache, and the next start in that folder offers it back; an earlier run's
+// UNDO.DAT is then no step of the history.
+inline bool OffersRecovery() { return UndoHistory(); }
 // A picture window's title marks a picture that differs from its file
 // ("NAME.DPC*"). Whether it differs is worked out in both programs (the
 // state's Modified).

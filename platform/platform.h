@@ -458,3 +458,7 @@ void PlatformReset();
 // Called by PlatformReset, when set, to forget what the hosts' drawing of
 // the pointer between passes keeps (pointer.h); that drawing sets it.
 extern void (*ForgetDrawnCursor)();
+// Called by the script host, when set, once the script has run out and just
+// before it ends the program: a scripted run that runs out of script ends as
+// it was meant to, which the program may want to know (the program sets it).
+extern void (*AtScriptsEnd)();

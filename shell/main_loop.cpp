@@ -322,9 +322,11 @@ void RunProgram() {
   ChooseMode();
   ListKeysForHelp();
   ResetUndo();
+  AtScriptsEnd = ForgetRecovery;
   StartUp();
   StartScreen();
   ReportCommandLinePicture(commandLineFailure);
   ReportSettings();
+  OfferRecovery();
   for (;;) MainLoopPass();
 }

@@ -11,6 +11,7 @@
 #include "display/shared.h"
 #include "display/video.h"
 #include "formats/dpc.h"
+#include "formats/save.h"
 #include "picture/picture.h"
 #include "platform/platform.h"
 #include "shell/files.h"
@@ -92,6 +93,9 @@ void RestoreFromScratch() {
 // the working folder, a host path); empty for the working folder itself.
 std::string historyFolder;
 
+// The record of a run to recover brought in step with the history (below).
+void NoteRecovery();
+
 uint8_t backSlots[HistoryDepth];
 int backCount;
 uint8_t forwardSlots[HistoryDepth];
@@ -109,15 +113,15 @@ struct PictureNames {
   std::string fileName, prevName, title;
   int16_t scrollX, scrollY;
   uint8_t holds;
-  // The picture was as its file holds it, so that it is what the file
-  // holds again when it comes back.
-  bool unchanged;
 };
 struct StepRecord {
   bool paletteKept;
   uint8_t rgb[PaletteBytes];
   bool namesKept;
   PictureNames names;
+  // The step's picture was as its file holds it: what the file holds again
+  // when it comes back by another picture's step, and nothing to recover.
+  bool unchanged;
 };
 StepRecord backRecords[HistoryDepth];
 StepRecord forwardRecords[HistoryDepth];
@@ -150,12 +154,10 @@ void TakeRecord(StepRecord& step, bool palette, bool names) {
   step.paletteKept = palette;
   if (palette) ReadDac(step.rgb);
   step.namesKept = names;
-  if (names) {
-    TakeNames(step.names);
-    static uint8_t rgb[PaletteBytes];
-    ReadDac(rgb);
-    step.names.unchanged = !DiffersFromSaved(PictureBuffer, PicWidth, PicHeight, rgb);
-  }
+  if (names) TakeNames(step.names);
+  static uint8_t rgb[PaletteBytes];
+  ReadDac(rgb);
+  step.unchanged = !DiffersFromSaved(PictureBuffer, PicWidth, PicHeight, rgb);
 }
 
 // The palette and the names a step kept, made the picture's again.
@@ -171,7 +173,7 @@ void PutRecordBack(const StepRecord& step) {
   // A selection belongs to the picture it was made on.
   DropSelection();
   // What its file holds is known again when it was unchanged.
-  if (step.names.unchanged)
+  if (step.unchanged)
     KeepSavedPicture();
   else
     ForgetSavedPicture();
@@ -251,6 +253,7 @@ void TakeBackNewest() {
   }
   forwardCount = openStep.forwardDropped;
   for (int i = 0; i < forwardCount; ++i) Hold(forwardSlots[i]);
+  NoteRecovery();
 }
 
 // Whether the picture, its size and the palette are as the open step found
@@ -301,6 +304,7 @@ bool HistoryPushRecord(const StepRecord& record) {
   if (!ScratchBecomesNewest()) return false;
   DropForward();
   AddNewest(record);
+  NoteRecovery();
   return true;
 }
 
@@ -396,7 +400,7 @@ void HistoryBack() {
   if (forward != 0) {
     StepRecord& ahead = forwardRecords[forwardCount];
     TakeRecord(ahead, back.paletteKept, back.namesKept);
-    if (back.namesKept) ahead.names.unchanged = KeptPictureUnchanged();
+    ahead.unchanged = KeptPictureUnchanged();
   }
   PutRecordBack(back);
   Release(newest);
@@ -413,6 +417,7 @@ void HistoryBack() {
       MessageBox("Cannot write UNDO2.DAT", "Undone without redo.", BoxColour);
     }
   }
+  NoteRecovery();
   RedrawScreen();
 }
 
@@ -438,12 +443,192 @@ void HistoryForward() {
   static StepRecord before;
   const StepRecord& ahead = forwardRecords[forwardCount - 1];
   TakeRecord(before, ahead.paletteKept, ahead.namesKept);
-  if (ahead.namesKept) before.names.unchanged = KeptPictureUnchanged();
+  before.unchanged = KeptPictureUnchanged();
   PutRecordBack(ahead);
   --forwardCount;
   Release(next);
   AddNewest(before);
+  NoteRecovery();
   RedrawScreen();
+}
+
+// ---------------------------------------------------------------- the record of a run to recover
+//
+// While the picture differs from its file, the cache's folder holds a small
+// record of the newest step: the file that holds its picture, the names and
+// the palette that are the picture's there. It is written only when it
+// changes (with a step that moves the newest, not with every stroke), and
+// removed at a normal end, so that only a run that did not end normally
+// leaves one; the next start in that folder offers its picture back. Any
+// failure to write or remove it is silent: it is only ever a help.
+
+const char* const RecoveryName = "RECOVER.TXT";
+const char* const RecoveryHead = "PELMORA RECOVER 1";
+constexpr uint32_t RecoveryMaxBytes = 16384;
+
+// The record as last written or found; empty for none.
+std::string recoveryWritten;
+// The text being written.
+std::string recoveryText;
+
+std::string RecoveryPath() { return historyFolder + "/" + RecoveryName; }
+
+// A name as one line: control characters and "\" as \xNN.
+void AppendEscaped(std::string& out, const std::string& text) {
+  static const char hex[] = "0123456789ABCDEF";
+  for (const char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127 || c == '\\') {
+      out += "\\x";
+      out += hex[u >> 4];
+      out += hex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The line's text with \xNN made the characters again; false for an
+// escape that is not whole.
+bool Unescaped(const std::string& text, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (i + 3 >= text.size() || text[i + 1] != 'x') return false;
+    const int high = HexDigit(text[i + 2]), low = HexDigit(text[i + 3]);
+    if (high < 0 || low < 0) return false;
+    out += static_cast<char>(high * 16 + low);
+    i += 3;
+  }
+  return true;
+}
+
+// The record the history now calls for, empty for none: the newest step
+// back, while its picture differs from its file.
+void WantedRecovery(std::string& out) {
+  out.clear();
+  if (backCount == 0) return;
+  const StepRecord& newest = backRecords[backCount - 1];
+  if (newest.unchanged) return;
+  static PictureNames names;
+  if (newest.namesKept)
+    names = newest.names;
+  else
+    TakeNames(names);
+  static uint8_t rgb[PaletteBytes];
+  if (newest.paletteKept)
+    std::memcpy(rgb, newest.rgb, PaletteBytes);
+  else
+    ReadDac(rgb);
+  static const char hex[] = "0123456789ABCDEF";
+  out = RecoveryHead;
+  out += "\nfile=";
+  AppendEscaped(out, HistoryFileName(backSlots[backCount - 1]));
+  out += "\nname=";
+  AppendEscaped(out, names.fileName);
+  out += "\nprev=";
+  AppendEscaped(out, names.prevName);
+  out += "\ntitle=";
+  AppendEscaped(out, names.title);
+  out += "\nholds=";
+  out += names.holds ? '1' : '0';
+  out += "\npalette=";
+  for (const uint8_t v : rgb) {
+    out += hex[(v & 63) >> 4];
+    out += hex[v & 15];
+  }
+  out += '\n';
+}
+
+int WriteRecovery(const std::string& name) {
+  return WriteWholeFile(name, recoveryText.data(), static_cast<uint32_t>(recoveryText.size()));
+}
+
+// The record brought in step with the history.
+void NoteRecovery() {
+  if (!OffersRecovery() || historyFolder.empty()) return;
+  WantedRecovery(recoveryText);
+  if (recoveryText == recoveryWritten) return;
+  if (recoveryText.empty()) {
+    const int erased = DosErase(RecoveryPath());
+    if (erased == DosError::None || erased == DosError::FileNotFound) recoveryWritten.clear();
+    return;
+  }
+  if (SaveReplacing(RecoveryPath(), WriteRecovery) == DosError::None) recoveryWritten = recoveryText;
+}
+
+struct FoundRecord {
+  std::string text, file, name, prev, title;
+  uint8_t holds = 0;
+  uint8_t rgb[PaletteBytes] = {};
+};
+
+// The record an earlier run left, read whole and checked; false for none,
+// or for one that is not whole.
+bool ReadRecovery(FoundRecord& found) {
+  DosFile file;
+  if (DosOpen(file, RecoveryPath(), 1) != DosError::None) return false;
+  uint32_t size = 0;
+  bool read = DosFileSize(file, size) == DosError::None && size <= RecoveryMaxBytes;
+  if (read) {
+    found.text.assign(size, '\0');
+    read = DosRead(file, found.text.data(), size) == DosError::None;
+  }
+  DosClose(file);
+  if (!read) return false;
+  bool seen[6] = {};
+  size_t at = 0;
+  int line = 0;
+  while (at < found.text.size()) {
+    const size_t end = found.text.find('\n', at);
+    if (end == std::string::npos) return false;  // cut short
+    const std::string text = found.text.substr(at, end - at);
+    at = end + 1;
+    if (line++ == 0) {
+      if (text != RecoveryHead) return false;
+      continue;
+    }
+    const size_t eq = text.find('=');
+    if (eq == std::string::npos) return false;
+    const std::string key = text.substr(0, eq), value = text.substr(eq + 1);
+    std::string plain;
+    if (!Unescaped(value, plain)) return false;
+    if (key == "file") { found.file = plain; seen[0] = true; }
+    else if (key == "name") { found.name = plain; seen[1] = true; }
+    else if (key == "prev") { found.prev = plain; seen[2] = true; }
+    else if (key == "title") { found.title = plain; seen[3] = true; }
+    else if (key == "holds") { found.holds = plain == "1" ? 1 : 0; seen[4] = true; }
+    else if (key == "palette") {
+      if (plain.size() != 2 * PaletteBytes) return false;
+      for (int i = 0; i < PaletteBytes; ++i) {
+        const int high = HexDigit(plain[2 * i]), low = HexDigit(plain[2 * i + 1]);
+        if (high < 0 || low < 0) return false;
+        found.rgb[i] = static_cast<uint8_t>((high * 16 + low) & 63);
+      }
+      seen[5] = true;
+    }
+  }
+  for (const bool s : seen)
+    if (!s) return false;
+  return !found.file.empty();
+}
+
+// The record and the step file it names, when that is one of the
+// history's (UNDO.DAT stays, as the classic program keeps it).
+void DiscardRecovery(const FoundRecord& found) {
+  DosErase(RecoveryPath());
+  if (found.file != UndoFileName) DosErase(found.file);
+  recoveryWritten.clear();
 }
 
 constexpr char KeyCtrlY = 25;
@@ -465,7 +650,7 @@ bool SaveReplacedPicture(const uint8_t* picture, uint16_t width, uint8_t height,
   TakeRecord(record, false, true);
   record.paletteKept = true;
   std::memcpy(record.rgb, palette, PaletteBytes);
-  record.names.unchanged = !DiffersFromSaved(picture, width, height, palette);
+  record.unchanged = !DiffersFromSaved(picture, width, height, palette);
   // The new picture waits in memory while the old one is written.
   KeepPicture();
   std::memcpy(PictureBuffer, picture, PlaneSize);
@@ -574,21 +759,88 @@ void ResetUndo() {
   UndoOffShown = 0;
   RedoOffShown = 0;
   openStep.open = false;
+  recoveryWritten.clear();
   // An earlier run's snapshot is no picture of this run's file.
   SnapshotFileHolds = 0;
   backCount = 0;
   forwardCount = 0;
   for (bool& held : slotHeld) held = false;
-  // An earlier run's step keeps no palette and no names.
-  if (UndoHistory() && DosFileExists(UndoFileName)) {
+  // Where a run's picture comes back only through the recovery question,
+  // an earlier run's UNDO.DAT is no step: Z at the start brings up no
+  // picture of another run. Otherwise it is the one step back, keeping no
+  // palette and no names.
+  if (UndoHistory() && !OffersRecovery() && DosFileExists(UndoFileName)) {
     backRecords[backCount].paletteKept = false;
     backRecords[backCount].namesKept = false;
+    backRecords[backCount].unchanged = false;
     backSlots[backCount++] = 0;
   }
 }
 
+void OfferRecovery() {
+  if (!OffersRecovery() || historyFolder.empty()) return;
+  static FoundRecord found;
+  found = FoundRecord{};
+  if (!ReadRecovery(found)) {
+    // None, or one cut short (the run ended while writing it): nothing to offer.
+    if (DosFileExists(RecoveryPath())) DosErase(RecoveryPath());
+    return;
+  }
+  const std::string shown = found.file.substr(OwnNameStart(found.file));
+  switch (CheckSnapshot(found.file)) {
+    case Snapshot::Whole: break;
+    case Snapshot::Damaged:
+      MessageBox(shown + " is damaged.", "Nothing recovered.", BoxColour);
+      DiscardRecovery(found);
+      return;
+    case Snapshot::Missing:
+    case Snapshot::Unreadable:
+      MessageBox("Cannot read " + shown, "Nothing recovered.", BoxColour);
+      DiscardRecovery(found);
+      return;
+  }
+  // Only Y (or Enter) and N answer: the picture must not be given up by a
+  // stray key.
+  int answer = -1;
+  while (answer < 0) answer = ChoiceBox("Recover the picture", "of the last run?", BoxColour);
+  if (answer == 0) {
+    DiscardRecovery(found);
+    RedrawScreen();
+    return;
+  }
+  KeepPicture();
+  ClearBuffer(PictureBuffer);
+  if (LoadDpc(0, 0, PlaceTopLeft, found.file, PictureBuffer) != DosError::None) {
+    PutPictureBack();
+    MessageBox("Cannot read " + shown, "Nothing recovered.", BoxColour);
+    DiscardRecovery(found);
+    RedrawScreen();
+    return;
+  }
+  // The picture with its names, changed since its file: the record stays
+  // until the history writes its own, which its first step does.
+  SetPalette(found.rgb);
+  PicFileName = found.name;
+  PrevFileName = found.prev;
+  PicWindows[1].Title = found.title;
+  PicWindows[1].ScrollX = 0;
+  PicWindows[1].ScrollY = 0;
+  PicFileHolds = found.holds;
+  DropSelection();
+  ForgetSavedPicture();
+  recoveryWritten = found.text;
+  RedrawScreen();
+}
+
+void ForgetRecovery() {
+  if (OffersRecovery() && !historyFolder.empty() && !recoveryWritten.empty()) DosErase(RecoveryPath());
+  recoveryWritten.clear();
+}
+
 void EndUndoHistory() {
   if (!UndoHistory()) return;
+  // A normal end leaves nothing to recover.
+  ForgetRecovery();
   // The newest step goes back under "UNDO.DAT" if a failure left it aside;
   // where it cannot, its file is kept.
   uint8_t kept = 0;

@@ -76,6 +76,17 @@ int RedoSteps();
 // At the start of a run: no step of this run yet; with the history, the
 // "UNDO.DAT" an earlier run left is the one step back.
 void ResetUndo();
+// After the start screen, where runs are recovered: when a run in this
+// working folder did not end normally while its picture had changed, it
+// left a record of its newest step in the cache; "Recover the picture of
+// the last run?" Y (or Enter) opens that picture with its names and
+// palette, changed since its file; N discards the record. Other keys are
+// no answer.
+void OfferRecovery();
+// The record of this run's picture removed: at a normal end, and at the end
+// of a scripted run that has run out of script, which ends as it was meant
+// to (its history's files stay, as at an end at once).
+void ForgetRecovery();
 // At a normal end: with the history, the files of the steps before the
 // newest (and of the steps forward) are removed; "UNDO.DAT" stays, holding
 // the newest step, for the next run.

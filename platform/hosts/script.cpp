@@ -377,6 +377,7 @@ bool RanOut() {
 }
 
 [[noreturn]] void EndOfScript() {
+  if (AtScriptsEnd) AtScriptsEnd();
   std::cerr << "script ended\n" << std::flush;
   EndProgram(0);
 }

@@ -223,6 +223,11 @@ std::string Script(const FaultCommand& c, const std::string& fault, bool untilAr
   return script + Afterwards;
 }
 
+// The record of a run to recover, which the history keeps in its cache as
+// far as it can, and whose failures are silent: left out of the files
+// compared.
+const char* const RecoveryRecord = "cache/RECOVER.TXT";
+
 // What a run shows of the program and its folder once it is over.
 struct Seen {
   RunResult result;
@@ -272,11 +277,12 @@ Seen Look(const Prepared& p) {
   for (const auto& entry : fs::directory_iterator(p.run.folder))
     s.files[entry.path().filename().string()] = entry.is_regular_file() ? ReadFileBytes(entry.path().string()) : Bytes{};
   // The undo history's files in the cache (the one folder of the run's
-  // working folder), as "cache/NAME".
+  // working folder), as "cache/NAME"; the record of a run to recover aside.
   std::error_code none;
   if (fs::is_directory(p.root + "/cache", none))
     for (const auto& entry : fs::recursive_directory_iterator(p.root + "/cache"))
-      if (entry.is_regular_file()) s.files["cache/" + entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+      if (entry.is_regular_file() && "cache/" + entry.path().filename().string() != RecoveryRecord)
+        s.files["cache/" + entry.path().filename().string()] = ReadFileBytes(entry.path().string());
   return s;
 }
 
@@ -345,7 +351,8 @@ std::string WindowDifference(const std::map<std::string, std::string>& state, co
 
 // A picture saved with its palette file writes two scratch files, the
 // second under the next free name.
-const std::set<std::string> ScratchNames = {"PELMSAVE.TMP", "PELMSAV2.TMP", "PELMS001.TMP", "UNDO2.DAT"};
+const std::set<std::string> ScratchNames = {"PELMSAVE.TMP", "PELMSAV2.TMP", "PELMS001.TMP", "UNDO2.DAT",
+                                            "cache/PELMSAVE.TMP"};
 
 // The DPC file of the top-left w by h pixels of a plane.
 Bytes DpcOfPlane(const Bytes& plane, int w, int h) {
@@ -670,16 +677,16 @@ const FaultCommand Commands[] = {
     Classic({"the undo snapshot of a quarter turn (S), read back", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {}, {"key s"},
              false, false}),
     Classic({"undo (Z, SwapUndo)", {{"UNDO.DAT", Dpc(5, 3, 100)}}, {}, {}, {"key z"}}),
-    // The planned program's history: an earlier run's UNDO.DAT is its one
-    // step back; two dabs of the marker make two steps.
+    // The planned program's history: an earlier run's UNDO.DAT is no step
+    // of it (its first step replaces it); two dabs of the marker make two
+    // steps.
     History({"history: the snapshot of an edit (F flips) over an earlier run's UNDO.DAT",
              {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {}, {"key f"}}),
-    History({"history: the snapshot of a quarter turn (S), read back", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {},
-             {"key s"}, false, false}),
+    History({"history: the snapshot of a quarter turn (S), read back", {}, {}, {}, {"key s"}, false, false}),
     History({"history: the snapshot of a third stroke", {}, {}, Then(TwoDabs, {"move 18 50"}),
              {"down left", "up left"}, false, true, 0, true}),
     Back({"history: a step back (Z) after two strokes", {}, {}, TwoDabs, {"key z"}}, "cache/UNDO02.DAT"),
-    Back({"history: a step back (Z) to an earlier run's UNDO.DAT", {{"UNDO.DAT", Dpc(5, 3, 100)}}, {}, {},
+    Back({"history: a step back (Z) after one stroke", {}, {}, {"key 3", "move 10 50", "down left", "up left"},
           {"key z"}}, "cache/UNDO01.DAT"),
     History({"history: a step forward (Ctrl+Y) after two strokes and Z", {}, {}, Then(TwoDabs, {"key z"}),
              {"key Ctrl-Y"}}),

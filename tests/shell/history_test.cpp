@@ -640,4 +640,137 @@ TEST(QuickSave, APictureLoadedWithF2IsSavedOverItsFile) {
   }
 }
 
+// ---------------------------------------------------------------- recovery of a run that did not end normally
+
+// The first run on A.DPC (40 by 10 of colour 7, A.PAL beside it): two dabs,
+// at (0, 0) and (2, 0), then how it ends. The run after it starts on A.DPC
+// too, and looks at the screen after the start boxes.
+const Groups TwoDabs = {"key 3\nmove 4 41", "down left", "up left", "move 8 41", "down left", "up left"};
+
+struct Recovery {
+  std::string before;  // the first run's end as the second run finds it
+  PassRun second;
+  Bytes screen;  // after the start boxes of the second run
+};
+Recovery RunTwice(const Groups& first, const Groups& second) {
+  WriteFileBytes("A.DPC", Plain(40, 10, 7));
+  WriteFileBytes("A.PAL", Palette(3));
+  RunPasses(first, {"A.DPC"});
+  Recovery r;
+  r.second = RunPasses(Then({"dump screen asked.bin"}, second), {"A.DPC"});
+  r.screen = ReadFileBytes("asked.bin");
+  return r;
+}
+
+// After an end at once (Ctrl-B) the next start asks; Y opens the newest
+// snapshot of that run (the picture before its last change: the first
+// dab), changed since its file, under its name and in its palette.
+TEST(Recovery, YOpensThePictureOfTheLastRun) {
+  PlannedProgram planned;
+  Scratch s;
+  const Recovery r = RunTwice(Then(Then(TwoDabs, {"key \\"}), {"move 12 41", "down left", "up left", "key Ctrl-B"}),
+                              {"key y", "dump dac recovered.dac\nstate recovered.txt", "key F4"});
+  ASSERT_EQ(r.second.result.exitCode, 0) << r.second.result.out << r.second.result.err;
+  EXPECT_EQ(BoxText(r.screen), "Recover the picture / of the last run?");
+  const auto recovered = ReadState("recovered.txt");
+  EXPECT_EQ(recovered.at("PicFileName"), "A.DPC");
+  EXPECT_EQ(recovered.at("Window1.Title"), "A.DPC");
+  EXPECT_EQ(recovered.at("Modified"), "1");
+  EXPECT_EQ(recovered.at("UndoSteps"), "0");
+  // The palette the picture had at that step: A.PAL turned one step by "\\".
+  const Bytes turned = ReadFileBytes("recovered.dac");
+  const Bytes pal = Palette(3);
+  ASSERT_EQ(turned.size(), 768u);
+  EXPECT_NE(turned, pal);
+  // F4 saved it to its own file: both dabs, the third stroke lost with the run.
+  Bytes saved = Dabbed(40, 10, 7);
+  saved[4 + 2 * 2] = 150;
+  EXPECT_EQ(ReadFileBytes("A.DPC"), saved);
+  EXPECT_EQ(r.second.state.at("Modified"), "0");
+}
+
+TEST(Recovery, WhenItIsOffered) {
+  PlannedProgram planned;
+  struct Case {
+    const char* what;
+    Groups first;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"an end at once with changes", Then(TwoDabs, {"key Ctrl-B"}), true},
+      // The newest snapshot is the picture as read: nothing to give back.
+      {"an end at once after one dab", Then(Dab, {"key Ctrl-B"}), false},
+      {"an end at once without changes", {"key Ctrl-B"}, false},
+      {"a normal end with the changes given up", Then(TwoDabs, {"key Esc", "key n", "wait 2000"}), false},
+      {"a normal end after a save", Then(TwoDabs, {"key F4", "key Esc", "key y", "wait 2000"}), false},
+      // A scripted run that has run out of script ends as it was meant to.
+      {"the script's end", TwoDabs, false},
+      // The picture before a load is the newest snapshot, under its name.
+      {"an end at once after a load", Then(Then(TwoDabs, LoadGivingUp("B.DPC")), {"key Ctrl-B"}), true},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    WriteFileBytes("B.DPC", Plain(5, 2, 9));
+    const Recovery r = RunTwice(c.first, {"key n"});
+    ASSERT_EQ(r.second.result.exitCode, 0) << c.what << r.second.result.out << r.second.result.err;
+    EXPECT_EQ(BoxText(r.screen) == "Recover the picture / of the last run?", c.offered)
+        << c.what << ": " << BoxText(r.screen);
+    // N discards it, and the start's picture stays.
+    EXPECT_EQ(r.second.state.at("PicFileName"), "A.DPC") << c.what;
+    EXPECT_EQ(r.second.state.at("Modified"), "0") << c.what;
+    EXPECT_FALSE(FileExists(CacheOfWorkingFolder() + "/RECOVER.TXT")) << c.what;
+  }
+}
+
+// The picture before a load comes back with the names it had; N discards
+// it for good; a key of no answer asks again.
+TEST(Recovery, TheAnswers) {
+  PlannedProgram planned;
+  struct Case {
+    const char* what;
+    Groups answers;
+    const char* name;
+    const char* modified;
+    bool again;  // a third start asks again
+  };
+  const Case cases[] = {
+      {"y", {"key y"}, "A.DPC", "1", false},
+      {"Enter", {"key Enter"}, "A.DPC", "1", false},
+      {"n", {"key n"}, "C:\\B.DPC", "0", false},
+      {"x, then y", {"key x", "dump screen again.bin\nkey y"}, "A.DPC", "1", false},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    WriteFileBytes("B.DPC", Plain(5, 2, 9));
+    // The second run starts on B.DPC.
+    WriteFileBytes("A.DPC", Plain(40, 10, 7));
+    RunPasses(Then(Then(TwoDabs, LoadGivingUp("B.DPC")), {"key Ctrl-B"}), {"A.DPC"});
+    const PassRun second = RunPasses(Then({"dump screen asked.bin"}, c.answers), {"C:\\B.DPC"});
+    EXPECT_EQ(BoxText(ReadFileBytes("asked.bin")), "Recover the picture / of the last run?") << c.what;
+    if (c.answers.size() > 1) {
+      EXPECT_EQ(BoxText(ReadFileBytes("again.bin")), "Recover the picture / of the last run?") << c.what;
+    }
+    EXPECT_EQ(second.state.at("PicFileName"), c.name) << c.what;
+    EXPECT_EQ(second.state.at("Modified"), c.modified) << c.what;
+    if (std::string(c.modified) == "1") {
+      EXPECT_EQ(second.state.at("PicWidth"), "40") << c.what;
+      EXPECT_EQ(At(second.picture, 2, 0), 150) << c.what;
+    }
+    // Its normal end leaves nothing to recover.
+    const PassRun third = RunPasses({"dump screen third.bin"}, {"A.DPC"});
+    EXPECT_FALSE(ShowsYesNoBox(ReadFileBytes("third.bin"))) << c.what;
+  }
+}
+
+// The classic program neither asks nor leaves a record.
+TEST(Recovery, TheClassicProgramHasNone) {
+  ClassicProgram classic;
+  Scratch s;
+  WriteFileBytes("A.DPC", Plain(40, 10, 7));
+  RunPasses(Then(TwoDabs, {"key Ctrl-B"}), {"A.DPC"});
+  EXPECT_FALSE(fs::exists(CacheOfWorkingFolder()));
+  const PassRun run = RunPasses({"dump screen asked.bin"}, {"A.DPC"});
+  EXPECT_FALSE(ShowsYesNoBox(ReadFileBytes("asked.bin")));
+}
+
 }  // namespace

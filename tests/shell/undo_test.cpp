@@ -268,16 +268,19 @@ TEST(DamagedUndo, ZChangesNothingAndSaysSo) {
     WriteFileBytes("UNDO.DAT", c.undo);
     const PassRun run = RunPasses({"key z", "dump screen box.bin\nkey Enter"});
     EXPECT_EQ(run.result.exitCode, 0) << c.what << run.result.out;
-    EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << c.what;
+    // The history takes an earlier run's UNDO.DAT for no step: Z has
+    // nothing to go back to, and says nothing.
+    EXPECT_EQ(ShowsYesNoBox(ReadFileBytes("box.bin")), TestsInClassic()) << c.what;
     EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << c.what;
     EXPECT_EQ(ReadFileBytes("UNDO.DAT"), c.undo) << c.what;
     EXPECT_FALSE(FileExists("UNDO2.DAT")) << c.what;
   }
 }
 
-// The classic swap changes nothing; the history goes back without the
-// step forward, and says so.
+// The classic swap changes nothing. (The history takes an earlier run's
+// UNDO.DAT for no step; its step forward that cannot be written: FullDisk.)
 TEST(DamagedUndo, AnExchangeThatCannotBeWrittenChangesNothing) {
+  ClassicProgram classic;
   TempDir dir;
   std::vector<uint8_t> other(64000, 0);
   Put(other, 0, 0, 9);
@@ -285,11 +288,9 @@ TEST(DamagedUndo, AnExchangeThatCannotBeWrittenChangesNothing) {
   WriteFileBytes("UNDO.DAT", undo);
   fs::create_directory("UNDO2.DAT");
   const PassRun run = RunPasses({"key z", "dump screen box.bin\nkey Enter"});
-  const bool back = !TestsInClassic();
-  EXPECT_EQ(BoxText(ReadFileBytes("box.bin")),
-            back ? "Cannot write UNDO2.DAT / Undone without redo." : "Cannot write UNDO2.DAT / Nothing was changed.");
-  EXPECT_EQ(run.state.at("PicWidth"), back ? "2" : "31");
-  EXPECT_EQ(PlaneDifference(run.picture, back ? other : StartPicture()), "");
+  EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), "Cannot write UNDO2.DAT / Nothing was changed.");
+  EXPECT_EQ(run.state.at("PicWidth"), "31");
+  EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "");
   EXPECT_EQ(ReadFileBytes("UNDO.DAT"), undo);
 }
 
@@ -297,20 +298,20 @@ TEST(DamagedUndo, AnExchangeThatCannotBeWrittenChangesNothing) {
 
 // The calls of "Z" with a 2 by 2 snapshot: the snapshot checked (1 to 4),
 // the picture written to UNDO2.DAT (5 to 8), the snapshot read (9 to 13),
-// UNDO2.DAT renamed (14): over it, or with the history to the name of the
-// step forward. The history goes back all the same when only its step
-// forward cannot be kept, and says so.
+// UNDO2.DAT renamed over it (14). (The history takes an earlier run's
+// UNDO.DAT for no step; its Z's calls failed in turn: the file faults'
+// loop, and a step forward it cannot keep: FullDisk.)
 TEST(FailingUndo, ZWithEveryFileCallFailingHalfWayKeepsThePicture) {
+  ClassicProgram classic;
   struct Case {
     const char* fault;
     const char* first;
-    bool backWithoutRedo;  // with the history
   };
   const Case cases[] = {
-      {"9 5 persist", "9 DosOpen", false},
-      {"12 5 persist", "12 DosRead", false},
-      {"14 5 persist", "14 DosRenameReplacing", true},
-      {"14 5", "14 DosRenameReplacing", true},
+      {"9 5 persist", "9 DosOpen"},
+      {"12 5 persist", "12 DosRead"},
+      {"14 5 persist", "14 DosRenameReplacing"},
+      {"14 5", "14 DosRenameReplacing"},
   };
   std::vector<uint8_t> other(64000, 0);
   Put(other, 0, 0, 9);
@@ -319,16 +320,11 @@ TEST(FailingUndo, ZWithEveryFileCallFailingHalfWayKeepsThePicture) {
     TempDir dir;
     WriteFileBytes("UNDO.DAT", undo);
     const PassRun run = RunPasses({std::string("fault ") + c.fault + "\nkey z", "dump screen box.bin\nkey Enter"});
-    const bool back = c.backWithoutRedo && !TestsInClassic();
     EXPECT_EQ(run.state.at("FirstFault"), c.first) << c.fault;
     EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << c.fault;
-    if (back) {
-      EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), "Cannot write UNDO2.DAT / Undone without redo.") << c.fault;
-      EXPECT_EQ(run.state.at("RedoSteps"), "0") << c.fault;
-    }
-    EXPECT_EQ(run.state.at("PicWidth"), back ? "2" : "31") << c.fault;
-    EXPECT_EQ(run.state.at("PicHeight"), back ? "2" : "31") << c.fault;
-    EXPECT_EQ(PlaneDifference(run.picture, back ? other : StartPicture()), "") << c.fault;
+    EXPECT_EQ(run.state.at("PicWidth"), "31") << c.fault;
+    EXPECT_EQ(run.state.at("PicHeight"), "31") << c.fault;
+    EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << c.fault;
     EXPECT_EQ(ReadFileBytes("UNDO.DAT"), undo) << c.fault;
   }
 }
@@ -538,36 +534,31 @@ TEST(UndoHistory, WhereEachStepStands) {
   EXPECT_FALSE(FileExists("UNDO2.DAT"));
 }
 
-TEST(UndoHistory, AnEarlierRunsUndoDatIsOneStepBack) {
+// An earlier run's picture comes back only through the recovery question:
+// its UNDO.DAT is no step, so Z at the start changes nothing; the run's
+// first step replaces it.
+TEST(UndoHistory, AnEarlierRunsUndoDatIsNoStep) {
   PlannedProgram planned;
   TempDir dir;
   // A 2 by 2 picture: 9 10 / 11 12.
   const std::vector<uint8_t> earlier = DpcBytes(1, 1, {9, 10, 11, 12});
   WriteFileBytes("UNDO.DAT", earlier);
-  const PassRun run =
-      RunPasses({"state start.txt", "key z", "state back.txt\ndump picture back.bin", "key Ctrl-Y"});
-  EXPECT_EQ(ReadState("start.txt").at("UndoSteps"), "1");
+  const PassRun run = RunPasses(Then({"state start.txt", "key z", "state back.txt\ndump picture back.bin"},
+                                     Then(Dabs(1), {"key z"})));
+  EXPECT_EQ(ReadState("start.txt").at("UndoSteps"), "0");
   const auto back = ReadState("back.txt");
-  EXPECT_EQ(back.at("PicWidth"), "2");
-  EXPECT_EQ(back.at("PicHeight"), "2");
-  EXPECT_EQ(back.at("UndoSteps"), "0");
-  EXPECT_EQ(back.at("RedoSteps"), "1");
-  std::vector<uint8_t> two(64000, 0);
-  Put(two, 0, 0, 9);
-  Put(two, 1, 0, 10);
-  Put(two, 0, 1, 11);
-  Put(two, 1, 1, 12);
-  EXPECT_EQ(PlaneDifference(ReadFileBytes("back.bin"), two), "");
-  EXPECT_EQ(run.state.at("PicWidth"), "31");
+  EXPECT_EQ(back.at("PicWidth"), "31");
+  EXPECT_EQ(back.at("RedoSteps"), "0");
+  EXPECT_EQ(PlaneDifference(ReadFileBytes("back.bin"), StartPicture()), "");
   EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "");
-  EXPECT_EQ(run.state.at("UndoSteps"), "1");
-  EXPECT_EQ(ReadFileBytes("UNDO.DAT"), earlier);
+  EXPECT_EQ(run.state.at("UndoSteps"), "0");
+  EXPECT_EQ(run.state.at("RedoSteps"), "1");
+  EXPECT_EQ(ReadFileBytes("UNDO.DAT"), Dpc31(StartPicture()));
 }
 
-TEST(UndoHistory, ADamagedStepIsRefusedWithABoxAndNothingChanges) {
-  // The earlier run's UNDO.DAT is damaged; a stroke moves it aside, the
-  // first Z brings the picture before the stroke back and the damaged file
-  // under UNDO.DAT again, the second Z refuses it.
+// A run that ended at once left a record of its picture, whose file was
+// damaged since: the next start says so and goes on with its own picture.
+TEST(UndoHistory, ADamagedPictureToRecoverIsRefusedWithABox) {
   PlannedProgram planned;
   struct Case {
     const char* what;
@@ -580,17 +571,18 @@ TEST(UndoHistory, ADamagedStepIsRefusedWithABoxAndNothingChanges) {
   };
   for (const Case& c : cases) {
     TempDir dir;
+    RunPasses(Then(Dabs(2), {"key Ctrl-B"}));
+    ASSERT_TRUE(FileExists(CacheOfWorkingFolder() + "/RECOVER.TXT")) << c.what;
     WriteFileBytes("UNDO.DAT", c.bytes);
-    const PassRun run = RunPasses(Then(Then({"key 3"}, DabAt(Places[0])),
-                                       {"key z", "state first.txt", "key z", "dump screen box.bin\nkey x"}));
+    const PassRun run = RunPasses({"dump screen box.bin\nkey x", "dump screen after.bin"});
     EXPECT_EQ(run.result.exitCode, 0) << c.what;
-    EXPECT_EQ(ReadState("first.txt").at("UndoSteps"), "1") << c.what;
-    EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << c.what;
+    EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), "UNDO.DAT is damaged. / Nothing recovered.") << c.what;
+    EXPECT_FALSE(ShowsYesNoBox(ReadFileBytes("after.bin"))) << c.what;
     EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << c.what;
     EXPECT_EQ(run.state.at("PicWidth"), "31") << c.what;
-    EXPECT_EQ(run.state.at("UndoSteps"), "1") << c.what;
-    EXPECT_EQ(run.state.at("RedoSteps"), "1") << c.what;
+    EXPECT_EQ(run.state.at("UndoSteps"), "0") << c.what;
     EXPECT_EQ(ReadFileBytes("UNDO.DAT"), c.bytes) << c.what;
+    EXPECT_FALSE(FileExists(CacheOfWorkingFolder() + "/RECOVER.TXT")) << c.what;
   }
 }
 
@@ -642,7 +634,8 @@ TEST(UndoHistory, TheStepsInTheStateOpenNoFile) {
     bool classic;
     const char* steps;
   };
-  for (const Case& c : {Case{true, "1"}, Case{false, "2"}}) {
+  // The history takes the earlier run's UNDO.DAT for no step.
+  for (const Case& c : {Case{true, "1"}, Case{false, "1"}}) {
     std::optional<ClassicProgram> classic;
     std::optional<PlannedProgram> planned;
     if (c.classic)
