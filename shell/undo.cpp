@@ -326,16 +326,19 @@ bool HistoryPush(bool palette, bool names, bool mayBeEmpty) {
   return true;
 }
 
+// A step's file's own name, for a box: without the cache's folder.
+std::string OwnFileName(const std::string& name) { return name.substr(OwnNameStart(name)); }
+
 // A step's file, checked before the picture is given up for it: false, with
 // a box saying why, when it is not a whole picture.
 bool StepReadable(const std::string& name) {
   switch (CheckSnapshot(name)) {
     case Snapshot::Whole: return true;
-    case Snapshot::Damaged: MessageBox(name + " is damaged.", NothingChanged, BoxColour); return false;
+    case Snapshot::Damaged: MessageBox(OwnFileName(name) + " is damaged.", NothingChanged, BoxColour); return false;
     case Snapshot::Missing:
     case Snapshot::Unreadable: break;
   }
-  MessageBox("Cannot read " + name, NothingChanged, BoxColour);
+  MessageBox("Cannot read " + OwnFileName(name), NothingChanged, BoxColour);
   return false;
 }
 
@@ -351,7 +354,7 @@ bool ExchangeWithStep(const std::string& name) {
   ClearBuffer(PictureBuffer);
   if (LoadDpc(0, 0, PlaceTopLeft, name, PictureBuffer) != DosError::None) {
     RestoreFromScratch();
-    MessageBox("Cannot read " + name, NothingChanged, BoxColour);
+    MessageBox("Cannot read " + OwnFileName(name), NothingChanged, BoxColour);
     return false;
   }
   return true;
@@ -376,7 +379,7 @@ void HistoryBack() {
   if (LoadDpc(0, 0, PlaceTopLeft, name, PictureBuffer) != DosError::None) {
     PutPictureBack();
     if (forward != 0) DosErase(UndoScratchName);
-    MessageBox("Cannot read " + name, NothingChanged, BoxColour);
+    MessageBox("Cannot read " + OwnFileName(name), NothingChanged, BoxColour);
     RedrawScreen();
     return;
   }
@@ -786,7 +789,7 @@ void OfferRecovery() {
     if (DosFileExists(RecoveryPath())) DosErase(RecoveryPath());
     return;
   }
-  const std::string shown = found.file.substr(OwnNameStart(found.file));
+  const std::string shown = OwnFileName(found.file);
   switch (CheckSnapshot(found.file)) {
     case Snapshot::Whole: break;
     case Snapshot::Damaged:
