@@ -144,6 +144,33 @@ inline bool ArrowsScroll() { return Planned(); }
 // A zoom keeps the view filled by the picture: its scroll stops where the
 // picture's last column and row meet the view's far edges.
 inline bool ZoomKeepsViewFilled() { return Planned(); }
+// A load (F2, a drop) and a new picture (F1) are steps of the undo history:
+// Z puts the picture before them back with its names, title, palette and
+// the file it holds, Ctrl+Y takes the loaded one forward again.
+inline bool LoadsAreUndoSteps() { return UndoHistory(); }
+// A step of the undo history that changes no pixel, no size and no palette
+// entry (a press beside the picture, on the palette strip, or one that
+// closes a menu) is taken back: Z goes back to a change that shows.
+inline bool EmptyStepsDropped() { return UndoHistory(); }
+// The undo history's steps before the newest live in the user's cache
+// folder, not among the pictures (UNDO.DAT stays in the working folder).
+inline bool HistoryInCache() { return UndoHistory(); }
+// A run that did not end normally leaves a record of its picture in the
+// cache, and the next start in that folder offers it back; an earlier run's
+// UNDO.DAT is then no step of the history.
+inline bool OffersRecovery() { return UndoHistory(); }
+// A picture window's title marks a picture that differs from its file
+// ("NAME.DPC*"). Whether it differs is worked out in both programs (the
+// state's Modified).
+inline bool ModifiedMarked() { return Planned(); }
+// F1, F2 and a dropped picture ask "Save changes to NAME?" first when the
+// picture differs from its file, and leaving the program asks it in place
+// of "Really Exit?" (Y saves as F4 does, N goes on without saving, Esc
+// stays).
+inline bool AsksToSaveChanges() { return Planned(); }
+// After a save the control panel's tool-name box says for a moment that
+// the picture was saved ("SAVED NAME").
+inline bool SaveNoticeShown() { return Planned(); }
 
 // Whether this build reads PNG files: the native builds do (libpng); the
 // page, built without libpng, does not (its build sets it to 0).

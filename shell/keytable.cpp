@@ -89,7 +89,12 @@ void ScrollRight() { ScrollView(1, 0); }
 void ScrollUp() { ScrollView(0, -1); }
 void ScrollDown() { ScrollView(0, 1); }
 
+// With a picture changed since its file, "Save changes to NAME?" takes
+// the place of "Really Exit?".
 void AskExit() {
+  const int settled = SaveBeforeLeaving();
+  if (settled == 1) ShutDown();
+  if (settled == 0) return;
   PromptText = "Y";
   if (YesNoBox("Really Exit?", 40)) ShutDown();
 }
@@ -194,9 +199,9 @@ const KeyCommand KeyTable[] = {
     {S::Command, M::Exact, '?', "?", "help: the index of topics", PlannedHelp, HelpIndex},
     {S::Command, M::Letter, 'Q', "Q", "about: name, version, licence", PlannedHelp, HelpAbout},
 
-    {S::Extended, M::Scan, Scan::F1, "F1", "new picture, asking for its size; it is filled with the right colour",
+    {S::Extended, M::Scan, Scan::F1, "F1", "new picture, asking for its size; it is filled with the right colour (one undo step)",
      nullptr, NewPicture},
-    {S::Extended, M::Scan, Scan::F2, "F2", "load a picture through the file dialog", nullptr, LoadPicture},
+    {S::Extended, M::Scan, Scan::F2, "F2", "load a picture through the file dialog (one undo step)", nullptr, LoadPicture},
     {S::Extended, M::Scan, Scan::F3, "F3", "save the picture through the file dialog", nullptr, SavePicture},
     {S::Extended, M::Scan, Scan::F4, "F4",
      "save the picture under its own name without the dialog (\"Replace NAME?\" first when that file does not hold "
@@ -218,7 +223,10 @@ const KeyCommand KeyTable[] = {
     {S::Extended, M::Scan, Scan::F7, "F7", "right colour one step down", nullptr, RightColourDown},
     {S::Extended, M::Scan, Scan::F8, "F8", "right colour one step up", nullptr, RightColourUp},
 
-    {S::Exit, M::Exact, KeyEsc, "Esc", "\"Really Exit?\" (Y or Enter ends, N or Esc stays)", nullptr, AskExit},
+    {S::Exit, M::Exact, KeyEsc, "Esc",
+     "\"Really Exit?\" (Y or Enter ends, N or Esc stays); with changes not saved, \"Save changes to NAME?\" (Y saves "
+     "and ends, N ends, Esc stays)",
+     nullptr, AskExit},
     {S::Exit, M::Exact, KeyCtrlB, "Ctrl+B", "end at once, without asking and without saving", nullptr, EndAtOnce},
 };
 

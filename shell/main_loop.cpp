@@ -26,6 +26,7 @@
 #include "shell/png_files.h"
 #include "shell/filler.h"
 #include "shell/keytable.h"
+#include "shell/modified.h"
 #include "shell/options.h"
 #include "shell/print.h"
 #include "shell/selecter.h"
@@ -190,6 +191,8 @@ void StartUp() {
   // keeps its colours, whatever a picture's palette puts into the DAC.
   if (InterfaceKeepsItsColours()) KeepInterfaceColours(UiPalette);
   commandLineFailure = ReloadCommandLinePcx(commandLineFailure);
+  // The picture as it starts is what its file holds, or the start's own.
+  KeepSavedPicture();
   PollMouse();
 }
 
@@ -216,6 +219,7 @@ void MainLoopPass() {
   HideSelecter();
   DrawCoordinates(ScreenBuffer);
   DrawToolBox(ScreenBuffer);
+  if (PanelNoticePasses > 0) --PanelNoticePasses;
   DrawToolNameBox(ScreenBuffer);
 
   PrevClickState = ClickState;
@@ -232,6 +236,9 @@ void MainLoopPass() {
   }
   DeriveClickState();
   FinishStroke();
+  // A pass that read a key or a change of the buttons may change the
+  // picture; the end of the pass compares it with its file then.
+  const bool input = KeyChar != KeyNone || ExtKeyFlag != 0 || ClickState != PrevClickState;
   NoteInputClick();
   SelecterInput();
 
@@ -295,8 +302,11 @@ void MainLoopPass() {
     ExtKeyFlag = 0;
     RunKeyStage(KeyStage::Extended);
   }
-  if (OpensDroppedFiles()) OpenDroppedFile();
+  const bool dropped = OpensDroppedFiles() && OpenDroppedFile();
 
+  // A step whose change is made (the button is up) and changed nothing goes.
+  if (ClickState == Click::Up) SettleUndoStep();
+  if (input || dropped) UpdateModified();
   // The shape being dragged is drawn last, over whatever the keys redrew, and
   // Esc cancels it before it can ask the exit question.
   ShaperStep();
@@ -317,6 +327,10 @@ void RunProgram() {
   commandLineFailure = 0;
   MainLoopWaits = false;
   PicFileHolds = 0;
+  Modified = 0;
+  TitlesMarked = false;
+  PanelNotice.clear();
+  PanelNoticePasses = 0;
   MenuItem = 0;
   for (PicWindow& w : PicWindows) w = PicWindow{};
   for (ScreenButton& b : ButtonTable) b = ScreenButton{};
@@ -325,9 +339,11 @@ void RunProgram() {
   ChooseMode();
   ListKeysForHelp();
   ResetUndo();
+  AtScriptsEnd = ForgetRecovery;
   StartUp();
   StartScreen();
   ReportCommandLinePicture(commandLineFailure);
   ReportSettings();
+  OfferRecovery();
   for (;;) MainLoopPass();
 }

@@ -14,6 +14,7 @@
 #include "display/shared.h"
 #include "platform/host.h"
 #include "display/video.h"
+#include "shell/modified.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
 #include "shell/shell.h"
@@ -133,5 +134,6 @@ void WriteProgramState(std::string& out) {
   Line(out, "UndoSteps", UndoSteps());
   Line(out, "RedoSteps", RedoSteps());
   Line(out, "SettingsFile", SettingsFileName);
+  Line(out, "Modified", Modified);
   Line(out, "PointerPicture", PointerPictureText());
 }

@@ -170,6 +170,21 @@ uint8_t ClickableBox(const std::string& text, uint16_t colour) {
   return PromptAnswer;
 }
 
+int ChoiceBox(const std::string& line1, const std::string& line2, uint16_t colour) {
+  DrawYesNoFrame();
+  DrawShadowText(LineStart(line1), 90, line1, colour, VideoMemory);
+  DrawShadowText(LineStart(line2), 101, line2, colour, VideoMemory);
+  const BoxWaits before = BoxWaitsFor(BoxWaits::AnswerOrCancel);
+  const uint8_t key = WaitForAnswerKey();
+  int answer = -1;
+  if (key == KeyEnter || key == 'Y' || key == 'y') answer = 1;
+  if (key == 'N' || key == 'n') answer = 0;
+  BoxWaitsFor(before);
+  PromptAnswer = answer == 1 ? 1 : 0;
+  KeyChar = KeyNone;
+  return answer;
+}
+
 void MessageBox(const std::string& line1, const std::string& line2, uint16_t colour) {
   DrawYesNoFrame();
   DrawShadowText(LineStart(line1), 90, line1, colour, VideoMemory);

@@ -28,6 +28,13 @@ bool QuestionBox(const std::string& text, uint16_t colour);
 // press of its own, or once a key is typed, which it leaves for the caller.
 uint8_t ClickableBox(const std::string& text, uint16_t colour);
 
+// A question of two lines in the yes/no box with three answers: Y or Enter
+// gives 1 (yes), N 0 (no), and Esc or any other key -1 (neither: the caller
+// stays where it was), so that only a deliberate answer saves or gives up
+// anything. An extended key is taken whole. PromptAnswer takes 1 for yes,
+// else 0.
+int ChoiceBox(const std::string& line1, const std::string& line2, uint16_t colour);
+
 // A message of two lines in the yes/no box, closed by any key (an extended
 // key taken whole). PromptAnswer is left as it was.
 void MessageBox(const std::string& line1, const std::string& line2, uint16_t colour);

@@ -104,6 +104,43 @@ int FaultError(int fault, int shortError = DosError::DiskWrite) {
   return fault == DosFaultShort ? shortError : fault;
 }
 
+// A rename to another file system, which the host cannot make in one step:
+// the file is copied to a scratch file beside the target, which then
+// replaces the target in one rename, and only then is the source removed.
+// 0, or the DOS error of what failed; on a failure the target and the
+// source are as they were (the scratch file gone).
+int MoveAcross(const std::string& fromPath, const std::string& target, mode_t mode) {
+  const size_t slash = target.find_last_of('/');
+  std::string scratch = (slash == std::string::npos ? std::string(".") : target.substr(0, slash ? slash : 1)) +
+                        "/.pelmora-move-XXXXXX";
+  const int out = mkstemp(scratch.data());
+  if (out < 0) return DosError::AccessDenied;
+  const int in = open(fromPath.c_str(), O_RDONLY | O_CLOEXEC);
+  bool whole = in >= 0;
+  char buffer[65536];
+  while (whole) {
+    const ssize_t got = read(in, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      whole = errno == EINTR;
+      continue;
+    }
+    for (ssize_t put = 0; put < got && whole;) {
+      const ssize_t n = write(out, buffer + put, static_cast<size_t>(got - put));
+      if (n < 0 && errno != EINTR) whole = false;
+      if (n > 0) put += n;
+    }
+  }
+  if (in >= 0) close(in);
+  whole = fchmod(out, mode & 07777) == 0 && close(out) == 0 && whole;
+  if (!whole || std::rename(scratch.c_str(), target.c_str()) != 0) {
+    unlink(scratch.c_str());
+    return in < 0 ? DosError::AccessDenied : DosError::DiskWrite;
+  }
+  unlink(fromPath.c_str());
+  return DosError::None;
+}
+
 // Close a handle; true when the close failed.
 bool CloseHandle(DosFile& file) {
   const bool failed = std::fclose(file.handle) != 0;
@@ -297,6 +334,11 @@ int DosRenameReplacing(const std::string& from, const std::string& to) {
     if (chmod(fromPath.c_str(), old.st_mode & 07777) != 0) return OpenError(errno, fromPath);
   }
   if (std::rename(fromPath.c_str(), target.c_str()) == 0) return DosError::None;
+  if (errno == EXDEV) {
+    struct stat source;
+    if (stat(fromPath.c_str(), &source) != 0) return OpenError(errno, fromPath);
+    return MoveAcross(fromPath, target, source.st_mode);
+  }
   return OpenError(errno, target);
 }
 

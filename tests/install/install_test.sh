@@ -47,6 +47,8 @@ for tool in cmake desktop-file-validate man groff identify convert compare xmlli
 done
 # Nothing of the build or of the caller's settings may help the program.
 unset PELMORA_DATA PELMORA_DRIVE_A PELMORA_DRIVE_B PELMORA_DRIVE_C PELMORA_DRIVE_D
+# Nor the user's cache: the undo history's older steps go to the work folder.
+export PELMORA_CACHE="$WORK/cache"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$HERE/../lsan.supp:print_suppressions=0}"
 
 # ---------------------------------------------------------------- the install

@@ -285,9 +285,11 @@ TEST(PlannedPictureFiles, APictureInAPaletteOfItsOwnIsSavedWithIt) {
       {"F3 under the interface palette's base name", {{"MY.PAL", mine}, {"A.DPC", dpc}}, {"A.DPC"},
        Join({LoadMine, {"key F3", Typed("PELM2.DPC") + Enter}}), "Can't save PELM2.PAL / It is the program's.",
        {{"PELM2.DPC", dpc}, {"PELM2.PAL", None}}, "C:\\PELM2.DPC"},
-      // F1 keeps the palette, and its picture is saved with it.
+      // F1 keeps the palette, and its picture is saved with it. The palette
+      // loaded is a change of the picture, so F1 asks first whether to save
+      // it: n.
       {"F1, then F3", {{"MY.PAL", mine}}, {},
-       Join({LoadMine, {"key F1", "key y", "type 2\nkey Enter", "type 1\nkey Enter", "key F3",
+       Join({LoadMine, {"key F1", "key n", "key y", "type 2\nkey Enter", "type 1\nkey Enter", "key F3",
                         Typed("NEW.DPC") + Enter}}),
        nullptr, {{"NEW.DPC", DpcBytes(1, 0, {0, 0})}, {"NEW.PAL", mine}}, "C:\\NEW.DPC"},
   });

@@ -428,7 +428,9 @@ TEST(PlannedClipboard, LastsAcrossANewPictureAndALoadThatDropTheSelection) {
                                                                "type 6\nkey Enter", "state new.txt"},
                                          {"key v"}, ClickOn(1, 1), {"dump picture new.bin", "key Esc"},
                                          Select(1, 1, 3, 3),
-                                         {"state selected.txt", "key F2\nwait 300", TypedName("TWO.DPC"),
+                                         // The stamp changed the new picture: F2 asks
+                                         // first whether to save it, n.
+                                         {"state selected.txt", "key F2", "key n\nwait 300", TypedName("TWO.DPC"),
                                           "wait 300\nstate loaded.txt"},
                                          {"key v"}, ClickOn(6, 4)}));
   ASSERT_EQ(run.result.exitCode, 0) << run.result.err;

@@ -31,7 +31,8 @@ struct DataCopy {
 // Runs of the built program side by side, each in a folder of its own that is
 // its working folder and drive C:. The script is given on standard input;
 // its outputs are best named "../NAME", beside the folder, so that the
-// folder holds only what the program wrote there. `fault` is the setting
+// folder holds only what the program wrote there; its cache (PELMORA_CACHE)
+// is "../cache". `fault` is the setting
 // PELMORA_FAULT for the run, none when empty. The runs are of the classic
 // program (--classic) while HostClassic is set, as RunPelmora's are.
 struct FolderRun {
@@ -66,3 +67,7 @@ std::string BoxText(const std::vector<uint8_t>& screen, uint8_t colour = 40);
 std::string CellText(const std::vector<uint8_t>& screen, int x, int y, int cells, uint8_t ground);
 // The box's lines as they stand, the keys line of a question included.
 std::string BoxLines(const std::vector<uint8_t>& screen, uint8_t colour = 40);
+// The text of `cells` characters drawn in `colour` from (x, y) of a dumped
+// screen, read back with the glyphs of the program's font; "#" for a cell
+// that no glyph explains.
+std::string TextAt(const std::vector<uint8_t>& screen, int x, int y, uint8_t colour, int cells);

@@ -412,7 +412,7 @@ screenshot ${shot("pointer-tool")}
 key Esc
 wait 300
 screenshot ${shot("exit-box")}
-key n
+key Esc
 wait 300
 screenshot ${shot("stayed")}
 move 150 110
@@ -435,10 +435,12 @@ screenshot ${shot("moved")}
     // Back to the pointer tool, whose cursor keeps its colours.
     await page.keyboard.press("1");
     await waitForFrame(page, shot("pointer-tool"), "the pointer tool again");
+    // The stroke changed the picture: Esc asks "Save changes to" in place of
+    // "Really Exit?", and Esc again stays.
     await page.keyboard.press("Escape");
-    await waitForFrame(page, shot("exit-box"), "the \"Really Exit?\" box");
-    await page.keyboard.press("n");
-    await waitForFrame(page, shot("stayed"), "the screen after n");
+    await waitForFrame(page, shot("exit-box"), "the \"Save changes to\" box");
+    await page.keyboard.press("Escape");
+    await waitForFrame(page, shot("stayed"), "the screen after Esc");
     // What the page shows, as a person sees it: the canvas scaled by whole
     // steps, each screen pixel a block; its centres are the native frame.
     const box = await page.locator("#screen").boundingBox();

@@ -27,6 +27,8 @@ SCREEN_H=1200
 WORK=$(mktemp -d /tmp/pelmora-window-test.XXXXXX)
 # The user's settings are never read: the window finds none at its place.
 export XDG_CONFIG_HOME="$WORK/config"
+# Nor the user's cache: the undo history's older steps go to the work folder.
+export PELMORA_CACHE="$WORK/cache"
 XVFB_PID=""
 WM_PID=""
 PROGRAM_PID=""
@@ -228,6 +230,19 @@ quit_with_esc_y() {
   key y
   wait_for_exit 15
   [ "$RC" -eq 0 ] || fail "exit code $RC after Esc, y; expected 0"
+  grep -q "^$TITLE" "$CASE_DIR/out.txt" ||
+    fail "standard output has no line beginning \"$TITLE\""
+  quiet_stderr
+}
+
+# With changes not saved the planned program asks "Save changes to NAME?"
+# in place of "Really Exit?": n gives them up and ends.
+quit_giving_up_changes() {
+  key Escape
+  wait_for_box shown "the \"Save changes to\" box after Esc"
+  key n
+  wait_for_exit 15
+  [ "$RC" -eq 0 ] || fail "exit code $RC after Esc, n; expected 0"
   grep -q "^$TITLE" "$CASE_DIR/out.txt" ||
     fail "standard output has no line beginning \"$TITLE\""
   quiet_stderr
@@ -485,7 +500,8 @@ for mode in planned classic; do
   wait_for_field typed
   key Return
   wait_for_cursor 250 130
-  quit_with_esc_y
+  # The picture resized to 1 by 1 differs from its start.
+  if [ $mode = planned ]; then quit_giving_up_changes; else quit_with_esc_y; fi
   echo "ok: $CURRENT_CASE"
 done
 
@@ -500,6 +516,32 @@ wait_for_exit 5
 [ "$RC" -eq 0 ] || fail "exit code $RC after the second close; expected 0"
 grep -q "^$TITLE" "$CASE_DIR/out.txt" &&
   fail "the banner was printed: the second close should end the program at once"
+echo "ok: $CURRENT_CASE"
+
+CURRENT_CASE="closing the window with changes asks to save them; Esc stays; a second close ends at once"
+start_program close-changed 0,0 "$BINARY" --scale 2
+place 0 0 2
+pass_start_boxes
+screenshot
+text=$(box_text)
+# I inverts the picture: a change not saved.
+key i
+"$WORK/close_window" "$WINDOW" || fail "cannot send the close request"
+wait_for_box shown "the \"Save changes to\" box after closing the window" "$text"
+changes=$(box_text)
+key Escape
+wait_for_box gone "the main loop after Esc"
+# Inverted again the picture is as it started: "Really Exit?", another box.
+key i
+"$WORK/close_window" "$WINDOW" || fail "cannot send the close request"
+wait_for_box shown "the \"Really Exit?\" box after closing the window again" "$text"
+[ "$(box_text)" != "$changes" ] || fail "an unchanged picture asks \"Save changes to\" too"
+"$WORK/close_window" "$WINDOW" || fail "cannot send the second close request"
+wait_for_exit 5
+[ "$RC" -eq 0 ] || fail "exit code $RC after the second close; expected 0"
+grep -q "^$TITLE" "$CASE_DIR/out.txt" &&
+  fail "the banner was printed: the second close should end the program at once"
+[ -e "$CASE_DIR/NONAME.DPC" ] && fail "the picture was saved"
 echo "ok: $CURRENT_CASE"
 
 CURRENT_CASE="a close during a start box answers it as Esc; a second close ends at once"

@@ -205,7 +205,7 @@ var Pelmora = (function () {
     MenuWaitMs: 1000, // how long a tap on a menu title waits for the program to open its menu
   };
   // BoxWaits of the program (platform.h).
-  const Waits = { Nothing: 0, Answer: 1, AnyKey: 2, Click: 3, Text: 4 };
+  const Waits = { Nothing: 0, Answer: 1, AnyKey: 2, Click: 3, Text: 4, AnswerOrCancel: 5 };
   // What a finger lands on (shell/touch.h).
   const Lands = { Other: 0, Strip: 1, Paints: 2, MenuTitle: 10 };
   let boxWaitsNow = Waits.Nothing;
@@ -692,13 +692,14 @@ var Pelmora = (function () {
     header.append(close, help);
     panel.appendChild(touchControls.page);
 
-    // Yes / No / OK: shown while a box of the program waits for them.
+    // Yes / No / Cancel / OK: shown while a box of the program waits for them.
     const answers = document.createElement("div");
     answers.id = "answers";
     touchControls.yes = keyButton("Yes", "Answer yes (Y)", "KeyY", 121, false);
     touchControls.no = keyButton("No", "Answer no (N)", "KeyN", 110, false);
+    touchControls.cancel = keyButton("Cancel", "Neither: stay (Esc)", "Escape", 0, false);
     touchControls.ok = keyButton("OK", "Go on (Enter)", "Enter", 0, false);
-    answers.append(touchControls.yes, touchControls.no, touchControls.ok);
+    answers.append(touchControls.yes, touchControls.no, touchControls.cancel, touchControls.ok);
     panel.appendChild(answers);
 
     // The device's keyboard: a field of the page's own whose input becomes
@@ -788,10 +789,11 @@ var Pelmora = (function () {
   }
 
   function showBoxControls() {
-    const answer = boxWaitsNow === Waits.Answer;
+    const answer = boxWaitsNow === Waits.Answer || boxWaitsNow === Waits.AnswerOrCancel;
     const goOn = boxWaitsNow === Waits.AnyKey || boxWaitsNow === Waits.Click;
     touchControls.yes.hidden = !answer;
     touchControls.no.hidden = !answer;
+    touchControls.cancel.hidden = boxWaitsNow !== Waits.AnswerOrCancel;
     touchControls.ok.hidden = !goOn;
     touchControls.keys.classList.toggle("wanted", boxWaitsNow === Waits.Text);
   }
@@ -1065,6 +1067,9 @@ var Pelmora = (function () {
       FS.mkdir(configFolder);
       FS.mount(FS.filesystems.IDBFS, {}, configFolder);
       ENV.XDG_CONFIG_HOME = configFolder;
+      // The undo history's older steps in a hidden folder of C:, stored with
+      // it (the dialogs list no hidden entry, the page's list no folder).
+      ENV.XDG_CACHE_HOME = driveC + "/.cache";
       ENV.PELMORA_DRIVE_C = driveC;
       ENV.PELMORA_DATA = "/data";
       Module.addRunDependency("drive C:");
