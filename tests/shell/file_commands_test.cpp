@@ -572,7 +572,10 @@ TEST(FileFaults, ASaveOnADiskThatFillsUpLeavesTheOldFile) {
     const char* box;
   };
   for (const Case& c : {Case{"size=60k", "Can't save OLD.DPC / Disk full or failing."},
-                        Case{"size=1m,nr_inodes=2", "Can't save OLD.DPC / The disk is full."}}) {
+                        Case{TestsInClassic() ? "size=1m,nr_inodes=2" : "size=1m,nr_inodes=3",
+                             "Can't save OLD.DPC / The disk is full."}}) {
+    // (The planned program's F1 keeps the picture before it as an undo
+    // step in UNDO.DAT: one entry more.)
     TempDir dir;
     fs::create_directory("FULL");
     if (mount("tmpfs", "FULL", "tmpfs", 0, c.options) != 0)

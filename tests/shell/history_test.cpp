@@ -43,13 +43,17 @@ std::string Typed(const std::string& name) {
   for (char c : name) out += std::string("key ") + c + "\nwait 50\n";
   return out + "key Enter";
 }
+// What opens a name typed and taken with Enter: Enter again in the classic
+// program; the planned one has opened it.
+std::string OpenTyped() { return HostClassic ? "key Enter" : "wait 50"; }
 // F2 and the picture `name` chosen in its dialog: the name typed, Enter
-// takes it, Enter again loads it.
-Groups Load(const std::string& name) { return {"key F2\nwait 300", Typed(name), "key Enter", "wait 200"}; }
+// takes it (and opens it in the planned program), Enter again loads it in
+// the classic one.
+Groups Load(const std::string& name) { return {"key F2\nwait 300", Typed(name), OpenTyped(), "wait 200"}; }
 // The same for a picture that has changed since its file: F2 asks first
 // whether to save it, answered n.
 Groups LoadGivingUp(const std::string& name) {
-  return {"key F2", "key n\nwait 300", Typed(name), "key Enter", "wait 200"};
+  return {"key F2", "key n\nwait 300", Typed(name), OpenTyped(), "wait 200"};
 }
 
 const Groups Dab = {"key 3\nmove 4 41", "down left", "up left"};
@@ -393,13 +397,13 @@ TEST(Modified, TheClassicProgramShowsNoMark) {
   EXPECT_EQ(run.state.at("Modified"), "0");
 }
 
-// A title too long for its window is cut so that the mark stands before the
+// A title too long for its window is shortened in its middle so that the mark stands before the
 // close button: the start's 31 by 31 picture, its window 64 pixels wide.
 TEST(Modified, TheMarkStandsBeforeTheCloseButton) {
   PlannedProgram planned;
   Scratch s;
   const PassRun run = RunPasses(Dab);
-  EXPECT_EQ(ShownTitle(run.buffer), "NONAME.D*");
+  EXPECT_EQ(ShownTitle(run.buffer), "NON...PC*");
   // The close button still stands at (57, 28).
   EXPECT_EQ(run.state.at("Button2.X"), "57");
 }
@@ -422,7 +426,7 @@ TEST(SaveChanges, AskedBeforeThePictureIsGivenUp) {
     const char* modified;
   };
   const Bytes plain = Plain(40, 10, 7), dabbed = Dabbed(40, 10, 7);
-  const Groups pickB = {"wait 300\n" + Typed("B.DPC"), "key Enter", "wait 200"};
+  const Groups pickB = {"wait 300\n" + Typed("B.DPC"), OpenTyped(), "wait 200"};
   const Groups newPicture = {"key y", "type 2\nkey Enter", "type 1\nkey Enter"};
   const Case cases[] = {
       {"F2, n: loaded without saving", Dab, {"key F2"}, "n", pickB, "C:\\B.DPC", plain, "0"},

@@ -147,7 +147,8 @@ TEST(InterfaceColours, APngOfTwoColoursColoursOnlyThePictureAndTheStrip) {
   }
 }
 
-// An all-black palette file loaded with "[": the planned program's menu
+// An all-black palette file loaded with "[" (Esc then asks "Save changes"
+// or "Really Exit?", which Esc answers by staying): the planned program's menu
 // bar, desktop, panel and boxes keep the interface's colours while the
 // picture, the strip and the swatches go black; the classic program's
 // screen goes black whole, as the DAC is.
@@ -156,7 +157,7 @@ TEST(InterfaceColours, AnAllBlackPaletteLeavesTheInterfaceReadable) {
   WriteFileBytes("BLACK.PAL", Bytes(768, 0));
   const std::string script = std::string(PastStartScreen) + "key [\nwait 300\n" + TypedName("BLACK.PAL") +
                              "wait 100\n" + Shoot("black") + "key Esc\nwait 100\n" + Shoot("exit") +
-                             "key n\nwait 100\nkey '\nwait 100\n" + Shoot("sys") + "key n\nwait 100\n";
+                             "key Esc\nwait 100\nkey '\nwait 100\n" + Shoot("sys") + "key n\nwait 100\n";
   for (const bool classic : {false, true}) {
     ProgramFor program(classic);
     const RunResult run = RunPelmora(script);
