@@ -110,6 +110,12 @@ inline bool InterfaceKeepsItsColours() { return Planned(); }
 // colours.
 inline bool ShortPalettesSetTheirEntries() { return Planned(); }
 
+// A transparent colour, named in Controls (or by a PNG picture loaded with
+// one wholly transparent entry), is what a pasted brush's stamp leaves out in
+// place of the right colour, and a PNG picture saved marks that entry
+// transparent.
+inline bool TransparentColourUsed() { return Planned(); }
+
 // Whether this build reads PNG files: the native builds do (libpng); the
 // page, built without libpng, does not (its build sets it to 0).
 #ifndef PELMORA_PNG_READER

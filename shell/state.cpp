@@ -13,6 +13,7 @@
 #include "display/mouse.h"
 #include "display/shared.h"
 #include "platform/host.h"
+#include "shell/options.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
 #include "shell/shell.h"
@@ -125,4 +126,6 @@ void WriteProgramState(std::string& out) {
   Line(out, "UndoSteps", UndoSteps());
   Line(out, "RedoSteps", RedoSteps());
   Line(out, "SettingsFile", SettingsFileName);
+  const int transparent = TransparentColour();
+  Line(out, "Transparent", transparent == TransparentNone ? std::string() : std::to_string(transparent));
 }
