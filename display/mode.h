@@ -115,6 +115,9 @@ inline bool ShortPalettesSetTheirEntries() { return Planned(); }
 // place of the right colour, and a PNG picture saved marks that entry
 // transparent.
 inline bool TransparentColourUsed() { return Planned(); }
+// The palette editor shows how many pixels of the picture use the chosen
+// entry, and marks the entries that no pixel uses.
+inline bool PalEditorShowsUse() { return Planned(); }
 
 // Whether this build reads PNG files: the native builds do (libpng); the
 // page, built without libpng, does not (its build sets it to 0).
