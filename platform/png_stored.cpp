@@ -51,7 +51,8 @@ uint32_t CloseChunk(uint8_t* at, const char* type, uint32_t size) {
 
 uint32_t StoredPngSize(uint32_t rawBytes, uint16_t paletteEntries, int transparent) {
   const uint32_t palette = paletteEntries > 0 ? ChunkFrame + 3u * paletteEntries : 0;
-  const uint32_t alphas = transparent >= 0 && transparent < 256 ? ChunkFrame + static_cast<uint32_t>(transparent) + 1 : 0;
+  const uint32_t alphas =
+      transparent >= 0 && transparent < 256 ? ChunkFrame + static_cast<uint32_t>(transparent) + 1 : 0;
   return SignatureBytes + ChunkFrame + HeaderBytes + palette + alphas + ChunkFrame + IdatBytes(rawBytes) + ChunkFrame;
 }
 

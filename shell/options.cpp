@@ -114,7 +114,8 @@ int TransparentColour() {
 }
 
 void SetTransparentColour(int entry) {
-  if (TransparentColourUsed() && entry >= 0 && entry <= TransparentMax) ProgramSettings.transparent = static_cast<int16_t>(entry);
+  if (TransparentColourUsed() && entry >= 0 && entry <= TransparentMax)
+    ProgramSettings.transparent = static_cast<int16_t>(entry);
 }
 
 std::string StartFilePicture() { return OptionsWork() ? ProgramSettings.startFile : std::string(); }

@@ -215,7 +215,8 @@ bool SettingsWindow(SettingsPage page, Settings& settings) {
                         RepeatDelayMaxMs, 50, false, 0};
     rows[count++] = Row{"Repeats a second", RowKind::Number, nullptr, &edited.repeatRate, RepeatRateMin, RepeatRateMax,
                         1, false, 0};
-    rows[count++] = Row{"Transparent colour", RowKind::Colour, nullptr, &transparent, 0, TransparentMax + 1, 1, false, 0};
+    rows[count++] =
+        Row{"Transparent colour", RowKind::Colour, nullptr, &transparent, 0, TransparentMax + 1, 1, false, 0};
   } else {
     rows[count++] = Row{"Window scale", RowKind::Number, nullptr, &scale, 0, ScaleMax, 1, true, 0};
     rows[count++] = Row{"4:3 pixels", RowKind::Switch, &edited.aspect, nullptr, 0, 0, 0, true, 0};
