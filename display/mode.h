@@ -171,6 +171,14 @@ inline bool AsksToSaveChanges() { return Planned(); }
 // After a save the control panel's tool-name box says for a moment that
 // the picture was saved ("SAVED NAME").
 inline bool SaveNoticeShown() { return Planned(); }
+// A transparent colour, named in Controls (or by a PNG picture loaded with
+// one wholly transparent entry), is what a pasted brush's stamp leaves out in
+// place of the right colour, and a PNG picture saved marks that entry
+// transparent.
+inline bool TransparentColourUsed() { return Planned(); }
+// The palette editor shows how many pixels of the picture use the chosen
+// entry, and marks the entries that no pixel uses.
+inline bool PalEditorShowsUse() { return Planned(); }
 
 // Whether this build reads PNG files: the native builds do (libpng); the
 // page, built without libpng, does not (its build sets it to 0).

@@ -153,13 +153,15 @@ const KeyCommand KeyTable[] = {
     {S::Command, M::Letter, 'P', "P",
      "Pal Editor: the 256 colours as swatches; click one, set its red, green and blue (0 to 63) with the sliders or "
      "R, G, B then + and -; the arrows move the choice; a right click, the Spread button or S twice spreads a ramp; "
+     "it shows how many pixels use the chosen entry and dots the swatches of entries no pixel uses; "
      "Enter keeps, Esc puts the palette back",
      PaletteEditorOpens, PaletteEditorKey},
     {S::Command, M::Exact, '\'', "'", "Sys Colors: puts the interface palette's colours back under the picture",
      OptionsWork, OptionsKeys},
     {S::Command, M::Exact, ':', ":", "Start File: the picture opened at start when none is named", OptionsWork,
      OptionsKeys},
-    {S::Command, M::Letter, 'L', "L", "Controls: smooth strokes, the pointer between passes, double-click time, key repeat",
+    {S::Command, M::Letter, 'L', "L",
+     "Controls: smooth strokes, the pointer between passes, double-click time, key repeat, the transparent colour",
      OptionsWork, OptionsKeys},
     {S::Command, M::Letter, 'K', "K", "Other Opts: scale, 4:3, full screen at start, sound, classic mode", OptionsWork,
      OptionsKeys},
@@ -168,8 +170,8 @@ const KeyCommand KeyTable[] = {
      SelecterKeys},
     {S::Command, M::Letter, 'V', "V",
      "paste: the clipboard becomes a brush at the pointer and the selecter the tool; a left press stamps it (the "
-     "right colour shows through), F, D and S turn the brush instead of the picture, the right button, Esc or "
-     "another tool drops it",
+     "transparent colour shows through, or the right colour when none is named), F, D and S turn the brush instead "
+     "of the picture, the right button, Esc or another tool drops it",
      PlannedTools, SelecterKeys},
     {S::Command, M::Letter, 'F', "F", "flip top to bottom", nullptr, TurnBrushOrPicture},
     {S::Command, M::Letter, 'D', "D", "mirror left to right", nullptr, TurnBrushOrPicture},

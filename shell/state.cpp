@@ -15,6 +15,7 @@
 #include "platform/host.h"
 #include "display/video.h"
 #include "shell/modified.h"
+#include "shell/options.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
 #include "shell/shell.h"
@@ -136,4 +137,6 @@ void WriteProgramState(std::string& out) {
   Line(out, "SettingsFile", SettingsFileName);
   Line(out, "Modified", Modified);
   Line(out, "PointerPicture", PointerPictureText());
+  const int transparent = TransparentColour();
+  Line(out, "Transparent", transparent == TransparentNone ? std::string() : std::to_string(transparent));
 }

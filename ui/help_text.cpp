@@ -18,7 +18,8 @@ const HelpText HelpPages[HelpPageCount] = {
      "left click at each corner and is closed by the right button or a click on its first corner; a curve "
      "is a line dragged out, then bent by moving the pointer, and put by a click. 8 again, or a click on the "
      "tool box or the tool name, for the next kind; Esc or the other button cancels.\n"
-     "9 Selecter: drag a rectangle on the picture; C copies it, X cuts it, V pastes the clipboard as a brush.\n"
+     "9 Selecter: drag a rectangle on the picture; C copies it, X cuts it, V pastes the clipboard as a brush, "
+     "which leaves out the transparent colour (or the right colour when none is named).\n"
      "0 FX/Fill: fills the area of one colour under the pointer.\n"
      "\n"
      "Esc with a menu open closes the menu. Yes/no questions take Y (or Enter) and N (or Esc).\n"
@@ -74,6 +75,8 @@ const HelpText HelpPages[HelpPageCount] = {
      "its red, green and blue, 0 to 63, with the sliders, or with R, G or B and then + and -. The arrows "
      "move the choice, left and right by one, up and down by 16. A right click on a swatch, the Spread "
      "button and then a click, or S, the arrows and S again spread an even ramp between two entries.\n"
+     "Below the buttons it shows how many pixels of the picture use the chosen entry, and a small dot marks "
+     "each entry that no pixel uses.\n"
      "Every change shows at once. Enter or OK keeps the palette as one undo step; Esc, Cancel or the cross "
      "puts all 256 colours back."},
     {HelpPageFilters, "Filters",
@@ -87,11 +90,14 @@ const HelpText HelpPages[HelpPageCount] = {
     {HelpPageOptions, "Options",
      "The Options menu: Sys Colors puts the interface's colours back under the picture; Start File chooses "
      "the picture opened at start; Controls sets smooth strokes, the pointer between passes, the double-click "
-     "time and key repeat; Other Opts sets the scale, 4:3, full screen at start, sound and the classic "
-     "program. F10, or the File menu's Settings, opens a page that leads to them all.\n"
+     "time, key repeat and the transparent colour; Other Opts sets the scale, 4:3, full screen at start, "
+     "sound and the classic program. F10, or the File menu's Settings, opens a page that leads to them all.\n"
      "In these windows Up and Down choose a row, Space turns a switch, Left and Right or - and + step a "
      "number, Enter keeps, Esc or the cross leaves everything as it was. Those marked * take effect at the "
      "next start.\n"
+     "The transparent colour (NONE, or an entry 0 to 255) is left out of a pasted brush in place of the right "
+     "colour and marked transparent in the PNG files saved; a PNG opened with one wholly transparent entry "
+     "names it.\n"
      "The options are kept in the settings file (~/.config/pelmora/settings; in the web page, the "
      "browser's storage); one that cannot be read gives the defaults, and a box says so."},
     {HelpPageAbout, "About", nullptr},

@@ -225,7 +225,9 @@ TEST(InterfaceColours, WhatIsDrawnOverTheViewKeepsTheInterfacesColours) {
                "the cursor gone");
   ExpectPoints(Shot("help"), {{"the view", 10, 50, Black}, {"the view", 11, 51, Black}}, "the help closed");
   ExpectPoints(Shot("editor"),
-               {{"the swatch of entry 2", 116, 45, Black}, {"the editor's frame", 97, 45, BarFace}},
+               {{"the swatch of entry 2", 114, 43, Black},
+                {"the mark of entry 2, which no pixel uses, in the interface's white", 116, 45, White},
+                {"the editor's frame", 97, 45, BarFace}},
                "the palette editor");
   const Shot selection("selection");
   EXPECT_NE(selection.At(9, 50), Black) << "the selecter's outline";
