@@ -209,7 +209,7 @@ TEST(PlannedPngTransparency, ALoadWithOneTransparentEntryNamesIt) {
       Scratch s;
       WriteFileText("S.CFG", "transparent = 9\n");
       WriteFileBytes("PIC.PNG", PngBytes(3, 1, 8, 3, {1, 2, 3}, RampPalette(4), c.alphas));
-      const PassRun run = dialog ? RunPasses(LoadPic, {"--settings", "S.CFG"})
+      const PassRun run = dialog ? RunPasses(LoadPic(), {"--settings", "S.CFG"})
                                  : RunPasses({}, {"--settings", "S.CFG", "PIC.PNG"});
       ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
       EXPECT_EQ(run.state.at("PicFileName"), dialog ? "C:\\PIC.PNG" : "PIC.PNG") << c.what;
