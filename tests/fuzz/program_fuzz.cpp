@@ -210,6 +210,9 @@ void CheckTheFolder() {
     if (original != Originals.end() && original->second == now) continue;
     Settings read;
     if (name == SettingsName && ParseSettings(reinterpret_cast<const char*>(now.data()), now.size(), read)) continue;
+    // The record of a run to recover, in the history's cache folder, is a
+    // text that the next start reads and checks for itself.
+    if (name.rfind(".cache/", 0) == 0 && entry.path().filename() == "RECOVER.TXT") continue;
     if (!Whole(now)) FuzzFail("a file the run wrote is not whole");
   }
   for (const auto& original : Originals) {
