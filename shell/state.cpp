@@ -12,6 +12,9 @@
 #include "display/mode.h"
 #include "display/mouse.h"
 #include "display/shared.h"
+#include "picture/dither.h"
+#include "picture/fill.h"
+#include "picture/marks.h"
 #include "platform/host.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
@@ -125,4 +128,7 @@ void WriteProgramState(std::string& out) {
   Line(out, "UndoSteps", UndoSteps());
   Line(out, "RedoSteps", RedoSteps());
   Line(out, "SettingsFile", SettingsFileName);
+  Line(out, "Dither", DitherName(Dither));
+  Line(out, "FillKind", FillKindName(CurrentFill));
+  Line(out, "MarkerKind", MarkerKindName(CurrentMarker));
 }
