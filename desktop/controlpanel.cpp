@@ -2,6 +2,7 @@
 
 #include "desktop/picwindow.h"
 #include "display/font.h"
+#include "display/mode.h"
 #include "display/mouse.h"
 #include "display/shared.h"
 #include "display/video.h"
@@ -11,6 +12,8 @@
 #include "ui/panel.h"
 
 std::string ShownToolName;
+std::string PanelNotice;
+uint8_t PanelNoticePasses = 0;
 
 namespace {
 
@@ -48,6 +51,28 @@ constexpr int SprayPreviewRank = 4;
 constexpr int CoordinatesBoxLeft = 251;
 constexpr int CoordinateXColumn = 259;
 constexpr int CoordinateYColumn = 294;
+
+// The read-out of the picture pixel under the pointer: "X,Y" from the first
+// column after the box's left edge and margin, "#INDEX" ending before the
+// right margin, in the box's inside from its second row to the last but one.
+// With the 6-pixel font "319,199" and "#255" take the box's eleven cells.
+constexpr int InsideLeft = CoordinatesBoxLeft + 1;
+constexpr int InsideRight = PanelRight - 1;
+constexpr int InsideTop = PanelBoxTop + 1;
+constexpr int ReadoutLeft = InsideLeft + 1;
+constexpr int ReadoutEnd = PanelRight;  // the column after the last cell: the frame
+constexpr uint8_t ReadoutIndexColour = 150;
+
+// What the read-out shows, so that it is drawn again only when that changes;
+// `drawn` false after the box was painted empty.
+struct Readout {
+  bool drawn;
+  bool onPicture;
+  int32_t x, y;
+  uint8_t index;
+};
+Readout shownReadout;
+std::string readoutText;
 
 // Brush previews stop growing at these sizes; the number shows the true one.
 constexpr int MaxSquare = 10;
@@ -114,6 +139,39 @@ bool ToolTakesPattern() {
 
 int PanelTextY() { return (PanelY + 228) / 2 - FontHeight + 2; }
 
+namespace {
+
+// The picture pixel under the pointer and its colour index, drawn when
+// they differ from what the box shows: the box's inside is painted afresh,
+// then "X," in the colour of X, Y in the colour of Y (the ramps of the
+// pointer's numbers), and "#INDEX" in the light text colour; off the
+// picture the box stays empty.
+void DrawPointerPicture(uint8_t* target) {
+  Readout now{true, false, 0, 0, 0};
+  now.onPicture = PointerPicturePixel(now.x, now.y);
+  if (now.onPicture) now.index = PictureBuffer[now.y * ScreenWidth + now.x];
+  const Readout& was = shownReadout;
+  if (was.drawn && was.onPicture == now.onPicture &&
+      (!now.onPicture || (was.x == now.x && was.y == now.y && was.index == now.index)))
+    return;
+  shownReadout = now;
+  FillBox(target, PanelX + InsideLeft, PanelY + InsideTop, PanelX + InsideRight, PanelBottom - 1,
+          static_cast<uint8_t>(PanelColour - 6));
+  if (!now.onPicture) return;
+  const int ty = PanelTextY();
+  readoutText = NumberToText(now.x);
+  readoutText += ',';
+  Text(PanelX + ReadoutLeft, ty, readoutText, now.x / 11 + 211, target);
+  const int yColumn = PanelX + ReadoutLeft + TextWidth(readoutText);
+  readoutText = NumberToText(now.y);
+  Text(yColumn, ty, readoutText, Nearest(now.y / 6.75) + 211, target);
+  readoutText = '#';
+  readoutText += NumberToText(now.index);
+  Text(PanelX + ReadoutEnd - TextWidth(readoutText), ty, readoutText, ReadoutIndexColour, target);
+}
+
+}  // namespace
+
 void DrawControlPanel(uint8_t* target) {
   Box(PanelX, PanelY, PanelX + PanelRight, PanelY + StripBottom, target);
   for (int i = 0; i <= 255; ++i)
@@ -139,6 +197,9 @@ void DrawColourSwatches(uint8_t* target) {
 
 void DrawCoordinatesBox(uint8_t* target) {
   Box(PanelX + CoordinatesBoxLeft, PanelY + PanelBoxTop, PanelX + PanelRight, PanelBottom, target);
+  if (!ReadoutShowsPicture()) return;
+  shownReadout.drawn = false;
+  DrawPointerPicture(target);
 }
 
 void DrawToolBox(uint8_t* target) {
@@ -184,15 +245,20 @@ bool PointerOnToolBoxes() {
 }
 
 void DrawToolNameBox(uint8_t* target) {
+  const std::string& name = PanelNoticePasses > 0 ? PanelNotice : ToolName;
   FillBox(target, PanelX + ToolNameBoxLeft, PanelY + PanelBoxTop, PanelX + ToolNameBoxRight + TextWidth(ShownToolName),
           PanelBottom, DesktopColour);
-  Box(PanelX + ToolNameBoxLeft, PanelY + PanelBoxTop, PanelX + ToolNameBoxRight + TextWidth(ToolName), PanelBottom,
+  Box(PanelX + ToolNameBoxLeft, PanelY + PanelBoxTop, PanelX + ToolNameBoxRight + TextWidth(name), PanelBottom,
       target);
-  Text(PanelX + ToolNameTextX, PanelTextY(), ToolName, DialogTextColour, target);
-  ShownToolName = ToolName;
+  Text(PanelX + ToolNameTextX, PanelTextY(), name, DialogTextColour, target);
+  ShownToolName = name;
 }
 
 void DrawCoordinates(uint8_t* target) {
+  if (ReadoutShowsPicture()) {
+    DrawPointerPicture(target);
+    return;
+  }
   const int ty = PanelTextY();
   const uint8_t inside = static_cast<uint8_t>(PanelColour - 6);
   Text(PanelX + CoordinateXColumn, ty, NumberToText(CursorSavedX), inside, target);

@@ -10,6 +10,11 @@
 // erase a longer old box.
 extern std::string ShownToolName;
 
+// A notice the tool-name box shows in place of the tool's name while
+// PanelNoticePasses counts down, one a pass of the main loop.
+extern std::string PanelNotice;
+extern uint8_t PanelNoticePasses;
+
 // Where the panel's parts stand: columns from PanelX, rows from PanelY.
 constexpr int PanelRight = 319;   // the panel's last column
 constexpr int StripBottom = 23;   // the base strip's last row
@@ -35,7 +40,8 @@ int PanelTextY();
 void DrawControlPanel(uint8_t* target);
 // The LeftColour and RightColour swatches only.
 void DrawColourSwatches(uint8_t* target);
-// The empty frame of the coordinates box.
+// The empty frame of the coordinates box; with the picture read-out, the
+// read-out in it at once.
 void DrawCoordinatesBox(uint8_t* target);
 // The tool box with the zoom factor, or the brush preview and size, of
 // CurrentTool. The marker's preview takes its kind's shape (the square, the
@@ -46,9 +52,14 @@ void DrawCoordinatesBox(uint8_t* target);
 void DrawToolBox(uint8_t* target);
 // The pointer is on the tool box or the tool-name box beside it, as drawn.
 bool PointerOnToolBoxes();
-// The tool-name box with ToolName, after erasing the previous one.
+// The tool-name box with ToolName (or the notice while it lasts), after
+// erasing the previous one.
 void DrawToolNameBox(uint8_t* target);
 // MouseX and MouseY in the coordinates box; the numbers of the previous
 // pass, at CursorSavedX and CursorSavedY, are erased by drawing them again
-// in the box's inside colour.
+// in the box's inside colour. With the picture read-out (display/mode.h),
+// instead the picture pixel under the pointer and its colour index, as
+// "X,Y" from the box's left and "#INDEX" at its right (the 6-pixel font's
+// "319,199" and "#255" fill its eleven cells), the box empty off the
+// picture; drawn again, on a fresh inside, only when they change.
 void DrawCoordinates(uint8_t* target);

@@ -3,11 +3,13 @@
 #include <cstring>
 
 #include "display/font.h"
+#include "display/mouse.h"
 #include "display/shared.h"
 #include "display/video.h"
 #include "ui/glyph.h"
 
 PicWindow PicWindows[MaxWindows + 1];
+bool TitlesMarked = false;
 
 void SetStartWindow(const std::string& title) {
   PicWindow& w = PicWindows[1];
@@ -141,7 +143,17 @@ void DrawPicWindow(int index, uint8_t* target) {
 
   const uint16_t textX = static_cast<uint16_t>(left + 3);
   const uint16_t textY = static_cast<uint16_t>(top + 2);
-  DrawText(textX, textY, FittedTitle(w.Title, textX, right - 1, fittedTitle), w.TitleColour, target);
+  if (TitlesMarked && w.Kind == 2) {
+    // The mark of a picture changed since its file stands after the name,
+    // before the close button: the name is fitted into the room it leaves.
+    const int end = w.HasCloseButton == 1 ? right - 10 : right - 1;
+    static std::string marked;  // reused, so that drawing allocates nothing
+    marked = FittedTitle(w.Title, textX, end - FontWidth, fittedTitle);
+    marked += '*';
+    DrawText(textX, textY, marked, w.TitleColour, target);
+  } else {
+    DrawText(textX, textY, FittedTitle(w.Title, textX, right - 1, fittedTitle), w.TitleColour, target);
+  }
   DrawText(textX, textY, FittedTitle(w.Overlay, textX, right - 1, fittedOverlay), w.OverlayColour, target);
 
   if (w.Kind > 0) {
@@ -170,3 +182,66 @@ int ShownRight(const PicWindow& w) { return w.Right > ScreenWidth - 1 ? ScreenWi
 void DrawAllWindows(uint8_t* target) {
   for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) DrawPicWindow(i, target);
 }
+
+bool InPaintAreaOf(const PicWindow& w, int x, int y) {
+  return w.Kind == 2 && w.Left < x && x < ShownRight(w) && w.Top + ViewTop - 1 < y && y < w.Bottom - InnerFrameBottom;
+}
+
+void ViewToPicture(const PicWindow& w, int x, int y, double ox, double oy, int32_t& px, int32_t& py) {
+  const double z = w.Zoom;
+  px = Nearest((x - (w.Left + ox) + z * w.ScrollX - PointerInPixelX * z) / z);
+  py = Nearest((y - (w.Top + oy) + z * w.ScrollY - PointerInPixelY * z) / z);
+}
+
+bool PointerPicturePixel(int32_t& px, int32_t& py) {
+  if (MenuNumber != 0 || PictureBuffer == nullptr) return false;
+  const int x = static_cast<int16_t>(MouseX);
+  const int y = MouseY;
+  for (int i = WindowCount < MaxWindows ? WindowCount : MaxWindows; i >= 1; --i) {
+    const PicWindow& w = PicWindows[i];
+    if (w.Zoom == 0 || !InPaintAreaOf(w, x, y)) continue;
+    ViewToPicture(w, x, y, ViewLeft, ViewTop, px, py);
+    return px >= 0 && px < PicWidth && py >= 0 && py < PicHeight;
+  }
+  return false;
+}
+
+int ViewWidthAt(const PicWindow& w, int zoom) {
+  const int room = ViewEndX - (w.Left + ViewLeft);
+  const int wide = PicWidth * zoom;
+  return wide < room ? wide : room > 0 ? room : 0;
+}
+
+int ViewHeightAt(const PicWindow& w, int zoom) {
+  const int room = PanelY - ViewEndAbovePanel - (w.Top + ViewTop);
+  const int tall = PicHeight * zoom;
+  return tall < room ? tall : room > 0 ? room : 0;
+}
+
+namespace {
+
+// The zoom at which a picture opens when the window shows it whole there.
+constexpr int OpenZoom = 2;
+
+bool ShowsWhole(const PicWindow& w, int zoom) {
+  return ViewWidthAt(w, zoom) == PicWidth * zoom && ViewHeightAt(w, zoom) == PicHeight * zoom;
+}
+
+// The scroll that brings the picture's last whole pixel of `size` to the far
+// edge of a view `shown` screen pixels long at `zoom`; 0 when it shows whole.
+int MaxScroll(int size, int shown, int zoom) {
+  if (zoom < 1) return 0;
+  const int last = size - shown / zoom;
+  return last > 0 ? last : 0;
+}
+
+}  // namespace
+
+uint8_t OpeningZoom(const PicWindow& w) {
+  for (int zoom = OpenZoom; zoom > 1; --zoom)
+    if (ShowsWhole(w, zoom)) return static_cast<uint8_t>(zoom);
+  return 1;
+}
+
+int MaxScrollX(const PicWindow& w) { return MaxScroll(PicWidth, ViewWidthAt(w, w.Zoom), w.Zoom); }
+int MaxScrollY(const PicWindow& w) { return MaxScroll(PicHeight, ViewHeightAt(w, w.Zoom), w.Zoom); }

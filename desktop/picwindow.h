@@ -28,6 +28,27 @@ struct PicWindow {
 constexpr int MaxWindows = 5;
 extern PicWindow PicWindows[MaxWindows + 1];
 
+// A picture window's view, in screen pixels from the window's edges: its
+// first column and row, where the picture's scrolled corner is drawn (the
+// marker's reference point too), and the inner frame's bottom line, that
+// many rows above the window's bottom edge; the paint area lies between.
+constexpr int ViewLeft = 3;
+constexpr int ViewTop = 14;
+constexpr int InnerFrameBottom = 2;
+// Where every view stops, as end bounds that are not drawn: the column
+// ViewEndX, and the row ViewEndAbovePanel rows above the control panel's
+// top row.
+constexpr int ViewEndX = 317;
+constexpr int ViewEndAbovePanel = 3;
+// The point within a zoomed picture pixel that the pointer is taken to
+// stand on, as a fraction of the zoom, across and down.
+constexpr double PointerInPixelX = 0.62;
+constexpr double PointerInPixelY = 0.355;
+// True while the picture windows' titles carry the mark of a picture
+// changed since its file was last read or written: a "*" after the name,
+// which is cut so that the mark stands before the close button.
+extern bool TitlesMarked;
+
 // Window 1 as the program starts, titled `title`.
 void SetStartWindow(const std::string& title);
 
@@ -45,3 +66,34 @@ void DrawPicWindow(int index, uint8_t* target);
 int ShownRight(const PicWindow& w);
 // Every open window, 1 to WindowCount, a higher number over a lower.
 void DrawAllWindows(uint8_t* target);
+
+// Where the screen point (x, y) lies in window w: in its paint area (the
+// columns inside the frame, the rows of the view) for a picture window; and
+// the picture pixel that a click there acts on, for a tool whose reference
+// point is (ox, oy) from the window's top-left corner (ViewLeft and ViewTop
+// for the marker, the fill, the shaper and the selecter). The pixel may lie
+// off the picture.
+bool InPaintAreaOf(const PicWindow& w, int x, int y);
+void ViewToPicture(const PicWindow& w, int x, int y, double ox, double oy, int32_t& px, int32_t& py);
+// The picture pixel under the pointer: the one a click acts on in the
+// topmost open window whose paint area holds the pointer, when that pixel
+// lies in the picture. False off every picture, while a menu is open (the
+// pointer is then over the menu), and before there is a picture in memory.
+bool PointerPicturePixel(int32_t& px, int32_t& py);
+
+// The screen pixels across and down that window w's view shows of the
+// picture at `zoom`, where the window stands: the picture's size at that
+// zoom, cut at the screen's last view column and at the view's last row
+// above the control panel.
+int ViewWidthAt(const PicWindow& w, int zoom);
+int ViewHeightAt(const PicWindow& w, int zoom);
+// The zoom at which a picture opens in window w: 2 when the window shows it
+// whole there, else the largest below that does, else 1.
+uint8_t OpeningZoom(const PicWindow& w);
+// The largest scroll at which window w's view, at its zoom, is still filled
+// by the picture up to its last whole pixel: the picture's last column (row)
+// then shows whole at the view's far edge, and what is left of the view
+// there is narrower than one zoomed pixel. 0 for a picture the view shows
+// whole.
+int MaxScrollX(const PicWindow& w);
+int MaxScrollY(const PicWindow& w);

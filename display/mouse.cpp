@@ -50,6 +50,14 @@ uint16_t MouseRightDown() {
   return bx & 2;
 }
 
+uint16_t MouseReleases(uint16_t& x, uint8_t& y) {
+  uint16_t cx, dx, bx;
+  MouseDriverReleases(cx, dx, bx);
+  x = static_cast<uint16_t>((uint32_t{cx} + 1) / 2);
+  y = static_cast<uint8_t>(dx);
+  return bx & 3;
+}
+
 void ClearCursorStores() {
   std::memset(CursorSprite, 0, sizeof CursorSprite);
   std::memset(CursorBackground, 0, sizeof CursorBackground);

@@ -20,6 +20,11 @@ uint16_t MouseRawX();
 uint16_t MouseRawY();
 uint16_t MouseLeftDown();   // 1 while the left button is down
 uint16_t MouseRightDown();  // 2 while the right button is down
+// The buttons that went up since the last pass's reads (1 left, 2 right),
+// and where the last of them went up, in screen pixels as MouseX and MouseY
+// hold the pointer; 0 when none did (the driver keeps them only with clicks
+// latched).
+uint16_t MouseReleases(uint16_t& x, uint8_t& y);
 
 // The cursor's stores: 20 rows of 20 palette indices, byte row * 20 + column.
 // CursorSprite[1] is shown with no button down, [2] for the primary button,

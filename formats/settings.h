@@ -4,6 +4,7 @@
 //   smooth_strokes = on
 //   double_click = 250
 //   start_file = C:\ART\HARBOUR.DPC
+//   transparent = none
 //
 // The reader takes any bytes. What it cannot read (a line without "=", a
 // name it does not know, a value that is no value of its setting, a last
@@ -35,7 +36,12 @@ struct Settings {
   bool sound = true;                 // the speaker sounds
   bool classic = false;              // the program exactly as it was
   std::string startFile;             // the picture opened at start, empty for none
+  int16_t transparent = -1;          // the transparent colour's index, TransparentNone for none
 };
+
+// The transparent colour of none (`transparent = none` in the file).
+constexpr int16_t TransparentNone = -1;
+constexpr int16_t TransparentMax = 255;
 
 // The ranges of the numbers.
 constexpr uint16_t DoubleClickMinMs = 100, DoubleClickMaxMs = 1000;

@@ -106,8 +106,8 @@ struct BoxWatch {
 };
 BoxWatch boxWatch;
 
-// The mouse driver's, below: forget a kept press.
-void LetGoOfLatch();
+// The mouse driver's, below: forget every press and release kept.
+void LetGoOfKept();
 
 }  // namespace
 
@@ -129,9 +129,10 @@ bool KeyPressed() {
 uint8_t ReadKey() {
   ActiveHost.sync(PlatformCall::KeyRead);
   if (KeyboardEmpty()) {
-    // A box that waits for a key does not look at the mouse: a press kept
-    // from before it would act after it, where nobody pointed any more.
-    LetGoOfLatch();
+    // A box that waits for a key does not look at the mouse: a press or a
+    // release kept from before it would act after it, where nobody pointed
+    // any more.
+    LetGoOfKept();
     boxWatch.blockedInKeyRead = true;
     ActiveHost.waitForKey();
     boxWatch.blockedInKeyRead = false;
@@ -167,6 +168,17 @@ struct MouseDriver {
   uint16_t pressY = 0;
   // A read has given the latched press; the next wait lets it go.
   bool given = false;
+  // The buttons that went up, for the reads to come, and where the last of
+  // them went up; and those that went up after a latched press, which wait
+  // until the reads have given the press.
+  uint16_t released = 0;
+  uint16_t releaseX = 0;
+  uint16_t releaseY = 0;
+  uint16_t releasedAfterPress = 0;
+  uint16_t laterX = 0;
+  uint16_t laterY = 0;
+  // A read has come since the releases were kept; the next wait lets them go.
+  bool releasesRead = false;
   // Presses since the start, for the hosts whose waits a press ends.
   uint32_t presses = 0;
 };
@@ -176,9 +188,43 @@ MouseDriver mouse;
 bool latchClicks = false;
 bool endWaitOnPress = false;
 
+// The latched press is over: the releases that followed it are the reads'
+// next.
 void LetGoOfLatch() {
   mouse.latched = 0;
   mouse.given = false;
+  if (mouse.releasedAfterPress == 0) return;
+  if (mouse.releasesRead) mouse.released = 0;
+  mouse.releasesRead = false;
+  mouse.released |= mouse.releasedAfterPress;
+  mouse.releaseX = mouse.laterX;
+  mouse.releaseY = mouse.laterY;
+  mouse.releasedAfterPress = 0;
+}
+
+void LetGoOfReleases() {
+  mouse.released = 0;
+  mouse.releasesRead = false;
+}
+
+void LetGoOfKept() {
+  mouse.releasedAfterPress = 0;
+  LetGoOfLatch();
+  LetGoOfReleases();
+}
+
+// Button `released` went up at the pointer's place.
+void KeepRelease(uint16_t released) {
+  if (mouse.latched & released) {
+    mouse.releasedAfterPress |= released;
+    mouse.laterX = mouse.x;
+    mouse.laterY = mouse.y;
+    return;
+  }
+  if (mouse.releasesRead) LetGoOfReleases();
+  mouse.released |= released;
+  mouse.releaseX = mouse.x;
+  mouse.releaseY = mouse.y;
 }
 
 }  // namespace
@@ -189,6 +235,7 @@ void MouseDriverRead(uint16_t& cx, uint16_t& dx, uint16_t& bx) {
   ActiveHost.sync(PlatformCall::MouseRead);
   boxWatch.shortWaitSinceMouse = false;
   boxWatch.keyTestAfterShortWait = false;
+  if (mouse.released != 0) mouse.releasesRead = true;
   if (mouse.latched != 0) {
     mouse.given = true;
     cx = mouse.pressX;
@@ -206,10 +253,14 @@ void MouseDriverSet(uint16_t rawX, uint16_t rawY, uint16_t buttons) {
   mouse.y = rawY > 199 ? 199 : rawY;
   buttons &= MouseLeftButton | MouseRightButton;
   const uint16_t pressed = buttons & ~mouse.buttons;
+  const uint16_t released = mouse.buttons & ~buttons;
   mouse.buttons = buttons;
+  if (pressed != 0) ++mouse.presses;
+  if ((pressed | released) == 0 || !latchClicks || ProgramInBox()) return;
+  // A button goes down or up where the pointer is: a host gives a button's
+  // change with the place where it happened.
+  if (released != 0) KeepRelease(released);
   if (pressed == 0) return;
-  ++mouse.presses;
-  if (!latchClicks || ProgramInBox()) return;
   // A press after the reads have given the last one starts afresh.
   if (mouse.given) LetGoOfLatch();
   if (mouse.latched == 0) {
@@ -221,7 +272,23 @@ void MouseDriverSet(uint16_t rawX, uint16_t rawY, uint16_t buttons) {
 
 void MouseDriverLatchClicks(bool on) {
   latchClicks = on;
-  if (!on) LetGoOfLatch();
+  if (!on) LetGoOfKept();
+}
+
+void MouseDriverReleases(uint16_t& cx, uint16_t& dx, uint16_t& bx) {
+  ActiveHost.sync(PlatformCall::MouseRead);
+  boxWatch.shortWaitSinceMouse = false;
+  boxWatch.keyTestAfterShortWait = false;
+  if (mouse.released != 0) {
+    mouse.releasesRead = true;
+    cx = mouse.releaseX;
+    dx = mouse.releaseY;
+    bx = mouse.released;
+    return;
+  }
+  cx = mouse.x;
+  dx = mouse.y;
+  bx = 0;
 }
 
 uint32_t MouseDriverPresses() { return mouse.presses; }
@@ -237,6 +304,7 @@ void MouseDriverGet(uint16_t& rawX, uint16_t& rawY, uint16_t& buttons) {
 void Delay(uint16_t ms) {
   // The main loop's pass waits 50 ms; boxes wait less between key tests.
   if (ms < 50) boxWatch.shortWaitSinceMouse = true;
+  if (mouse.releasesRead) LetGoOfReleases();
   if (mouse.given) LetGoOfLatch();
   ActiveHost.wait(ms);
 }
@@ -319,6 +387,7 @@ void RunError(int error, const std::string& what) {
 }
 
 void (*ForgetDrawnCursor)() = nullptr;
+void (*AtScriptsEnd)() = nullptr;
 
 void PlatformReset() {
   videoMode = VideoModeText;

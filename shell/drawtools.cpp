@@ -11,6 +11,7 @@
 #include "display/video.h"
 #include "picture/marks.h"
 #include "picture/shapes.h"
+#include "platform/platform.h"
 #include "shell/state.h"
 #include "shell/tools.h"
 #include "ui/prompt.h"
@@ -31,7 +32,8 @@ constexpr double TextToolX = 0;
 constexpr double TextToolY = 12.25;
 
 // The stroke of the marker or a roller: where the last pass painted, so that
-// this one can paint along the line from there while the button stays down.
+// this one can paint along the line from there while the button stays down,
+// or on to where the button went up.
 struct Stroke {
   bool active;
   int window;
@@ -106,22 +108,39 @@ void PaintMark(int32_t x, int32_t y, const Brush& brush, uint8_t colour) {
   for (int32_t r = 0; r < brush.height; ++r) PaintRun(x - brush.left, y - brush.up + r, brush.width, colour);
 }
 
+// The marks along the line from the stroke's last point, which is painted
+// already, to (px, py).
+void PaintOn(int32_t px, int32_t py, const Brush& brush, uint8_t colour) {
+  LineWalk walk;
+  StartLine(walk, stroke.x, stroke.y, px, py);
+  while (NextPoint(walk)) PaintMark(walk.x, walk.y, brush, colour);
+}
+
 // The marks of this pass: along the line from the last pass's point when the
 // stroke goes on (strokes are smoothed, and the same tool, window and button
 // have been held since then), else at the point alone.
 void PaintStroke(int i, int32_t px, int32_t py, const Brush& brush, uint8_t colour) {
   const bool goesOn = SmoothStrokes() && stroke.active && stroke.window == i && stroke.tool == CurrentTool &&
                       stroke.click == ClickState && PrevClickState == ClickState;
-  // The last pass's point is painted already; a pointer that has not moved
-  // paints its point again, as every pass of a held button does.
-  if (goesOn && (px != stroke.x || py != stroke.y)) {
-    LineWalk walk;
-    StartLine(walk, stroke.x, stroke.y, px, py);
-    while (NextPoint(walk)) PaintMark(walk.x, walk.y, brush, colour);
-  } else {
+  // A pointer that has not moved paints its point again, as every pass of
+  // a held button does.
+  if (goesOn && (px != stroke.x || py != stroke.y))
+    PaintOn(px, py, brush, colour);
+  else
     PaintMark(px, py, brush, colour);
-  }
   stroke = Stroke{true, i, CurrentTool, ClickState, px, py};
+}
+
+// The reference point and the brush of a stroke's tool (the marker, the
+// rollers); false for the other tools.
+bool StrokeTool(ToolId tool, double& ox, double& oy, Brush& brush) {
+  const int size = BrushSize;
+  switch (tool) {
+    case Tool::Marker: ox = ViewLeft; oy = ViewTop; brush = SquareBrush(size); return true;
+    case Tool::HorizontalRoller: ox = ColumnRollerX; oy = ColumnRollerY; brush = ColumnBrush(size); return true;
+    case Tool::VerticalRoller: ox = RowRollerX; oy = RowRollerY; brush = RowBrush(size); return true;
+    default: return false;
+  }
 }
 
 void StampText(int32_t x, int32_t y, uint8_t colour) {
@@ -177,18 +196,39 @@ void MarkerKindClick() {
   ToolName = MarkerToolName();
 }
 
-bool InPaintArea(int i) {
-  const PicWindow& w = PicWindows[i];
-  const int x = static_cast<int16_t>(MouseX);
-  const int y = MouseY;
-  return w.Kind == 2 && w.Left < x && x < ShownRight(w) && w.Top + ViewTop - 1 < y && y < w.Bottom - InnerFrameBottom;
-}
+bool InPaintAreaAt(int i, int x, int y) { return InPaintAreaOf(PicWindows[i], x, y); }
+
+bool InPaintArea(int i) { return InPaintAreaAt(i, static_cast<int16_t>(MouseX), MouseY); }
 
 void ScreenToPicture(int i, double ox, double oy, int32_t& px, int32_t& py) {
-  const PicWindow& w = PicWindows[i];
-  const double z = w.Zoom;
-  px = Nearest((static_cast<int16_t>(MouseX) - (w.Left + ox) + z * w.ScrollX - PointerInPixelX * z) / z);
-  py = Nearest((MouseY - (w.Top + oy) + z * w.ScrollY - PointerInPixelY * z) / z);
+  ViewToPicture(PicWindows[i], static_cast<int16_t>(MouseX), MouseY, ox, oy, px, py);
+}
+
+void FinishStroke() {
+  if (!StrokesReachRelease()) return;
+  uint16_t x = 0;
+  uint8_t y = 0;
+  const uint16_t released = MouseReleases(x, y);
+  // The stroke that the last pass painted, with the button that went up.
+  const uint16_t button = stroke.click == Click::Left    ? MouseLeftButton
+                          : stroke.click == Click::Right ? MouseRightButton
+                                                         : 0;
+  if (!stroke.active || (released & button) == 0 || PrevClickState != stroke.click || stroke.tool != CurrentTool)
+    return;
+  // Whatever comes now starts afresh: a button pressed again since is a
+  // new stroke.
+  stroke.active = false;
+  const int i = stroke.window;
+  double ox = 0, oy = 0;
+  Brush brush{};
+  if (i < 1 || i > WindowCount || i > MaxWindows || PicWindows[i].Zoom == 0 ||
+      !InPaintAreaOf(PicWindows[i], static_cast<int16_t>(x), y) || !StrokeTool(stroke.tool, ox, oy, brush))
+    return;
+  int32_t px = 0, py = 0;
+  ViewToPicture(PicWindows[i], static_cast<int16_t>(x), y, ox, oy, px, py);
+  if (px == stroke.x && py == stroke.y) return;
+  PaintOn(px, py, brush, stroke.click == Click::Left ? LeftColour : RightColour);
+  DrawPicWindow(i, ScreenBuffer);
 }
 
 void PaintTools(int i) {
@@ -204,24 +244,21 @@ void PaintTools(int i) {
   const int32_t size = BrushSize;
   const int32_t h = size / 2;
   int32_t px = 0, py = 0;
+  double ox = 0, oy = 0;
+  Brush brush{};
   switch (CurrentTool) {
-    case 3:
-      ScreenToPicture(i, ViewLeft, ViewTop, px, py);
+    case Tool::Marker:
+    case Tool::HorizontalRoller:
+    case Tool::VerticalRoller:
+      StrokeTool(CurrentTool, ox, oy, brush);
+      ScreenToPicture(i, ox, oy, px, py);
       if (MarkerOfKind(MarkerKind::Spray) && MarksClipped()) {
         // A burst a pass where the pointer is: nothing joins the passes.
         Spray(px, py, size, colour);
         stroke.active = false;
         break;
       }
-      PaintStroke(i, px, py, SquareBrush(size), colour);
-      break;
-    case 4:
-      ScreenToPicture(i, ColumnRollerX, ColumnRollerY, px, py);
-      PaintStroke(i, px, py, ColumnBrush(size), colour);
-      break;
-    case 5:
-      ScreenToPicture(i, RowRollerX, RowRollerY, px, py);
-      PaintStroke(i, px, py, RowBrush(size), colour);
+      PaintStroke(i, px, py, brush, colour);
       break;
     case 6: {
       // The click is used up either way: a secondary click stamps nothing.
@@ -239,12 +276,15 @@ void PaintTools(int i) {
   DrawPicWindow(i, ScreenBuffer);
 }
 
+bool OnPaletteStrip(int x, int y) {
+  return PanelX + PaletteLeft - 1 < x && x <= PanelX + PaletteRight && PanelY + PaletteHitTop - 1 < y &&
+         y <= PanelY + PaletteBottom;
+}
+
 void PaletteStrip() {
   const int x = MouseX;
   const int y = MouseY;
-  if (!(PanelX + PaletteLeft - 1 < x && x <= PanelX + PaletteRight && PanelY + PaletteHitTop - 1 < y &&
-        y <= PanelY + PaletteBottom))
-    return;
+  if (!OnPaletteStrip(x, y)) return;
   const int32_t offset = y * ScreenWidth + x;
   if (offset < PlaneSize) {
     if (ClickState == Click::Left) LeftColour = ScreenBuffer[offset];

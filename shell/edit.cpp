@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "shell/selecter.h"
 #include "shell/shell.h"
+#include "shell/tools.h"
 #include "shell/undo.h"
 #include "ui/prompt.h"
 
@@ -30,6 +31,7 @@ void ResizePicture() {
     return;
   }
   ResizePictureTo(static_cast<uint16_t>(width), static_cast<uint8_t>(height));
+  OpenPictureView();
 }
 
 void TurnCommand(char command) {

@@ -107,6 +107,17 @@ void ApplySettings() {
   Chosen.repeatPeriodMs = static_cast<uint16_t>(1000 / (s.repeatRate > 0 ? s.repeatRate : 1));
 }
 
+int TransparentColour() {
+  const int entry = ProgramSettings.transparent;
+  if (!TransparentColourUsed() || entry < 0 || entry > TransparentMax) return TransparentNone;
+  return entry;
+}
+
+void SetTransparentColour(int entry) {
+  if (TransparentColourUsed() && entry >= 0 && entry <= TransparentMax)
+    ProgramSettings.transparent = static_cast<int16_t>(entry);
+}
+
 std::string StartFilePicture() { return OptionsWork() ? ProgramSettings.startFile : std::string(); }
 
 void ReportSettings() {

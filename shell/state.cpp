@@ -16,6 +16,9 @@
 #include "picture/fill.h"
 #include "picture/marks.h"
 #include "platform/host.h"
+#include "display/video.h"
+#include "shell/modified.h"
+#include "shell/options.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
 #include "shell/shell.h"
@@ -39,6 +42,13 @@ void Line(std::string& out, const char* name, const std::string& value) {
   out += '=';
   out += StateValue(value);
   out += '\n';
+}
+
+// "X Y INDEX" of the picture pixel under the pointer, empty off the picture.
+std::string PointerPictureText() {
+  int32_t x = 0, y = 0;
+  if (!PointerPicturePixel(x, y)) return std::string();
+  return std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(PictureBuffer[y * ScreenWidth + x]);
 }
 
 }  // namespace
@@ -128,7 +138,11 @@ void WriteProgramState(std::string& out) {
   Line(out, "UndoSteps", UndoSteps());
   Line(out, "RedoSteps", RedoSteps());
   Line(out, "SettingsFile", SettingsFileName);
+  Line(out, "Modified", Modified);
+  Line(out, "PointerPicture", PointerPictureText());
   Line(out, "Dither", DitherName(Dither));
   Line(out, "FillKind", FillKindName(CurrentFill));
   Line(out, "MarkerKind", MarkerKindName(CurrentMarker));
+  const int transparent = TransparentColour();
+  Line(out, "Transparent", transparent == TransparentNone ? std::string() : std::to_string(transparent));
 }

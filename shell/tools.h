@@ -6,12 +6,23 @@
 
 #include <cstdint>
 
+#include "desktop/picwindow.h"
+
 // The window being dragged: the grip point's offset from its top-left corner.
 extern int16_t DragOffsetX;
 extern uint8_t DragOffsetY;
 
 // Zoom in (primary) or out (secondary) on window i and re-centre its view.
 void ZoomTool(int i);
+// Scroll the view of the window on top by `across` and `down` steps of 8
+// picture pixels (negative: left, up), kept where the view is filled by the
+// picture; the window is redrawn when the scroll changed. Nothing while a
+// menu is open.
+void ScrollView(int across, int down);
+// A picture just opened (loaded, new, resized, the start picture): each
+// window at the zoom that shows it (OpeningZoom) and at its top-left
+// corner, where the planned program opens pictures so; else nothing.
+void OpenPictureView();
 // Begin dragging window i when the pointer tool grips its title band.
 void StartDrag(int i);
 // Move the dragged window to the pointer, kept between column 0 and 319 and
@@ -48,25 +59,13 @@ void MarkerKindKey();
 // steps to the next kind.
 void MarkerKindClick();
 
-// A picture window's view, in screen pixels from the window's edges: its
-// first column and row, where the picture's scrolled corner is drawn (the
-// marker's reference point too), and the inner frame's bottom line, that
-// many rows above the window's bottom edge; the paint area lies between.
-constexpr int ViewLeft = 3;
-constexpr int ViewTop = 14;
-constexpr int InnerFrameBottom = 2;
-// Where every view stops, as end bounds that are not drawn: the column
-// ViewEndX, and the row ViewEndAbovePanel rows above the control panel's
-// top row.
-constexpr int ViewEndX = 317;
-constexpr int ViewEndAbovePanel = 3;
-// The point within a zoomed picture pixel that the pointer is taken to
-// stand on, as a fraction of the zoom, across and down.
-constexpr double PointerInPixelX = 0.62;
-constexpr double PointerInPixelY = 0.355;
+// The view's offsets (ViewLeft, ViewTop, ...) and the pointer's place in a
+// zoomed pixel are the picture window's: desktop/picwindow.h.
 
-// The pointer is over window i's view, where a click paints.
+// The pointer is over window i's view, where a click paints; screen pixel
+// (x, y) is.
 bool InPaintArea(int i);
+bool InPaintAreaAt(int i, int x, int y);
 // The picture pixel under the pointer in window i, for a tool whose
 // reference point is (ox, oy) from the window's top-left corner.
 void ScreenToPicture(int i, double ox, double oy, int32_t& px, int32_t& py);
@@ -77,7 +76,14 @@ void ScreenToPicture(int i, double ox, double oy, int32_t& px, int32_t& py);
 // the marker and the rollers leave the picture's pixels where the marks'
 // pattern is off.
 void PaintTools(int i);
-// Take a colour from the control panel's palette strip.
+// The smooth stroke that the last pass painted, its button gone up since:
+// painted on to the place where the button went up (when that is on the
+// stroke's view), so that a stroke let go at once ends there. Read once a
+// pass, before the pass's keys act.
+void FinishStroke();
+// Take a colour from the control panel's palette strip; screen pixel (x, y)
+// is where a click on the strip takes one.
 void PaletteStrip();
+bool OnPaletteStrip(int x, int y);
 // Take a colour from the screen, just below the pointer.
 void Dropper();

@@ -2,11 +2,13 @@
 // buttons that act when a button is released over them.
 #include "desktop/controlpanel.h"
 #include "desktop/picwindow.h"
+#include "display/mode.h"
 #include "display/mouse.h"
 #include "display/shared.h"
 #include "display/video.h"
 #include "platform/platform.h"
 #include "shell/state.h"
+#include "shell/files.h"
 #include "shell/shell.h"
 #include "shell/tools.h"
 #include "ui/glyph.h"
@@ -54,15 +56,24 @@ bool OnButton(const ScreenButton& b) {
   return MouseX >= b.X && MouseX <= b.X + GlyphLast && MouseY >= b.Y && MouseY <= b.Y + GlyphLast;
 }
 
-// A scroll position kept on the picture: from 0 up to five pixels before its
-// far edge. A picture of fewer than five pixels keeps its scroll at 0, so
-// the view never reads before the start of the picture.
-int16_t ClampScroll(int32_t scroll, int size) {
-  const int32_t high = size - ScrollStop > 0 ? size - ScrollStop : 0;
+// A scroll position kept from 0 up to `high`.
+int16_t ScrollWithin(int32_t scroll, int32_t high) {
+  if (high < 0) high = 0;
   if (scroll < 0) scroll = 0;
   if (scroll > high) scroll = high;
   return static_cast<int16_t>(scroll);
 }
+
+// A scroll position kept on the picture: from 0 up to five pixels before its
+// far edge. A picture of fewer than five pixels keeps its scroll at 0, so
+// the view never reads before the start of the picture.
+int16_t ClampScroll(int32_t scroll, int size) { return ScrollWithin(scroll, size - ScrollStop); }
+
+// The arrows move the view by this many picture pixels.
+constexpr int ArrowStep = 8;
+
+// The window the arrows scroll: the one on top.
+int ActiveWindow() { return WindowCount < MaxWindows ? WindowCount : MaxWindows; }
 
 }  // namespace
 
@@ -83,9 +94,40 @@ void ZoomTool(int i) {
                                        PointerInPixelX * z - Nearest((w.Left + w.Right) / 2.0)) / z);
   const int32_t scrollY = Nearest(z + (MouseY - (w.Top + ViewTop) + z * w.ScrollY - PointerInPixelY * z -
                                        Nearest((w.Top + w.Bottom) / 2.0)) / z);
-  w.ScrollX = ClampScroll(scrollX, PicWidth);
-  w.ScrollY = ClampScroll(scrollY, PicHeight);
+  if (ZoomKeepsViewFilled()) {
+    w.ScrollX = ScrollWithin(scrollX, MaxScrollX(w));
+    w.ScrollY = ScrollWithin(scrollY, MaxScrollY(w));
+  } else {
+    w.ScrollX = ClampScroll(scrollX, PicWidth);
+    w.ScrollY = ClampScroll(scrollY, PicHeight);
+  }
   DrawPicWindow(i, ScreenBuffer);
+}
+
+void ScrollView(int across, int down) {
+  // An open menu stands over the window, which a redraw would paint over.
+  const int i = ActiveWindow();
+  if (i < 1 || MenuNumber != 0) return;
+  PicWindow& w = PicWindows[i];
+  const int16_t x = ScrollWithin(w.ScrollX + across * ArrowStep, MaxScrollX(w));
+  const int16_t y = ScrollWithin(w.ScrollY + down * ArrowStep, MaxScrollY(w));
+  if (x == w.ScrollX && y == w.ScrollY) return;
+  w.ScrollX = x;
+  w.ScrollY = y;
+  // The window keeps its size: it is drawn over itself, and the read-out
+  // follows the pixel now under the pointer.
+  DrawPicWindow(i, ScreenBuffer);
+  DrawCoordinates(ScreenBuffer);
+}
+
+void OpenPictureView() {
+  if (!OpensAtFittingZoom()) return;
+  for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) {
+    PicWindow& w = PicWindows[i];
+    w.Zoom = OpeningZoom(w);
+    w.ScrollX = 0;
+    w.ScrollY = 0;
+  }
 }
 
 void StartDrag(int i) {
@@ -146,7 +188,8 @@ void ScreenButtons() {
       if (slot == 1) {
         DrawGlyph(x, b.Y, b.Symbol, b.State, VideoMemory);
         DrawCursor(MouseX, MouseY, ClickState, VideoMemory);
-        ShutDown();
+        // A picture with changes not saved asks first.
+        if (SaveBeforeLeaving() != 0) ShutDown();
       }
       if (slot == 2) Tone(200, 20);
       DrawGlyph(x, b.Y, b.Symbol, b.State, ScreenBuffer);

@@ -16,7 +16,9 @@
 #include "desktop/picwindow.h"
 #include "display/font.h"
 #include "display/mouse.h"
+#include "display/mode.h"
 #include "display/shared.h"
+#include "display/video.h"
 #include "picture/dither.h"
 #include "picture/fill.h"
 #include "picture/marks.h"
@@ -557,6 +559,8 @@ struct PositionCase {
 };
 
 TEST_F(ControlPanelTest, CoordinatesAreDrawnInColoursOfThePosition) {
+  // The pointer's screen position is the classic program's read-out.
+  ClassicProgram classic;
   // x: MouseX div 11 + 211. y: MouseY / 6.75 + 211 to the nearest integer.
   // No whole y gives an exact half (8 y would have to be an odd multiple of
   // 27), so the cases pin the rounding on either side of one: 3 (0.44) and
@@ -586,6 +590,8 @@ TEST_F(ControlPanelTest, CoordinatesAreDrawnInColoursOfThePosition) {
 }
 
 TEST_F(ControlPanelTest, OldCoordinatesAreErasedByOverdrawing) {
+  // The pointer's screen position is the classic program's read-out.
+  ClassicProgram classic;
   for (int number : {144, 4}) {  // inside 138, or 254 when the shade wraps
     const uint8_t panel = static_cast<uint8_t>(number);
     SCOPED_TRACE("PanelColour " + std::to_string(panel));
@@ -614,6 +620,8 @@ TEST_F(ControlPanelTest, OldCoordinatesAreErasedByOverdrawing) {
 }
 
 TEST_F(ControlPanelTest, CoordinatesBoxIsNotRepainted) {
+  // The pointer's screen position is the classic program's read-out.
+  ClassicProgram classic;
   DrawCoordinatesBox(plane.data());
   CursorSavedX = 0;
   CursorSavedY = 0;
@@ -641,6 +649,156 @@ TEST_F(ControlPanelTest, CoordinatesBoxIsNotRepainted) {
   e.Cells(294, TextRow, "X", 211);
   EXPECT_TRUE(SamePlane(plane, e));
   EXPECT_EQ(plane.at(254, 189), 9);
+}
+
+// ------------------------------------------------------- picture read-out
+
+// Window 1 at its start-up place over a picture of colour 9 that is
+// `width` by `height`, at the zoom and scroll given, sized as its drawing
+// sizes it; the read-out reads this picture while the object lives.
+struct PictureInWindow {
+  PictureInWindow(int width, int height, int zoom, int scrollX = 0, int scrollY = 0) {
+    PictureBuffer = picture.data();
+    PicWidth = static_cast<uint16_t>(width);
+    PicHeight = static_cast<uint8_t>(height);
+    SetStartWindow("P");
+    PicWindows[1].Zoom = static_cast<uint8_t>(zoom);
+    PicWindows[1].ScrollX = static_cast<int16_t>(scrollX);
+    PicWindows[1].ScrollY = static_cast<int16_t>(scrollY);
+    WindowCount = 1;
+    DrawPicWindow(1, scratch.data());
+  }
+  ~PictureInWindow() { PictureBuffer = nullptr; }
+  void Put(int x, int y, uint8_t colour) { picture.data()[y * ScreenWidth + x] = colour; }
+  GuardedPlane picture{9};
+  GuardedPlane scratch;
+};
+
+struct ReadoutCase {
+  const char* what;
+  int width, height, zoom, scrollX, scrollY;
+  uint16_t mouseX;
+  uint8_t mouseY;
+  int px, py;  // the picture pixel under the pointer, given colour `index`
+  uint8_t index;
+  // The texts' cells as drawn: "X," from column 253 in the colour of X, Y
+  // after it in the colour of Y, "#INDEX" ending at column 318 in 150.
+  const char* xText;
+  uint8_t xColour;
+  const char* yText;
+  int yColumn;
+  uint8_t yColour;
+  const char* indexText;
+  int indexColumn;
+};
+
+TEST_F(ControlPanelTest, TheReadOutShowsThePicturePixelUnderThePointerAndItsIndex) {
+  PlannedProgram planned;
+  const ReadoutCase cases[] = {
+      {"zoom 2 at (10, 50)", 31, 31, 2, 0, 0, 10, 50, 3, 5, 47, "3,", 211, "5", 265, 212, "#47", 301},
+      // The widest text: "319,199" and "#255" fill the box's eleven cells.
+      {"zoom 1 scrolled to the last pixel", 320, 200, 1, 6, 79, 317, 160, 319, 199, 255, "319,", 240, "199", 277,
+       240, "#255", 295},
+      {"zoom 1 at (100, 100)", 320, 200, 1, 0, 0, 100, 100, 96, 60, 0, "96,", 219, "60", 271, 220, "#0", 307},
+      {"zoom 8 scrolled down", 31, 31, 8, 0, 16, 250, 150, 30, 29, 7, "30,", 213, "29", 271, 215, "#7", 307},
+  };
+  for (const ReadoutCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    PictureInWindow shown(c.width, c.height, c.zoom, c.scrollX, c.scrollY);
+    shown.Put(c.px, c.py, c.index);
+    plane = GuardedPlane(Before);
+    MouseX = c.mouseX;
+    MouseY = c.mouseY;
+    DrawCoordinatesBox(plane.data());
+    DrawCoordinates(plane.data());
+
+    Expected e;
+    e.Panel(251, 188, 319, 199, 144);
+    e.Cells(253, TextRow, CellsOf(c.xText), c.xColour);
+    e.Cells(c.yColumn, TextRow, CellsOf(c.yText), c.yColour);
+    e.Cells(c.indexColumn, TextRow, CellsOf(c.indexText), 150);
+    EXPECT_TRUE(SamePlane(plane, e));
+  }
+}
+
+TEST_F(ControlPanelTest, TheReadOutIsEmptyOffThePictureAndUnderAMenu) {
+  PlannedProgram planned;
+  struct Case {
+    const char* what;
+    uint16_t x;
+    uint8_t y;
+    uint8_t menu;
+  };
+  const Case cases[] = {
+      {"on the desktop", 200, 60, 0},
+      {"on the title band", 10, 30, 0},
+      {"right of the picture's last column", 66, 50, 0},
+      {"on the control panel", 100, 170, 0},
+      {"over the picture with a menu open", 10, 50, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PictureInWindow shown(31, 31, 2);
+    // A read-out shown before, at (10, 50), goes.
+    plane = GuardedPlane(Before);
+    MouseX = 10;
+    MouseY = 50;
+    DrawCoordinatesBox(plane.data());
+    MouseX = c.x;
+    MouseY = c.y;
+    MenuNumber = c.menu;
+    DrawCoordinates(plane.data());
+    MenuNumber = 0;
+
+    Expected e;
+    e.Panel(251, 188, 319, 199, 144);
+    EXPECT_TRUE(SamePlane(plane, e));
+  }
+}
+
+TEST_F(ControlPanelTest, TheReadOutIsDrawnAgainOnlyWhenItChanges) {
+  PlannedProgram planned;
+  PictureInWindow shown(31, 31, 2);
+  shown.Put(3, 5, 47);
+  MouseX = 10;
+  MouseY = 50;
+  DrawCoordinatesBox(plane.data());
+  // Ink that lands in the box stays while the pointer shows the same pixel
+  // of the same colour, also from another screen column of its block.
+  plane.data()[189 * ScreenWidth + 300] = 5;
+  DrawCoordinates(plane.data());
+  MouseX = 11;
+  DrawCoordinates(plane.data());
+  EXPECT_EQ(plane.at(300, 189), 5);
+
+  Expected e;
+  e.Panel(251, 188, 319, 199, 144);
+  e.Cells(253, TextRow, "XX", 211);
+  e.Cells(265, TextRow, "X", 212);
+  e.Cells(301, TextRow, "XXX", 150);
+  e.Set(300, 189, 5);
+  EXPECT_TRUE(SamePlane(plane, e));
+
+  // The pixel's colour changes under the pointer: the box is drawn afresh,
+  // "#150" from column 295.
+  shown.Put(3, 5, 150);
+  DrawCoordinates(plane.data());
+  Expected recoloured;
+  recoloured.Panel(251, 188, 319, 199, 144);
+  recoloured.Cells(253, TextRow, "XX", 211);
+  recoloured.Cells(265, TextRow, "X", 212);
+  recoloured.Cells(295, TextRow, "XXXX", 150);
+  EXPECT_TRUE(SamePlane(plane, recoloured));
+
+  // The pointer on the next pixel, (4, 5).
+  MouseX = 12;
+  DrawCoordinates(plane.data());
+  Expected moved;
+  moved.Panel(251, 188, 319, 199, 144);
+  moved.Cells(253, TextRow, "XX", 211);
+  moved.Cells(265, TextRow, "X", 212);
+  moved.Cells(307, TextRow, "XX", 150);
+  EXPECT_TRUE(SamePlane(plane, moved));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "display/font.h"
+#include "display/mouse.h"
 #include "display/shared.h"
 #include "display/video.h"
 #include "platform/platform.h"
@@ -731,6 +732,154 @@ TEST_F(PicWindowTest, AllWindowsDrawInOrderUpToWindowCount) {
   WindowCount = 0;
   DrawAllWindows(screen.data());
   EXPECT_TRUE(RowsAre(screen, 0, 199, Desktop));
+}
+
+// ------------------------------------------------ where a picture shows
+
+// A picture window at (left, top) with the zoom and scroll given, Right and
+// Bottom as the drawing sizes it.
+PicWindow& PlacedWindow(int left, int top, int zoom, int scrollX = 0, int scrollY = 0) {
+  SetStartWindow("W");
+  PicWindow& w = PicWindows[1];
+  w.Left = static_cast<int16_t>(left);
+  w.Top = static_cast<uint8_t>(top);
+  w.Zoom = static_cast<uint8_t>(zoom);
+  w.ScrollX = static_cast<int16_t>(scrollX);
+  w.ScrollY = static_cast<int16_t>(scrollY);
+  return w;
+}
+
+TEST_F(PicWindowTest, APictureOpensAtZoomTwoWhenItShowsWholeThereElseAtOne) {
+  // At (0, 26) the view has room for 314 columns (3 to 316) and 121 rows
+  // (40 to 160).
+  struct Case {
+    int width, height, left, top;
+    int zoom;
+  };
+  const Case cases[] = {
+      {320, 200, 0, 26, 1}, {160, 100, 0, 26, 1}, {100, 60, 0, 26, 2}, {31, 31, 0, 26, 2},
+      {1, 1, 0, 26, 2},     {320, 1, 0, 26, 1},   {1, 200, 0, 26, 1},  {157, 60, 0, 26, 2},
+      {158, 60, 0, 26, 1},  {157, 61, 0, 26, 1},  {200, 100, 0, 26, 1},
+      // A window that stands elsewhere has the room left from its place:
+      // at column 100, 214 columns; at row 70, 77 rows.
+      {100, 60, 100, 26, 2}, {100, 60, 120, 26, 1}, {31, 38, 0, 70, 2}, {31, 39, 0, 70, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " by " + std::to_string(c.height) + " at (" + std::to_string(c.left) +
+                 ", " + std::to_string(c.top) + ")");
+    UsePicture(c.width, c.height, Pattern);
+    PicWindow& w = PlacedWindow(c.left, c.top, 5);
+    EXPECT_EQ(OpeningZoom(w), c.zoom);
+  }
+}
+
+TEST_F(PicWindowTest, TheScrollStopsWhereThePicturesLastPixelShowsWhole) {
+  struct Case {
+    int width, height, left, top, zoom;
+    int maxX, maxY;
+  };
+  const Case cases[] = {
+      // 314 columns show 314 at zoom 1, 157 at 2, 104 at 3 (312 pixels), 39
+      // at 8; 121 rows show 121, 60, 40 and 15.
+      {320, 200, 0, 26, 1, 6, 79},
+      {320, 200, 0, 26, 2, 163, 140},
+      {320, 200, 0, 26, 3, 216, 160},
+      {320, 200, 0, 26, 8, 281, 185},
+      // A picture the view shows whole has nothing to scroll.
+      {31, 31, 0, 26, 3, 0, 0},
+      {31, 31, 0, 26, 8, 0, 16},
+      {158, 4, 0, 26, 2, 1, 0},
+      {157, 4, 0, 26, 2, 0, 0},
+      {1, 1, 0, 26, 8, 0, 0},
+      // A window moved right or down shows less.
+      {100, 100, 150, 60, 2, 18, 57},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " by " + std::to_string(c.height) + " at zoom " + std::to_string(c.zoom));
+    UsePicture(c.width, c.height, Pattern);
+    PicWindow& w = PlacedWindow(c.left, c.top, c.zoom);
+    EXPECT_EQ(MaxScrollX(w), c.maxX);
+    EXPECT_EQ(MaxScrollY(w), c.maxY);
+  }
+}
+
+TEST_F(PicWindowTest, ThePointerIsOverThePixelAClickThereActsOn) {
+  // The pointer maps as the marker maps it: a zoomed pixel's first screen
+  // column belongs to the pixel to its left.
+  struct Case {
+    const char* what;
+    int zoom, scrollX, scrollY;
+    int x, y;
+    bool on;
+    int px, py;
+  };
+  const Case cases[] = {
+      {"zoom 2 at (10, 50)", 2, 0, 0, 10, 50, true, 3, 5},
+      {"zoom 2 at the view's first pixel", 2, 0, 0, 4, 40, true, 0, 0},
+      {"zoom 2 at the first column of pixel 0", 2, 0, 0, 3, 41, false, 0, 0},
+      {"zoom 2 on the inner frame's left column", 2, 0, 0, 2, 50, false, 0, 0},
+      {"zoom 2 at the last picture column", 2, 0, 0, 65, 50, true, 30, 5},
+      {"zoom 2 right of the picture", 2, 0, 0, 66, 50, false, 0, 0},
+      {"zoom 2 at the last row", 2, 0, 0, 10, 101, true, 3, 30},
+      {"zoom 2 on the title band", 2, 0, 0, 10, 30, false, 0, 0},
+      {"zoom 2 on the row above the view", 2, 0, 0, 10, 39, false, 0, 0},
+      {"zoom 2 on the desktop", 2, 0, 0, 200, 60, false, 0, 0},
+      {"zoom 1 at (10, 50)", 1, 0, 0, 10, 50, true, 6, 10},
+      // At zoom 8 a zoomed pixel's last screen row belongs to the pixel below.
+      {"zoom 8 on the last row of pixel (0, 0)", 8, 0, 0, 10, 47, true, 0, 1},
+      {"zoom 8 on the row above it", 8, 0, 0, 10, 46, true, 0, 0},
+      {"zoom 8 scrolled to row 16", 8, 0, 16, 250, 150, true, 30, 29},
+      {"zoom 8 on the view's last row, past the last whole row", 8, 0, 16, 250, 160, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UsePicture(31, 31, Pattern);
+    PlacedWindow(0, 26, c.zoom, c.scrollX, c.scrollY);
+    DrawPicWindow(1, screen.data());
+    MouseX = static_cast<uint16_t>(c.x);
+    MouseY = static_cast<uint8_t>(c.y);
+    int32_t px = -7, py = -7;
+    ASSERT_EQ(PointerPicturePixel(px, py), c.on);
+    if (c.on) {
+      EXPECT_EQ(px, c.px);
+      EXPECT_EQ(py, c.py);
+    }
+  }
+}
+
+TEST_F(PicWindowTest, ThePointerIsOverThePictureOfTheTopmostViewAndNoneUnderAMenu) {
+  UsePicture(31, 31, Pattern);
+  PlacedWindow(0, 26, 2);
+  DrawPicWindow(1, screen.data());
+  // Window 2 over window 1 at zoom 1 from (5, 30): its view from (8, 44).
+  PicWindows[2] = PicWindows[1];
+  PicWindows[2].Left = 5;
+  PicWindows[2].Top = 30;
+  PicWindows[2].Zoom = 1;
+  PicWindows[2].CloseButtonSlot = 3;
+  DrawPicWindow(2, screen.data());
+  MouseX = 20;
+  MouseY = 60;
+  int32_t px = 0, py = 0;
+  WindowCount = 1;
+  ASSERT_TRUE(PointerPicturePixel(px, py));
+  EXPECT_EQ(px, 8);
+  EXPECT_EQ(py, 10);
+  WindowCount = 2;
+  ASSERT_TRUE(PointerPicturePixel(px, py));
+  EXPECT_EQ(px, 11);
+  EXPECT_EQ(py, 16);
+  // A window that is not a picture window shows no picture.
+  PicWindows[2].Kind = 1;
+  ASSERT_TRUE(PointerPicturePixel(px, py));
+  EXPECT_EQ(px, 8);
+  // An open menu is over the picture.
+  MenuNumber = 2;
+  EXPECT_FALSE(PointerPicturePixel(px, py));
+  MenuNumber = 0;
+  // No picture in memory, no pixel.
+  PictureBuffer = nullptr;
+  EXPECT_FALSE(PointerPicturePixel(px, py));
 }
 
 }  // namespace

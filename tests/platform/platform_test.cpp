@@ -107,12 +107,50 @@ TEST_F(PlatformTest, MouseDriverStartsCentredAndKeepsItsRanges) {
 }
 
 // The driver's latch: what the reads give after the host has set the
-// pointer and buttons, with waits and a box's key read between.
+// pointer and buttons, with waits and a box's key read between. Released
+// reads the releases kept.
 struct MouseStep {
-  enum Op { Set, Read, Wait, KeyRead, ClickInBox } op;
+  enum Op { Set, Read, Released, Wait, KeyRead, ClickInBox } op;
   uint16_t x = 0, y = 0, buttons = 0;  // set, or what the read must give
 };
 MouseStep boxClick;
+
+void RunMouseSteps(const char* what, bool latched, const std::vector<MouseStep>& steps) {
+  PlatformReset();
+  MouseDriverLatchClicks(latched);
+  ActiveHost.waitForKey = [] {
+    if (boxClick.op == MouseStep::ClickInBox) {
+      MouseDriverSet(boxClick.x, boxClick.y, MouseLeftButton);
+      MouseDriverSet(boxClick.x, boxClick.y, 0);
+    }
+    KeyboardPut('y', 21);
+  };
+  int index = 0;
+  for (const MouseStep& step : steps) {
+    ++index;
+    uint16_t x = 0, y = 0, b = 0;
+    switch (step.op) {
+      case MouseStep::Set: MouseDriverSet(step.x, step.y, step.buttons); break;
+      case MouseStep::Wait: Delay(50); break;
+      case MouseStep::KeyRead:
+      case MouseStep::ClickInBox:
+        boxClick = step;
+        EXPECT_EQ(ReadKey(), 'y');
+        break;
+      case MouseStep::Read:
+      case MouseStep::Released:
+        if (step.op == MouseStep::Read)
+          MouseDriverRead(x, y, b);
+        else
+          MouseDriverReleases(x, y, b);
+        EXPECT_EQ(x, step.x) << what << ", step " << index;
+        EXPECT_EQ(y, step.y) << what << ", step " << index;
+        EXPECT_EQ(b, step.buttons) << what << ", step " << index;
+        break;
+    }
+  }
+  boxClick = MouseStep{};
+}
 
 TEST_F(PlatformTest, LatchedClicksAreReadAtThePressAndOnlyThen) {
   using S = MouseStep;
@@ -144,39 +182,52 @@ TEST_F(PlatformTest, LatchedClicksAreReadAtThePressAndOnlyThen) {
       {"classic: a press is read where the pointer is at the read", false,
        {{S::Set, 100, 60, 1}, {S::Set, 300, 90, 1}, {S::Read, 300, 90, 1}}},
   };
-  for (const Case& c : cases) {
-    PlatformReset();
-    MouseDriverLatchClicks(c.latched);
-    ActiveHost.waitForKey = [] {
-      if (boxClick.op == MouseStep::ClickInBox) {
-        MouseDriverSet(boxClick.x, boxClick.y, MouseLeftButton);
-        MouseDriverSet(boxClick.x, boxClick.y, 0);
-      }
-      KeyboardPut('y', 21);
-    };
-    int index = 0;
-    for (const MouseStep& step : c.steps) {
-      ++index;
-      uint16_t x = 0, y = 0, b = 0;
-      switch (step.op) {
-        case S::Set: MouseDriverSet(step.x, step.y, step.buttons); break;
-        case S::Wait: Delay(50); break;
-        case S::KeyRead:
-        case S::ClickInBox:
-          boxClick = step;
-          EXPECT_EQ(ReadKey(), 'y');
-          break;
-        case S::Read:
-          MouseDriverRead(x, y, b);
-          EXPECT_EQ(x, step.x) << c.what << ", step " << index;
-          EXPECT_EQ(y, step.y) << c.what << ", step " << index;
-          EXPECT_EQ(b, step.buttons) << c.what << ", step " << index;
-          break;
-      }
-    }
-    boxClick = MouseStep{};
-  }
+  for (const Case& c : cases) RunMouseSteps(c.what, c.latched, c.steps);
   ChooseMode();  // the latch as the mode has it
+}
+
+TEST_F(PlatformTest, ReleasesAreKeptWhereTheButtonWentUpForTheReadsAfterThem) {
+  using S = MouseStep;
+  struct Case {
+    const char* what;
+    bool latched;
+    std::vector<MouseStep> steps;
+  };
+  const Case cases[] = {
+      {"a release after a read of the press: given by the reads after it, let go by the wait after them", true,
+       {{S::Set, 100, 60, 1}, {S::Read, 100, 60, 1}, {S::Wait}, {S::Set, 140, 80, 0}, {S::Read, 140, 80, 0},
+        {S::Released, 140, 80, 1}, {S::Released, 140, 80, 1}, {S::Wait}, {S::Released, 140, 80, 0}}},
+      {"the pointer moved on after the release: the release's place", true,
+       {{S::Set, 100, 60, 1}, {S::Read, 100, 60, 1}, {S::Wait}, {S::Set, 140, 80, 0}, {S::Set, 200, 90, 0},
+        {S::Read, 200, 90, 0}, {S::Released, 140, 80, 1}}},
+      {"the right button's release", true,
+       {{S::Set, 10, 20, 2}, {S::Read, 10, 20, 2}, {S::Wait}, {S::Set, 30, 40, 0}, {S::Released, 30, 40, 2}}},
+      {"both buttons let go: both, at the last one's place", true,
+       {{S::Set, 10, 20, 3}, {S::Read, 10, 20, 3}, {S::Wait}, {S::Set, 30, 40, 2}, {S::Set, 50, 60, 0},
+        {S::Released, 50, 60, 3}}},
+      {"a press and release between two reads: the press first, the release at the reads after", true,
+       {{S::Set, 100, 60, 1}, {S::Set, 140, 80, 0}, {S::Read, 100, 60, 1}, {S::Released, 140, 80, 0}, {S::Wait},
+        {S::Read, 140, 80, 0}, {S::Released, 140, 80, 1}, {S::Wait}, {S::Released, 140, 80, 0}}},
+      {"let go and pressed again between two reads: the release with the new press", true,
+       {{S::Set, 100, 60, 1}, {S::Read, 100, 60, 1}, {S::Wait}, {S::Set, 140, 80, 0}, {S::Set, 200, 90, 1},
+        {S::Read, 200, 90, 1}, {S::Released, 140, 80, 1}, {S::Wait}, {S::Read, 200, 90, 1},
+        {S::Released, 200, 90, 0}}},
+      {"a release that no read asked for is let go by the wait after the reads", true,
+       {{S::Set, 100, 60, 1}, {S::Read, 100, 60, 1}, {S::Wait}, {S::Set, 140, 80, 0}, {S::Read, 140, 80, 0},
+        {S::Wait}, {S::Released, 140, 80, 0}}},
+      {"a release kept over waits with no read between", true,
+       {{S::Set, 100, 60, 1}, {S::Read, 100, 60, 1}, {S::Wait}, {S::Set, 140, 80, 0}, {S::Wait}, {S::Wait},
+        {S::Released, 140, 80, 1}}},
+      {"a click while the program waits in a box for a key is not kept", true,
+       {{S::ClickInBox, 100, 60}, {S::Released, 100, 60, 0}}},
+      {"a kept release is let go by a box's key read", true,
+       {{S::Set, 100, 60, 1}, {S::Read, 100, 60, 1}, {S::Wait}, {S::Set, 140, 80, 0}, {S::KeyRead},
+        {S::Released, 140, 80, 0}}},
+      {"classic: no release is kept", false,
+       {{S::Set, 100, 60, 1}, {S::Read, 100, 60, 1}, {S::Wait}, {S::Set, 140, 80, 0}, {S::Released, 140, 80, 0}}},
+  };
+  for (const Case& c : cases) RunMouseSteps(c.what, c.latched, c.steps);
+  ChooseMode();
 }
 
 TEST_F(PlatformTest, APressEndsOnlyAPassesWaitAndOnlyWhenTurnedOn) {

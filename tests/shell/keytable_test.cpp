@@ -147,6 +147,8 @@ TEST(KeyTable, KeysMatchTheirRows) {
       {KeyNone, 62, "F4"},       {KeyNone, 83, ""},       {'w', KeyNone, ""},      {'y', KeyNone, ""},
       {KeyEnter, KeyNone, "Enter"}, {2, KeyNone, "Ctrl+B"}, {'<', KeyNone, "<"},   {',', KeyNone, ""},
       {'e', KeyNone, "E"},       {'3', KeyNone, "3"},     {'0', KeyNone, "0"},
+      // The left arrow's scan code is the code of "K", which is Other Opts.
+      {KeyNone, 75, "arrow keys"}, {'K', KeyNone, "K"},
   };
   const char keyWas = KeyChar, extendedWas = ExtKeyChar;
   for (const Case& c : cases) {
@@ -166,10 +168,10 @@ TEST(KeyTable, TheHelpListsTheRowsOfTheMode) {
     Mode mode;
     int listed;
   };
-  // Rows with a text: 59; the classic program has no Ctrl+Y, 0, 0 again, 3
+  // Rows with a text: 60; the classic program has no Ctrl+Y, 0, 0 again, 3
   // again, C, X, V, E, T, G, H, J, M, < and >, P, ', :, L, K, ? and Q, or F4,
-  // F9 and F10.
-  const Case cases[] = {{Mode::Planned, 59}, {Mode::Classic, 34}};
+  // F9, F10 and the arrow keys.
+  const Case cases[] = {{Mode::Planned, 60}, {Mode::Classic, 34}};
   for (const Case& c : cases) {
     TableMode mode(c.mode);
     ListKeysForHelp();

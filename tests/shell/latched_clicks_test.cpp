@@ -34,8 +34,9 @@ TEST(LatchedClicks, APressBetweenTwoReadsCountsWhereItWentDownInThePlannedProgra
        {{"MenuNumber", "0"}}, {{3, 5, 150}}},
       {"classic: a marker dab of no time paints nothing", false, {"key 3\nmove 10 50", "down left\nup left"},
        {{"MenuNumber", "0"}}, {}},
-      {"planned: a drag faster than a pass paints where it was pressed", true,
-       {"key 3\nmove 10 50", "down left\nmove 20 60", "up left"}, {}, {{3, 5, 150}}},
+      {"planned: a drag faster than a pass paints from where it was pressed to where it went up", true,
+       {"key 3\nmove 10 50", "down left\nmove 20 60", "up left"}, {},
+       {{3, 5, 150}, {4, 6, 150}, {5, 7, 150}, {6, 8, 150}, {7, 9, 150}, {8, 10, 150}}},
       {"classic: a drag faster than a pass paints where the pointer is at the read", false,
        {"key 3\nmove 10 50", "down left\nmove 20 60", "up left"}, {}, {{8, 10, 150}}},
       // Gripped 30 columns and 4 rows from the window's corner, the window

@@ -25,7 +25,8 @@ const std::string DefaultText =
     "full_screen = off\n"
     "sound = on\n"
     "classic = off\n"
-    "start_file =\n";
+    "start_file =\n"
+    "transparent = none\n";
 
 // DefaultText with the lines given in place of theirs.
 std::string With(const std::vector<std::pair<std::string, std::string>>& lines) {
@@ -178,7 +179,8 @@ TEST(PlannedOptions, TheSettingsFileChangesTheRun) {
               "aspect = off\n"
               "full_screen = off\n"
               "sound = on\n"
-              "start_file =\n");
+              "start_file =\n"
+              "transparent = none\n");
     EXPECT_EQ(RunPasses({"key L"}, Settings).state.at("Mode"), "planned");
   }
   // The start file, opened when no picture is named.
@@ -261,7 +263,8 @@ TEST(PlannedOptions, EnterKeepsTheFilesCommentsAndOtherLinesWhereTheyStand) {
             "full_screen = off\n"
             "sound = on\n"
             "classic = off\n"
-            "start_file =\n");
+            "start_file =\n"
+            "transparent = none\n");
 }
 
 TEST(PlannedOptions, ALargeSettingsFileIsReadWholeOrNotAtAll) {
@@ -304,6 +307,63 @@ TEST(PlannedOptions, AWriteThatFailsGivesABoxAndKeepsTheOldFile) {
   EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{});
 }
 
+// The glyph row at the top of the value of Controls' last row (the
+// transparent colour's, row 6: its text at (230, 134)), 24 columns from 230
+// on: '#' where the title colour 144 inks it.
+std::string TransparentValueTop(const std::vector<uint8_t>& buffer) {
+  std::string ink;
+  for (int x = 230; x < 254; ++x) ink += At(buffer, x, 134) == 144 ? '#' : '.';
+  return ink;
+}
+
+// The transparent colour's row steps from NONE (below 0) through 0 to 255,
+// by keys or its arrows; Enter writes it into the file where its line stood
+// and it is in use at once. Up from the first row reaches it, the last.
+TEST(PlannedOptions, TheTransparentColourRowStepsFromNoneThroughTheIndices) {
+  PlannedProgram planned;
+  // The top rows of the glyphs: N, O, N, E; 1; 0; 2, 5, 5.
+  const std::string None = "#...#..###..#...#.#####.";
+  const std::string One = "..#.....................";
+  const std::string Zero = ".###....................";
+  const std::string Max = ".###..#####.#####.......";
+  struct Case {
+    const char* what;
+    const char* file;
+    std::vector<std::string> keys;
+    std::string shown;
+    const char* line;
+    const char* state;
+  };
+  const Case cases[] = {
+      {"none, Right twice", "transparent = none\n", {"key Right", "key Right"}, One, "transparent = 1", "1"},
+      {"0, Left: none", "transparent = 0\n", {"key Left"}, None, "transparent = none", ""},
+      {"none, - stays none", "transparent = none\n", {"key -"}, None, "transparent = none", ""},
+      {"254, + + stays at 255", "transparent = 254\n", {"key +", "key +"}, Max, "transparent = 255", "255"},
+      {"none, a click on the up arrow", "transparent = none\n", Click(270, 136), Zero, "transparent = 0", "0"},
+      {"1, a click on the down arrow", "transparent = 1\n", Click(222, 136), Zero, "transparent = 0", "0"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFileText("S.CFG", c.file);
+    const PassRun run = RunPasses(Join({{"key L", "key Up"}, c.keys, {"dump buffer shown.bin", "key Enter"}}), Settings);
+    ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
+    EXPECT_EQ(TransparentValueTop(ReadFileBytes("shown.bin")), c.shown) << c.what;
+    const std::string text = ReadFileText("S.CFG");
+    EXPECT_EQ(text.substr(0, text.find('\n')), c.line) << c.what << ": the line rewritten where it stood";
+    EXPECT_EQ(text.find("transparent", 1), std::string::npos) << c.what << ": no other line of it";
+    EXPECT_EQ(run.state.at("Transparent"), c.state) << c.what;
+  }
+  // No line in the file and none chosen: the row shows NONE; Esc writes
+  // nothing.
+  TempDir dir;
+  WriteFileText("S.CFG", "scale = 2\n");
+  const PassRun run = RunPasses({"key L", "key Up", "key Right", "dump buffer shown.bin", "key Esc"}, Settings);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  EXPECT_EQ(TransparentValueTop(ReadFileBytes("shown.bin")), Zero);
+  EXPECT_EQ(ReadFileText("S.CFG"), "scale = 2\n");
+  EXPECT_EQ(run.state.at("Transparent"), "");
+}
+
 TEST(ClassicOptions, TheClassicProgramLeavesKeysAndEntriesInert) {
   ClassicProgram classic;
   struct Case {
@@ -328,6 +388,17 @@ TEST(ClassicOptions, TheClassicProgramLeavesKeysAndEntriesInert) {
     EXPECT_EQ(run.state.at("Mode"), "classic") << c.what;
     EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << c.what;
   }
+}
+
+// The classic program has no transparent colour, whatever the file names.
+TEST(ClassicOptions, TheFilesTransparentColourNamesNone) {
+  ClassicProgram classic;
+  TempDir dir;
+  WriteFileText("S.CFG", "transparent = 3\n");
+  const PassRun run = RunPasses({"key L", "key Up", "key Right", "key Enter"}, Settings);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  EXPECT_EQ(run.state.at("Transparent"), "");
+  EXPECT_EQ(ReadFileText("S.CFG"), "transparent = 3\n");
 }
 
 TEST(Options, AScriptRunReadsNoSettingsWithoutTheOption) {

@@ -168,10 +168,15 @@ TEST(ComposedScreen, ShowsTheMenuBarWindowOneAndThePanel) {
   EXPECT_TRUE(Filled(f, 148, 189, 148, 198, 141));
   EXPECT_TRUE(Filled(f, 149, 188, 250, 199, Desktop));
   EXPECT_TRUE(Filled(f, 251, 189, 251, 198, 135));
-  // 200 / 11 + 211 = 229; 60 / 6.75 = 8.9, so 220.
-  EXPECT_EQ(f.Colours(259, 189, 276, 198), (std::set<int>{138, 229}));
-  EXPECT_EQ(f.Colours(294, 189, 305, 198), (std::set<int>{138, 220}));
-  EXPECT_TRUE(Filled(f, 252, 189, 258, 198, 138));
+  if (TestsInClassic()) {
+    // 200 / 11 + 211 = 229; 60 / 6.75 = 8.9, so 220.
+    EXPECT_EQ(f.Colours(259, 189, 276, 198), (std::set<int>{138, 229}));
+    EXPECT_EQ(f.Colours(294, 189, 305, 198), (std::set<int>{138, 220}));
+    EXPECT_TRUE(Filled(f, 252, 189, 258, 198, 138));
+  } else {
+    // The pointer on the desktop is over no picture: the read-out is empty.
+    EXPECT_TRUE(Filled(f, 252, 189, 318, 198, 138));
+  }
 }
 
 TEST(ComposedScreen, TheCursorFollowsTheMouseAndLeavesNoTrail) {
@@ -300,6 +305,8 @@ TEST(ComposedScreen, TheToolBoxShowsZoomOrBrush) {
 }
 
 TEST(ComposedScreen, TheCoordinatesShowTheirColours) {
+  // The pointer's screen position is the classic program's read-out.
+  ClassicProgram classic;
   struct Case {
     int x, y;
     int xColour, yColour;

@@ -60,9 +60,13 @@ std::vector<std::string> Select(int p0, int q0, int p1, int q1) {
 // A click, the button down in one pass and up in the next.
 std::vector<std::string> ClickOn(int p, int q) { return {On(p, q) + "\ndown left", "up left"}; }
 
-// The planned program on FIX.DPC.
-PassRun RunOnFixture(const std::vector<std::string>& groups) {
-  WriteFileBytes("FIX.DPC", DpcOf(Fixture));
+// The planned program on FIX.DPC: the fixture, or the fixture `width`
+// columns wide, 0 right of its own columns.
+PassRun RunOnFixture(const std::vector<std::string>& groups, size_t width = 0) {
+  Rows rows = Fixture;
+  for (auto& row : rows)
+    if (row.size() < width) row.resize(width, 0);
+  WriteFileBytes("FIX.DPC", DpcOf(rows));
   return RunPasses(groups, {"FIX.DPC"});
 }
 
@@ -111,6 +115,7 @@ struct OutlineCase {
   std::vector<std::string> groups;
   int x, y;  // the screen pixel at the top-left of `expected`
   Rows expected;
+  size_t width = 0;  // the fixture's width as RunOnFixture takes it
 };
 
 TEST(PlannedSelecter, TheOutlineIsOnTheScreenOverTheViewAndNotInThePicture) {
@@ -134,9 +139,12 @@ TEST(PlannedSelecter, TheOutlineIsOnTheScreenOverTheViewAndNotInThePicture) {
       {"zoomed out to 1", Join({selected, {"key 2\nmove 10 45", "down right", "up right", "move 200 150"}}), 3, 40,
        {{10, 11, 12, 13, 14, 15}, {20, -1, -1, -1, 24, 25}, {30, -1, -1, -1, 34, 35}, {40, 41, 42, 43, 44, 45}}},
       // Zoom 3 scrolled to column 3: the selection's left side lies left of
-      // the view, whose inner frame is column 2 (colour 141).
+      // the view, whose inner frame is column 2 (colour 141). The fixture is
+      // 157 columns wide, as wide as a view at zoom 2 shows whole, so that
+      // at zoom 3 it can be scrolled: the zoom at (165, 48) re-centres the
+      // window of columns 0 to 319 there.
       {"zoomed in to 3 and scrolled past its left side",
-       Join({selected, {"key 2\nmove 16 48", "down left", "up left", "move 200 150"}}), 2, 42,
+       Join({selected, {"key 2\nmove 165 48", "down left", "up left", "move 200 150"}}), 2, 42,
        {{141, 13, 13, 13, 14, 14, 14, 15},
         {141, -1, -1, -1, 24, 24, 24, 25},
         {141, 23, 23, -1, 24, 24, 24, 25},
@@ -144,11 +152,12 @@ TEST(PlannedSelecter, TheOutlineIsOnTheScreenOverTheViewAndNotInThePicture) {
         {141, 33, 33, -1, 34, 34, 34, 35},
         {141, 33, 33, -1, 34, 34, 34, 35},
         {141, -1, -1, -1, 34, 34, 34, 35},
-        {141, 43, 43, 43, 44, 44, 44, 45}}},
+        {141, 43, 43, 43, 44, 44, 44, 45}},
+       157},
   };
   for (const OutlineCase& c : cases) {
     TempDir dir;
-    const PassRun run = RunOnFixture(c.groups);
+    const PassRun run = RunOnFixture(c.groups, c.width);
     ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
     const int outline = std::stoi(run.state.at("CycleColour"));
     for (size_t r = 0; r < c.expected.size(); ++r)
@@ -240,6 +249,61 @@ TEST(PlannedClipboard, CopyPasteAndStampPutTheBlockThereWithRightColourShowingTh
     EXPECT_EQ(run.state.at("Clipboard"), "3x3") << c.what;
     EXPECT_EQ(run.state.at("BrushHeld"), "1") << c.what;
     EXPECT_EQ(run.state.at("CurrentTool"), "9") << c.what;
+  }
+}
+
+// A transparent colour named in the settings (or none) is what a held
+// brush leaves out, on the screen and in its stamp, in place of RightColour
+// (0 here). The block of (0, 0) to (2, 2), mirrored, is
+// {12, 11, 10}, {22, 0, 20}, {0, 31, 30}; held with the pointer on pixel
+// (4, 3), at (12, 46), its first column shows at screen column 11 (left of
+// the cursor) on rows 46, 48 and 50, over picture pixels (4, 3) to (4, 5),
+// colours 44, 54 and 64; then it is stamped there.
+TEST(PlannedClipboard, TheTransparentColourShowsThroughInPlaceOfTheRightColour) {
+  PlannedProgram planned;
+  struct Case {
+    const char* settings;
+    const char* transparent;  // the state's
+    int shown[3];             // screen column 11, rows 46, 48 and 50
+    Rows expected;
+  };
+  const Case cases[] = {
+      {"transparent = 22\n", "22", {12, 54, 0},
+       {{10, 11, 12, 13, 14, 15, 16, 17},
+        {20, 0, 22, 23, 24, 25, 26, 27},
+        {30, 31, 0, 33, 34, 35, 36, 37},
+        {40, 41, 42, 43, 12, 11, 10, 47},
+        {50, 51, 52, 53, 54, 0, 20, 57},
+        {60, 61, 62, 63, 0, 31, 30, 67}}},
+      {"transparent = 12\n", "12", {44, 22, 0},
+       {{10, 11, 12, 13, 14, 15, 16, 17},
+        {20, 0, 22, 23, 24, 25, 26, 27},
+        {30, 31, 0, 33, 34, 35, 36, 37},
+        {40, 41, 42, 43, 44, 11, 10, 47},
+        {50, 51, 52, 53, 22, 0, 20, 57},
+        {60, 61, 62, 63, 0, 31, 30, 67}}},
+      {"transparent = none\n", "", {12, 22, 64},
+       {{10, 11, 12, 13, 14, 15, 16, 17},
+        {20, 0, 22, 23, 24, 25, 26, 27},
+        {30, 31, 0, 33, 34, 35, 36, 37},
+        {40, 41, 42, 43, 12, 11, 10, 47},
+        {50, 51, 52, 53, 22, 55, 20, 57},
+        {60, 61, 62, 63, 64, 31, 30, 67}}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFileText("S.CFG", c.settings);
+    WriteFileBytes("FIX.DPC", DpcOf(Fixture));
+    const PassRun run = RunPasses(Join({Select(0, 0, 2, 2), {"key c", "key v", "key d", On(4, 3), "dump buffer held.bin"},
+                                        ClickOn(4, 3)}),
+                                  {"--settings", "S.CFG", "FIX.DPC"});
+    ASSERT_EQ(run.result.exitCode, 0) << c.settings << run.result.err;
+    const std::vector<uint8_t> held = ReadFileBytes("held.bin");
+    ASSERT_EQ(held.size(), 64000u) << c.settings;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(At(held, 11, 46 + 2 * i), c.shown[i]) << c.settings << ", row " << 46 + 2 * i;
+    EXPECT_EQ(PlaneDifference(run.picture, PlaneOf(c.expected)), "") << c.settings;
+    EXPECT_EQ(run.state.at("Transparent"), c.transparent) << c.settings;
+    EXPECT_EQ(run.state.at("RightColour"), "0") << c.settings;
   }
 }
 
@@ -419,7 +483,9 @@ TEST(PlannedClipboard, LastsAcrossANewPictureAndALoadThatDropTheSelection) {
                                                                "type 6\nkey Enter", "state new.txt"},
                                          {"key v"}, ClickOn(1, 1), {"dump picture new.bin", "key Esc"},
                                          Select(1, 1, 3, 3),
-                                         {"state selected.txt", "key F2\nwait 300", TypedName("TWO.DPC"),
+                                         // The stamp changed the new picture: F2 asks
+                                         // first whether to save it, n.
+                                         {"state selected.txt", "key F2", "key n\nwait 300", TypedName("TWO.DPC"),
                                           "wait 300\nstate loaded.txt"},
                                          {"key v"}, ClickOn(6, 4)}));
   ASSERT_EQ(run.result.exitCode, 0) << run.result.err;

@@ -91,6 +91,92 @@ TEST(ClassicStrokes, TheClassicProgramPaintsOneMarkAPass) {
   for (const StrokeCase& c : cases) ExpectStrokes(c);
 }
 
+// Strokes whose button goes up between two passes, the pointer moved since
+// the last pass saw it down. The picture and the pointer's places as in
+// ExpectStrokes: (2p + 4, 2q + 40) is the marker's pixel (p, q).
+struct ReleaseCase {
+  const char* what;
+  std::vector<std::string> groups;
+  std::vector<std::string> settings;  // lines of a settings file, when any
+  // The painted pixels, of colour `colour`: runs along a row, (y, first x,
+  // last x), and single columns, (x, first y, last y).
+  uint8_t colour;
+  std::vector<std::vector<int>> rows;
+  std::vector<std::vector<int>> columns;
+};
+
+void ExpectReleases(const ReleaseCase& c) {
+  TempDir dir;
+  std::vector<uint8_t> expected = PlainPicture(150, 40);
+  std::vector<std::string> args = {"P.DPC"};
+  if (!c.settings.empty()) {
+    std::string text;
+    for (const std::string& line : c.settings) text += line + "\n";
+    WriteFileText("S.CFG", text);
+    args = {"--settings", "S.CFG", "P.DPC"};
+  }
+  const PassRun run = RunPasses(c.groups, args);
+  ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
+  for (const auto& r : c.rows)
+    for (int x = r[1]; x <= r[2]; ++x) Put(expected, x, r[0], c.colour);
+  for (const auto& k : c.columns)
+    for (int y = k[1]; y <= k[2]; ++y) Put(expected, k[0], y, c.colour);
+  EXPECT_EQ(PlaneDifference(run.picture, expected), "") << c.what;
+}
+
+// The marker held at (10, 50), pixel (3, 5), then moved 200 pixels to
+// (210, 50), pixel (103, 5), and let go in the same moment.
+const std::vector<std::string> HeldThenLetGoAtOnce = {"key 3\nmove 10 50", "down left", "move 210 50\nup left", ""};
+// Pressed, moved and let go all in one moment: a drag within one pass.
+const std::vector<std::string> DragWithinAPass = {"key 3\nmove 10 50", "down left\nmove 210 50\nup left", ""};
+// Let go at (110, 50), pixel (53, 5), and pressed again at (210, 70),
+// pixel (103, 15), in one moment.
+const std::vector<std::string> LetGoAndPressedAgain = {"key 3\nmove 10 50", "down left",
+                                                       "move 110 50\nup left\nmove 210 70\ndown left", "up left", ""};
+
+TEST(Strokes, AStrokeLetGoAtOnceEndsWhereTheButtonWentUp) {
+  PlannedProgram planned;
+  const ReleaseCase cases[] = {
+      {"the marker held, moved 200 pixels and let go at once: the whole line", HeldThenLetGoAtOnce, {}, 150,
+       {{5, 3, 103}}, {}},
+      {"pressed, moved 200 pixels and let go in one moment: the whole line", DragWithinAPass, {}, 150, {{5, 3, 103}},
+       {}},
+      {"pressed, moved in two steps and let go within one pass's wait: the whole line",
+       {"key 3\nmove 10 50", "down left\nwait 10\nmove 110 50\nwait 10\nmove 210 50\nwait 10\nup left", "", ""}, {},
+       150, {{5, 3, 103}}, {}},
+      {"moved on after the button went up: the line ends where it went up",
+       {"key 3\nmove 10 50", "down left", "move 210 50\nup left\nmove 300 80", ""}, {}, 150, {{5, 3, 103}}, {}},
+      {"the right button: the line in the right colour, 0",
+       {"key 3\nmove 10 50", "down right", "move 210 50\nup right", ""}, {}, 0, {{5, 3, 103}}, {}},
+      {"down and across, let go at once: each row of the line, (3, 5) to (9, 8)",
+       {"key 3\nmove 10 50", "down left", "move 22 56\nup left", ""}, {}, 150,
+       {{5, 3, 3}, {6, 4, 5}, {7, 6, 7}, {8, 8, 9}}, {}},
+      {"the horizontal roller let go at once: pixel (3, 9) to (103, 9)",
+       {"key 4\nmove 10 50", "down left", "move 210 50\nup left", ""}, {}, 150, {{9, 3, 103}}, {}},
+      {"the vertical roller let go at once: pixel (7, 4) to (7, 24)",
+       {"key 5\nmove 10 50", "down left", "move 10 90\nup left", ""}, {}, 150, {}, {{7, 4, 24}}},
+      {"let go off the view: the stroke ends at its last pass's pixel, (53, 5)",
+       {"key 3\nmove 10 50", "down left", "move 110 50", "move 210 30\nup left", ""}, {}, 150, {{5, 3, 53}}, {}},
+      {"let go and pressed again elsewhere at once: the line to the release, then a new dab", LetGoAndPressedAgain,
+       {}, 150, {{5, 3, 53}, {15, 103, 103}}, {}},
+      {"smooth strokes off: a dab a pass, none where the button went up", HeldThenLetGoAtOnce,
+       {"smooth_strokes = off"}, 150, {{5, 3, 3}}, {}},
+  };
+  for (const ReleaseCase& c : cases) ExpectReleases(c);
+}
+
+TEST(Strokes, TheClassicProgramSeesTheButtonsAsTheyAreAtThePass) {
+  ClassicProgram classic;
+  const ReleaseCase cases[] = {
+      {"held, moved 200 pixels and let go at once: the press's dab alone", HeldThenLetGoAtOnce, {}, 150,
+       {{5, 3, 3}}, {}},
+      {"pressed, moved and let go in one moment: nothing", DragWithinAPass, {}, 150, {}, {}},
+      {"let go and pressed again elsewhere at once: a dab at each pass", LetGoAndPressedAgain, {}, 150,
+       {{5, 3, 3}, {15, 103, 103}}, {}},
+  };
+  for (const ReleaseCase& c : cases) ExpectReleases(c);
+}
+
 // BrushSize 3 at the start-up picture's last column and row, pixel (30, 30):
 // the marker at (64, 100) reaches columns and rows 29 to 31.
 const std::vector<std::string> CornerDab = {"key 3", "key +", "key +", "move 64 100", "down left", "up left"};
@@ -114,21 +200,27 @@ TEST(ClassicMarks, TheClassicProgramWritesPastThePicture) {
 }
 
 // A picture 320 pixels wide, zoomed out to 1 from column 316, scrolls to
-// column 153: its last column, 319, is then under the pointer at x 170, and
-// BrushSize 3 there reaches column 320, which is column 0 of the next row.
-std::vector<std::string> RightEdgeDab() {
+// column 153 in the classic program: its last column, 319, is then under the
+// pointer at x 170, and BrushSize 3 there reaches column 320, which is
+// column 0 of the next row. The planned program stops that scroll at column
+// 6, where the view's last column shows the picture's last: column 319 is
+// under the pointer at x 317.
+std::vector<std::string> RightEdgeDab(const std::string& dabAt) {
   return {"key 2\nmove 316 45", "down right", "up right", "state zoomed.txt", "key 3", "key +", "key +",
-          "move 170 45", "down left", "up left"};
+          dabAt, "down left", "up left"};
 }
 
 TEST(Marks, AtThePlanesRightEdgeAreCutInThePlannedProgramAndWrapInTheClassicOne) {
   struct Case {
     bool classic;
     std::vector<std::vector<int>> painted;  // (x, y)
+    const char* dabAt;
+    const char* scroll;
   };
   const Case cases[] = {
-      {false, {{318, 4}, {319, 4}, {318, 5}, {319, 5}, {318, 6}, {319, 6}}},
-      {true, {{318, 4}, {319, 4}, {0, 5}, {318, 5}, {319, 5}, {0, 6}, {318, 6}, {319, 6}, {0, 7}}},
+      {false, {{318, 4}, {319, 4}, {318, 5}, {319, 5}, {318, 6}, {319, 6}}, "move 317 45", "6"},
+      {true, {{318, 4}, {319, 4}, {0, 5}, {318, 5}, {319, 5}, {0, 6}, {318, 6}, {319, 6}, {0, 7}}, "move 170 45",
+       "153"},
   };
   for (const Case& c : cases) {
     std::unique_ptr<ClassicProgram> classic;
@@ -139,10 +231,10 @@ TEST(Marks, AtThePlanesRightEdgeAreCutInThePlannedProgramAndWrapInTheClassicOne)
       planned = std::make_unique<PlannedProgram>();
     TempDir dir;
     std::vector<uint8_t> expected = PlainPicture(320, 20);
-    const PassRun run = RunPasses(RightEdgeDab(), {"P.DPC"});
+    const PassRun run = RunPasses(RightEdgeDab(c.dabAt), {"P.DPC"});
     const auto zoomed = ReadState("zoomed.txt");
     ASSERT_EQ(zoomed.at("Window1.Zoom"), "1");
-    ASSERT_EQ(zoomed.at("Window1.ScrollX"), "153");
+    ASSERT_EQ(zoomed.at("Window1.ScrollX"), c.scroll);
     for (const auto& p : c.painted) Put(expected, p[0], p[1], 150);
     EXPECT_EQ(PlaneDifference(run.picture, expected), "") << (c.classic ? "classic" : "planned");
   }

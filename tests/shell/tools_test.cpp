@@ -158,6 +158,9 @@ void ExpectWindowCases(const std::vector<WindowCase>& cases, const std::vector<s
 }
 
 TEST(ZoomTool, StepsTheZoomAndRecentres) {
+  // The scroll kept up to five pixels before the picture's far edge is the
+  // classic program's.
+  ClassicProgram classic;
   ExpectWindowCases({
       {"a primary click at (35, 60)", {"key 2\nmove 35 60", "down left", "up left"},
        {{"Window1.Zoom", "3"}, {"Window1.ScrollX", "2"}, {"Window1.ScrollY", "0"}, {"Window1.Right", "98"},
@@ -177,6 +180,30 @@ TEST(ZoomTool, StepsTheZoomAndRecentres) {
        {{"Window1.Zoom", "8"}, {"Window1.ScrollX", "26"}, {"Window1.ScrollY", "16"}}},
       {"the title band does not zoom", {"key 2\nmove 35 30", "down left", "up left"}, {{"Window1.Zoom", "2"}}},
       {"another tool does not zoom", {"key 1\nmove 35 60", "down left", "up left"}, {{"Window1.Zoom", "2"}}},
+  });
+}
+
+// The planned program keeps the view filled by the picture: the 31 by 31
+// picture shows whole across up to zoom 8 (248 columns) and down up to
+// zoom 3 (93 rows of the view's 121), so its scroll stays 0 there; at zoom
+// 8 the view shows 15 whole rows, and the scroll stops at row 31 - 15 = 16.
+TEST(ZoomTool, KeepsTheViewFilledByThePicture) {
+  PlannedProgram planned;
+  ExpectWindowCases({
+      {"a primary click at (35, 60): zoom 3 shows the picture whole", {"key 2\nmove 35 60", "down left", "up left"},
+       {{"Window1.Zoom", "3"}, {"Window1.ScrollX", "0"}, {"Window1.ScrollY", "0"}, {"Window1.Right", "98"},
+        {"Window1.Bottom", "135"}}},
+      {"a secondary click at zoom 2", {"key 2\nmove 35 60", "down right", "up right"},
+       {{"Window1.Zoom", "1"}, {"Window1.ScrollX", "0"}, {"Window1.ScrollY", "0"}, {"Window1.Right", "36"}}},
+      // Across the scroll stays 0; down it is 0 up to zoom 6, 2 at zoom 7
+      // and 5 at zoom 8, inside the limits 14 and 16.
+      {"held at zoom 8 it re-centres at every pass",
+       {"key 2\nmove 60 100", "down left", "", "", "", "", "", "up left"},
+       {{"Window1.Zoom", "8"}, {"Window1.ScrollX", "0"}, {"Window1.ScrollY", "5"}, {"Window1.Right", "253"},
+        {"Window1.Bottom", "163"}}},
+      {"the scroll stops where the picture's last row shows whole",
+       {"key 2\nmove 60 100", "down left", "", "", "", "", "", "move 250 160", "up left"},
+       {{"Window1.Zoom", "8"}, {"Window1.ScrollX", "0"}, {"Window1.ScrollY", "16"}}},
   });
 }
 
@@ -261,10 +288,17 @@ TEST(WideWindow, NoToolReachesPastTheColumnTheScreenShows) {
       {"the title band at 320 does not", {"raw 639 30", "down left", "raw 639 60"}, {},
        {{"DragWindow", "0"}, {"Window1.Top", "26"}}},
   };
+  // The planned program opens the picture at zoom 1, since at zoom 2 it is
+  // two columns wider than the view: the zoom tool at (82, 42) takes it to
+  // zoom 2 at scroll 0 first (the window of columns 0 to 163 re-centred
+  // there), then the pointer tool is chosen again.
+  const std::vector<std::string> toZoom2 = {"key 2\nmove 82 42", "down left", "up left", "key 1"};
   for (const WideCase& c : cases) {
     TempDir dir;
     WriteFileBytes("WIDE.DPC", DpcBytes(157, 3, std::vector<uint16_t>(158 * 4, 5)));
-    const PassRun run = RunPasses(c.groups, {"WIDE.DPC"});
+    std::vector<std::string> groups = c.groups;
+    if (!TestsInClassic()) groups.insert(groups.begin(), toZoom2.begin(), toZoom2.end());
+    const PassRun run = RunPasses(groups, {"WIDE.DPC"});
     ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
     ASSERT_EQ(run.state.at("PicWidth"), "158") << c.what;
     std::vector<uint8_t> expected(64000, 0);

@@ -174,7 +174,8 @@ const char* const StartBoxes = "wait 1100\nkey Enter\nwait 10\nkey Enter\nwait 1
 
 // Where the painted pixel is on the screen, from the window's state.
 struct Spot {
-  int x = 0, y = 0;
+  int x = 0, y = 0;   // where the marker paints the pixel
+  int dropX = 0;      // the column where the dropper reads it
 };
 
 // The script of one run: the dropper takes the painted pixel's colour, then
@@ -184,7 +185,7 @@ std::string SavingScript(bool classic, Spot at, int saves) {
   std::ostringstream s;
   s << StartBoxes;
   // The dropper takes the screen pixel just below the pointer.
-  s << "key 7\nwait 50\nmove " << at.x << " " << at.y - 1 << "\nwait 50\ndown left\nwait 50\nup left\nwait 50\n";
+  s << "key 7\nwait 50\nmove " << at.dropX << " " << at.y - 1 << "\nwait 50\ndown left\nwait 50\nup left\nwait 50\n";
   s << "key 3\nwait 50\nmove " << at.x << " " << at.y << "\nwait 50\n";
   for (int i = 0; i < saves; ++i) {
     s << "key F6\nwait 50\ndown left\nwait 50\nup left\nwait 50\nkey \\\nwait 50\n";
@@ -336,7 +337,11 @@ int main(int argc, char** argv) {
         if (eq != std::string::npos) state[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
       }
       const int zoom = state["Window1.Zoom"] > 0 ? state["Window1.Zoom"] : 1;
-      at.x = state["Window1.Left"] + 3 + (PixelX - state["Window1.ScrollX"]) * zoom + zoom / 2;
+      // The dropper reads the screen pixel under the pointer; the marker
+      // takes the pixel left of the pointer's column at zoom 1, so there it
+      // is pressed on the column after the pixel's own.
+      at.dropX = state["Window1.Left"] + 3 + (PixelX - state["Window1.ScrollX"]) * zoom + zoom / 2;
+      at.x = at.dropX + (zoom == 1 ? 1 : 0);
       at.y = state["Window1.Top"] + 14 + (PixelY - state["Window1.ScrollY"]) * zoom + zoom / 2;
     }
 
@@ -364,7 +369,7 @@ int main(int argc, char** argv) {
 
     Tally& t = tallies[classic];
     Look last = LookAt(folder);
-    for (int attempt = 0; t.kills < o.kills && attempt < 3 * o.kills; ++attempt) {
+    for (int attempt = 0; t.kills < o.kills && attempt < 10 * o.kills; ++attempt) {
       // The run goes on from the pixel's colour in the file.
       const ino_t inode = InodeOf(folder / "A.DPC");
       const Run r = Start(o, folder, SavingScript(classic, at, SavesPerRun), classic);

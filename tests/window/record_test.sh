@@ -28,6 +28,8 @@ WORK=$(mktemp -d /tmp/pelmora-record-test.XXXXXX)
 WORK=$(realpath "$WORK")
 # The user's settings are never read: the window finds none at its place.
 export XDG_CONFIG_HOME="$WORK/config"
+# Nor the user's cache: the undo history's older steps go to the work folder.
+export PELMORA_CACHE="$WORK/cache"
 XVFB_PID=""
 PROGRAM_PID=""
 
@@ -124,14 +126,20 @@ other_box() { shows_box && [ "$(box_text)" != "$1" ]; }
 key() { xdotool key --clearmodifiers "$@" || fail "xdotool could not send $*"; }
 
 # The pointer to screen pixel X, Y; then wait until the program has seen it
-# move: the coordinates at the panel's right end change.
+# move: the read-out at the panel's right end changes (the picture pixel
+# under the pointer, empty off the picture).
 COORDINATES="250 186 70 14"
 point_at() {
   screenshot || fail "no screenshot"
   local before
   before=$(digest $COORDINATES)
-  xdotool mousemove --window "$WINDOW" $(($1 * SCALE + 1)) $(($2 * SCALE + 1)) || fail "xdotool could not move"
+  move_to "$1" "$2"
   wait_until "the coordinates after a move to ($1, $2)" digest_is_not $COORDINATES "$before"
+}
+# The pointer to screen pixel X, Y, where the read-out stays as it was (off
+# the picture, under an open menu): the caller waits for what shows there.
+move_to() {
+  xdotool mousemove --window "$WINDOW" $(($1 * SCALE + 1)) $(($2 * SCALE + 1)) || fail "xdotool could not move"
 }
 
 # ---------------------------------------------------------------- runs
@@ -235,7 +243,7 @@ point_at 50 20
 xdotool mousedown 1
 wait_until "the Edit menu" pixel_is 90 28 "$MENU"
 xdotool mouseup 1
-point_at 55 84
+move_to 55 84
 wait_until "Flip under the pointer" pixel_is 38 82 "$HIGHLIGHT"
 xdotool mousedown 1
 wait_until "the Edit menu closed" pixel_is 90 28 "$DESKTOP"
@@ -316,7 +324,8 @@ key 3
 wait_until "the marker's name" digest_is_not 60 186 60 14 "$tool_name"
 # Pressed at (12, 50), moved on and let go at once: the press ends the
 # pass's wait, and the marker paints where it went down, picture pixel
-# (4, 5), whose block starts at column 11 of row 50.
+# (4, 5), whose block starts at column 11 of row 50; the next pass paints
+# on to where it went up, picture pixel (13, 11), the block at (29, 62).
 point_at 12 50
 xdotool mousedown 1 mousemove --window "$WINDOW" $((30 * SCALE + 1)) $((62 * SCALE + 1)) mouseup 1 ||
   fail "xdotool could not drag"
@@ -325,10 +334,11 @@ wait_until "the dab where the drag was pressed" pixel_is 11 51 "$(colour_of 150)
 point_at 50 20
 xdotool click 1
 wait_until "the Edit menu after a click" pixel_is 90 28 "$MENU"
-# Where the drag was let go nothing was painted: picture pixel (13, 11),
-# the block at (29, 62), keeps the start picture's colour 31 + 2 (13 + 11).
-pixel_is 29 63 "$(colour_of 79)" || fail "the drag painted where it was let go: ($(pixel 29 63))"
-point_at 55 84
+pixel_is 29 63 "$(colour_of 150)" || fail "the drag did not reach where it was let go: ($(pixel 29 63))"
+# Nothing past it: picture pixel (14, 11), the block at (31, 62), keeps the
+# start picture's colour 31 + 2 (14 + 11).
+pixel_is 31 63 "$(colour_of 81)" || fail "the drag painted past where it was let go: ($(pixel 31 63))"
+move_to 55 84
 wait_until "Flip under the pointer" pixel_is 38 82 "$HIGHLIGHT"
 xdotool click 1
 wait_until "the Edit menu closed" pixel_is 90 28 "$DESKTOP"

@@ -27,6 +27,8 @@ SCREEN_H=1200
 WORK=$(mktemp -d /tmp/pelmora-window-test.XXXXXX)
 # The user's settings are never read: the window finds none at its place.
 export XDG_CONFIG_HOME="$WORK/config"
+# Nor the user's cache: the undo history's older steps go to the work folder.
+export PELMORA_CACHE="$WORK/cache"
 XVFB_PID=""
 WM_PID=""
 PROGRAM_PID=""
@@ -228,6 +230,19 @@ quit_with_esc_y() {
   key y
   wait_for_exit 15
   [ "$RC" -eq 0 ] || fail "exit code $RC after Esc, y; expected 0"
+  grep -q "^$TITLE" "$CASE_DIR/out.txt" ||
+    fail "standard output has no line beginning \"$TITLE\""
+  quiet_stderr
+}
+
+# With changes not saved the planned program asks "Save changes to NAME?"
+# in place of "Really Exit?": n gives them up and ends.
+quit_giving_up_changes() {
+  key Escape
+  wait_for_box shown "the \"Save changes to\" box after Esc"
+  key n
+  wait_for_exit 15
+  [ "$RC" -eq 0 ] || fail "exit code $RC after Esc, n; expected 0"
   grep -q "^$TITLE" "$CASE_DIR/out.txt" ||
     fail "standard output has no line beginning \"$TITLE\""
   quiet_stderr
@@ -485,7 +500,8 @@ for mode in planned classic; do
   wait_for_field typed
   key Return
   wait_for_cursor 250 130
-  quit_with_esc_y
+  # The picture resized to 1 by 1 differs from its start.
+  if [ $mode = planned ]; then quit_giving_up_changes; else quit_with_esc_y; fi
   echo "ok: $CURRENT_CASE"
 done
 
@@ -500,6 +516,32 @@ wait_for_exit 5
 [ "$RC" -eq 0 ] || fail "exit code $RC after the second close; expected 0"
 grep -q "^$TITLE" "$CASE_DIR/out.txt" &&
   fail "the banner was printed: the second close should end the program at once"
+echo "ok: $CURRENT_CASE"
+
+CURRENT_CASE="closing the window with changes asks to save them; Esc stays; a second close ends at once"
+start_program close-changed 0,0 "$BINARY" --scale 2
+place 0 0 2
+pass_start_boxes
+screenshot
+text=$(box_text)
+# I inverts the picture: a change not saved.
+key i
+"$WORK/close_window" "$WINDOW" || fail "cannot send the close request"
+wait_for_box shown "the \"Save changes to\" box after closing the window" "$text"
+changes=$(box_text)
+key Escape
+wait_for_box gone "the main loop after Esc"
+# Inverted again the picture is as it started: "Really Exit?", another box.
+key i
+"$WORK/close_window" "$WINDOW" || fail "cannot send the close request"
+wait_for_box shown "the \"Really Exit?\" box after closing the window again" "$text"
+[ "$(box_text)" != "$changes" ] || fail "an unchanged picture asks \"Save changes to\" too"
+"$WORK/close_window" "$WINDOW" || fail "cannot send the second close request"
+wait_for_exit 5
+[ "$RC" -eq 0 ] || fail "exit code $RC after the second close; expected 0"
+grep -q "^$TITLE" "$CASE_DIR/out.txt" &&
+  fail "the banner was printed: the second close should end the program at once"
+[ -e "$CASE_DIR/NONAME.DPC" ] && fail "the picture was saved"
 echo "ok: $CURRENT_CASE"
 
 CURRENT_CASE="a close during a start box answers it as Esc; a second close ends at once"
@@ -615,6 +657,132 @@ for _ in $(seq 50); do
 done
 [ "$(pixel 20 170)" = "$(colour_of 151)" ] || fail "after F6 the left colour's swatch is ($(pixel 20 170))"
 [ "$(pixel 75 60)" = "$DESKTOP" ] || fail "the File menu opened: (75, 60) is ($(pixel 75 60)), not the desktop"
+quit_with_esc_y
+echo "ok: $CURRENT_CASE"
+
+# Strokes let go at once: each tool pressed at its first point and held
+# until its dab shows, then moved and let go in one go. The planned program
+# paints on to where the button went up, the classic one only where a pass
+# saw the button down. A picture of 150 by 40 pixels of colour 5, at zoom 2
+# in window 1: picture pixel (p, q) is the block from screen pixel
+# (3 + 2p, 40 + 2q). Each stroke: the tool, the press and the release on
+# the screen, the first and last picture pixels of the line, a pixel of
+# its middle, and the pixels just before and just past it.
+STROKES=(
+  "3 10,50 210,50 3,5 103,5 53,5 2,5 104,5"
+  "4 10,70 210,70 3,19 103,19 53,19 2,19 104,19"
+  "5 250,50 250,110 127,4 127,34 127,19 127,3 127,35"
+)
+GROUND=$(colour_of 5)
+PAINT=$(colour_of 150)
+# The colour of picture pixel "P,Q" as the screen shows it.
+picture_pixel() { pixel $((3 + 2 * ${1%,*})) $((40 + 2 * ${1#*,})); }
+expect_picture() {
+  local point=$1 want=$2 what=$3
+  [ "$(picture_pixel "$point")" = "$want" ] || fail "picture pixel ($point), $what, is ($(picture_pixel "$point")), not ($want)"
+}
+# The 20 by 20 screen pixels from (X, Y) as one line of their components,
+# read from the last screenshot in one go; and the pointer tool's cursor on
+# the desktop as that line must give it (SPRITE as the cursor's case read it).
+block_rgb() {
+  local s=$PLACE_SCALE
+  convert "$CASE_DIR/shot.png" -crop "$((20 * s))x$((20 * s))+$((PLACE_X + $1 * s))+$((PLACE_Y + $2 * s))" +repage \
+    -sample '20x20!' -depth 8 rgb:- | od -An -v -tu1 | tr -s ' \n' '  ' | sed 's/^ //; s/ $//'
+}
+ARROW=""
+for p in "${SPRITE[@]}"; do
+  if [ $((p & 255)) -eq 0 ]; then ARROW+="$DESKTOP "; else ARROW+="$(colour_of $((p & 255))) "; fi
+done
+ARROW=${ARROW% }
+for mode in planned classic; do
+  CURRENT_CASE="$mode: a stroke let go at once $([ $mode = planned ] && echo "ends where the button went up" || echo "ends at the last pass that saw it down")"
+  mkdir -p "$WORK/strokes-$mode"
+  { printf '\225\000\047\000'; printf '\005\000%.0s' $(seq 6000); } >"$WORK/strokes-$mode/P.DPC"
+  if [ $mode = planned ]; then start_program "strokes-$mode" 0,0 "$BINARY" --scale 2 P.DPC
+  else start_program "strokes-$mode" 0,0 "$BINARY" --scale 2 --classic P.DPC; fi
+  place 0 0 2
+  pass_start_boxes
+  for stroke in "${STROKES[@]}"; do
+    read -r tool from to first last middle before past <<<"$stroke"
+    key "$tool"
+    point_at "${from%,*}" "${from#*,}"
+    xdotool mousedown 1 || fail "xdotool could not press the button"
+    for _ in $(seq 50); do
+      screenshot && [ "$(picture_pixel "$first")" = "$PAINT" ] && break
+      sleep 0.1
+    done
+    expect_picture "$first" "$PAINT" "the dab where tool $tool was pressed"
+    xdotool mousemove --window "$WINDOW" $((${to%,*} * 2 + 1)) $((${to#*,} * 2 + 1)) mouseup 1 ||
+      fail "xdotool could not move and let go"
+    # The pointer tool's cursor on the desktop: a pass has run since the
+    # release, and the cursor covers no pixel of the line.
+    point_at 250 140
+    key 1
+    for _ in $(seq 50); do
+      screenshot && [ "$(block_rgb 250 140)" = "$ARROW" ] && break
+      sleep 0.1
+    done
+    [ "$(block_rgb 250 140)" = "$ARROW" ] || fail "no pointer cursor at (250, 140) after tool $tool's stroke"
+    expect_picture "$before" "$GROUND" "before tool $tool's stroke"
+    if [ $mode = planned ]; then
+      expect_picture "$middle" "$PAINT" "in the middle of tool $tool's stroke"
+      expect_picture "$last" "$PAINT" "where tool $tool was let go"
+      expect_picture "$past" "$GROUND" "past where tool $tool was let go"
+    else
+      expect_picture "$middle" "$GROUND" "in the middle of tool $tool's stroke"
+    fi
+  done
+  keep_shot "strokes-$mode"
+  quit_with_esc_y
+  echo "ok: $CURRENT_CASE"
+done
+# The load dialog under real keys: a picture's whole name typed (xdotool
+# type) and Enter open it at once; window 1 then shows its one white pixel
+# where the start picture's corner was. The dialog is waited for on the
+# screen, the name in its field, the picture in the window.
+CURRENT_CASE="a picture's name typed in the load dialog and Enter open it"
+mkdir -p "$WORK/typed-name"
+# DOT.DPC: 1 by 1 (header words 0, 0), its pixel colour 15, white.
+printf '\x00\x00\x00\x00\x0f\x00' >"$WORK/typed-name/DOT.DPC"
+start_program typed-name 0,0 "$BINARY" --scale 2
+place 0 0 2
+pass_start_boxes
+WHITE=$(colour_of 15)
+[ "$(pixel 3 40)" = "$(colour_of 31)" ] || fail "the start picture's corner is ($(pixel 3 40)), not colour 31"
+# The dialog: the face below its title band (138), its list box black.
+dialog_shown() { [ "$(pixel 100 42)" = "$(colour_of 138)" ] && [ "$(pixel 150 100)" = "0 0 0" ]; }
+# The 7th cell of the name field, x 80 to 85 from row 46: ink once 7
+# characters stand there (column 80 is the caret's after 6, so it is left out).
+seventh_typed() {
+  local x y
+  for y in 46 47 48 49 50 51 52 53; do
+    for x in 81 82 83 84; do
+      [ "$(pixel "$x" "$y")" = "$WHITE" ] && return 0
+    done
+  done
+  return 1
+}
+key F2
+for _ in $(seq 100); do
+  screenshot && dialog_shown && break
+  sleep 0.1
+done
+dialog_shown || fail "the load dialog did not show within 10 s"
+seventh_typed && fail "the name field shows a 7th character before any was typed"
+xdotool type --clearmodifiers DOT.DPC || fail "xdotool could not type the name"
+for _ in $(seq 100); do
+  screenshot && seventh_typed && break
+  sleep 0.1
+done
+seventh_typed || fail "the name field does not show DOT.DPC within 10 s"
+keep_shot typed-name
+key Return
+for _ in $(seq 100); do
+  screenshot && ! dialog_shown && [ "$(pixel 3 40)" = "$WHITE" ] && break
+  sleep 0.1
+done
+dialog_shown && fail "the dialog is still up after Enter on the typed name"
+[ "$(pixel 3 40)" = "$WHITE" ] || fail "window 1 does not show DOT.DPC's white pixel: ($(pixel 3 40))"
 quit_with_esc_y
 echo "ok: $CURRENT_CASE"
 
