@@ -12,6 +12,7 @@ void ChooseMode() {
   ProgramMode = HostClassic ? Mode::Classic : Mode::Planned;
   TellHostsChoices();
   MouseDriverLatchClicks(ClicksLatched());
+  MouseDriverLatchInMouseBoxes(BoxClicksLatched());
   HostEndWaitOnPress(PressesEndWaits());
   HostAcceptDrops(OpensDroppedFiles());
   DosMapShippedPalettes(ShippedPalettesDrive());

@@ -66,6 +66,10 @@ inline bool PointerBetweenPasses() { return Planned() && Chosen.pointerBetweenPa
 // A press and release that both fall between two mouse reads count as one
 // pass with the button down, at the place where it went down.
 inline bool ClicksLatched() { return Planned(); }
+// A box that reads the mouse (the start boxes) takes a click of any length,
+// a press and release between two of its reads among them, as the main
+// loop, the menus, the file dialog and the windows do.
+inline bool BoxClicksLatched() { return ClicksLatched(); }
 // A smooth stroke whose button went up between two passes is painted on to
 // the place where it went up, in the pass that sees the button up.
 inline bool StrokesReachRelease() { return SmoothStrokes() && ClicksLatched(); }

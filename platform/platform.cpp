@@ -186,7 +186,15 @@ MouseDriver mouse;
 
 // Settings of the run, kept by a reset of the machine.
 bool latchClicks = false;
+bool latchInMouseBoxes = false;
 bool endWaitOnPress = false;
+
+// A press or release now is not kept: the program waits in a box that does
+// not look at the mouse.
+bool InBoxNotReadingMouse() {
+  if (latchInMouseBoxes && boxWatch.mouseBoxUp) return false;
+  return ProgramInBox();
+}
 
 // The latched press is over: the releases that followed it are the reads'
 // next.
@@ -256,7 +264,7 @@ void MouseDriverSet(uint16_t rawX, uint16_t rawY, uint16_t buttons) {
   const uint16_t released = mouse.buttons & ~buttons;
   mouse.buttons = buttons;
   if (pressed != 0) ++mouse.presses;
-  if ((pressed | released) == 0 || !latchClicks || ProgramInBox()) return;
+  if ((pressed | released) == 0 || !latchClicks || InBoxNotReadingMouse()) return;
   // A button goes down or up where the pointer is: a host gives a button's
   // change with the place where it happened.
   if (released != 0) KeepRelease(released);
@@ -274,6 +282,8 @@ void MouseDriverLatchClicks(bool on) {
   latchClicks = on;
   if (!on) LetGoOfKept();
 }
+
+void MouseDriverLatchInMouseBoxes(bool on) { latchInMouseBoxes = on; }
 
 void MouseDriverReleases(uint16_t& cx, uint16_t& dx, uint16_t& bx) {
   ActiveHost.sync(PlatformCall::MouseRead);

@@ -117,6 +117,12 @@ constexpr uint16_t MouseRightButton = 2;
 // of one that is. Off, the reads give the buttons as they are at the read.
 // Set for the run by the program's mode; a reset of the machine keeps it.
 void MouseDriverLatchClicks(bool on);
+// With clicks latched and this on, a box that reads the mouse as well as the
+// keyboard (BoxReadingMouse) keeps presses and releases as the main loop
+// does, so that a click of no time between two of its reads answers it; the
+// boxes that read no mouse still keep none. Set for the run by the
+// program's mode; a reset keeps it.
+void MouseDriverLatchInMouseBoxes(bool on);
 // With clicks latched the driver also keeps where a button went up: the
 // buttons that went up since the reads of the last pass (bit 0 left, bit 1
 // right) and the place where the last of them went up, the pointer's last

@@ -110,7 +110,7 @@ TEST_F(PlatformTest, MouseDriverStartsCentredAndKeepsItsRanges) {
 // pointer and buttons, with waits and a box's key read between. Released
 // reads the releases kept.
 struct MouseStep {
-  enum Op { Set, Read, Released, Wait, KeyRead, ClickInBox } op;
+  enum Op { Set, Read, Released, Wait, KeyRead, ClickInBox, MouseBoxUp, MouseBoxGone } op;
   uint16_t x = 0, y = 0, buttons = 0;  // set, or what the read must give
 };
 MouseStep boxClick;
@@ -118,6 +118,7 @@ MouseStep boxClick;
 void RunMouseSteps(const char* what, bool latched, const std::vector<MouseStep>& steps) {
   PlatformReset();
   MouseDriverLatchClicks(latched);
+  MouseDriverLatchInMouseBoxes(latched);
   ActiveHost.waitForKey = [] {
     if (boxClick.op == MouseStep::ClickInBox) {
       MouseDriverSet(boxClick.x, boxClick.y, MouseLeftButton);
@@ -132,6 +133,8 @@ void RunMouseSteps(const char* what, bool latched, const std::vector<MouseStep>&
     switch (step.op) {
       case MouseStep::Set: MouseDriverSet(step.x, step.y, step.buttons); break;
       case MouseStep::Wait: Delay(50); break;
+      case MouseStep::MouseBoxUp: BoxReadingMouse(true); break;
+      case MouseStep::MouseBoxGone: BoxReadingMouse(false); break;
       case MouseStep::KeyRead:
       case MouseStep::ClickInBox:
         boxClick = step;
@@ -175,6 +178,12 @@ TEST_F(PlatformTest, LatchedClicksAreReadAtThePressAndOnlyThen) {
        {{S::Set, 100, 60, 0}, {S::Read, 100, 60, 0}, {S::Set, 120, 70, 0}, {S::Read, 120, 70, 0}}},
       {"a click while the program waits in a box for a key is not kept", true,
        {{S::ClickInBox, 100, 60}, {S::Read, 100, 60, 0}}},
+      // A box that reads the mouse polls it between short waits and key tests.
+      {"a click of no time in a box that reads the mouse is one read down, at the press", true,
+       {{S::MouseBoxUp}, {S::Read, 320, 100, 0}, {S::Set, 100, 60, 1}, {S::Set, 140, 80, 0}, {S::Read, 100, 60, 1},
+        {S::Wait}, {S::Read, 140, 80, 0}, {S::Released, 140, 80, 1}, {S::MouseBoxGone}}},
+      {"classic: a click of no time in a box that reads the mouse is not seen", false,
+       {{S::MouseBoxUp}, {S::Set, 100, 60, 1}, {S::Set, 140, 80, 0}, {S::Read, 140, 80, 0}, {S::MouseBoxGone}}},
       {"a kept press that no read has given is let go by a box's key read", true,
        {{S::Set, 100, 60, 1}, {S::Set, 100, 60, 0}, {S::KeyRead}, {S::Read, 100, 60, 0}}},
       {"classic: a press and release between two reads are not seen", false,

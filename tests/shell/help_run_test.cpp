@@ -76,6 +76,17 @@ TEST(PlannedHelpWindow, ATopicOpensByAClickAndTheKeysScrollIt) {
   EXPECT_EQ(TextAt(back, 28, 62, 120, 18), "Painting and tools");
 }
 
+// A topic's line clicked with a press and release at the same moment, as a
+// touchpad's tap gives it, opens the topic as a longer click does.
+TEST(PlannedHelpWindow, AClickOfNoTimeOpensATopic) {
+  PlannedProgram planned;
+  TempDir dir;
+  RunPasses({"key ?", "move 40 73", "down left\nup left", "dump screen keys.bin", "key Esc"});
+  const std::vector<uint8_t> keys = ReadFileBytes("keys.bin");
+  EXPECT_EQ(Title(keys, 14), "Keys and mouse");
+  EXPECT_EQ(TextAt(keys, 16, 26, 120, 5), "Enter");
+}
+
 TEST(PlannedHelpWindow, QShowsTheNameVersionLicenceAndContact) {
   PlannedProgram planned;
   TempDir dir;

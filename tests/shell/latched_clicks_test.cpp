@@ -6,11 +6,20 @@
 // 40 of the menu bar's rows 14 to 24.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "shell/tools_support.h"
 
 namespace {
+
+// The run's working folder as drive C:, so that the file dialog opens on a
+// root.
+struct DriveHere {
+  DriveHere() { setenv("PELMORA_DRIVE_C", std::filesystem::current_path().c_str(), 1); }
+  ~DriveHere() { unsetenv("PELMORA_DRIVE_C"); }
+};
 
 struct ClickCase {
   const char* what;
@@ -62,6 +71,67 @@ TEST(LatchedClicks, APressBetweenTwoReadsCountsWhereItWentDownInThePlannedProgra
     std::vector<uint8_t> expected = StartPicture();
     for (const auto& p : c.painted) Put(expected, p[0], p[1], static_cast<uint8_t>(p[2]));
     EXPECT_EQ(PlaneDifference(run.picture, expected), "") << c.what;
+  }
+}
+
+// The windows that read the mouse in loops of their own take a click of no
+// time too, once: the file dialog's list (one click selects, a second one
+// soon after opens), its type button, the palette editor's swatches and the
+// Options' switches. The load dialog opens on the root, whose first line
+// (rows 65 to 72) is A.DPC; the type button is at (167, 154); swatch 9 of
+// the palette editor is at (165, 44); smooth strokes' switch in Controls is
+// at (50, 65).
+TEST(LatchedClicks, TheWindowsTakeAClickOfNoTimeOnce) {
+  const std::string tap = "down left\nup left";
+  struct Case {
+    const char* what;
+    bool planned;
+    std::vector<std::string> groups;
+    std::vector<std::pair<const char*, const char*>> state;
+    const char* settings;  // a line S.CFG holds afterwards, or nullptr
+  };
+  const Case cases[] = {
+      {"one click on the list selects its line", true, {"key F2\nwait 300", "move 60 67", tap, "wait 300\nstate s.txt",
+        "key Esc\nwait 100"}, {{"SelectedEntry", "0"}, {"PicFileName", "NONAME.DPC"}}, nullptr},
+      {"two clicks on the list open the file", true, {"key F2\nwait 300", "move 60 67", tap, tap, "wait 300"},
+       {{"PicFileName", "C:\\A.DPC"}}, nullptr},
+      {"a click on the list, then Enter, opens the file", true,
+       {"key F2\nwait 300", "move 60 67", tap, "wait 300", "key Enter\nwait 300"}, {{"PicFileName", "C:\\A.DPC"}},
+       nullptr},
+      {"the type button steps once", true, {"key F2\nwait 300", "move 167 154", tap, "wait 300\nstate s.txt",
+        "key Esc\nwait 100"}, {{"TypeLabel", "All Files"}}, nullptr},
+      {"classic: two clicks of no time on the list open nothing", false,
+       {"key F2\nwait 300", "move 60 67", tap, tap, "wait 300\nstate s.txt", "key Esc\nwait 100"},
+       {{"PicFileName", "NONAME.DPC"}, {"DialogFileName", "*.DPC"}}, nullptr},
+      {"the palette editor's swatch is chosen: R and + raise its red", true,
+       {"key p", "move 165 44", tap, "key r", "key +", "key Enter", "dump dac dac.bin"}, {}, nullptr},
+      {"a switch of Controls is turned", true, {"key L", "move 50 65", tap, "key Enter"}, {},
+       "smooth_strokes = off\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    DriveHere drive;
+    std::unique_ptr<PlannedProgram> planned;
+    std::unique_ptr<ClassicProgram> classic;
+    if (c.planned)
+      planned = std::make_unique<PlannedProgram>();
+    else
+      classic = std::make_unique<ClassicProgram>();
+    WriteFileBytes("A.DPC", DpcBytes(0, 0, {44}));
+    WriteFileText("S.CFG", "smooth_strokes = on\n");
+    const PassRun run = RunPasses(c.groups, {"--settings", "S.CFG"});
+    ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
+    const auto state = FileExists("s.txt") ? ReadState("s.txt") : run.state;
+    for (const auto& [name, value] : c.state) EXPECT_EQ(state.at(name), value) << c.what << ": " << name;
+    if (c.settings) EXPECT_NE(ReadFileText("S.CFG").find(c.settings), std::string::npos) << c.what;
+    if (FileExists("dac.bin")) {
+      // Entry 9 of the start palette is (20, 20, 63): its red one step up.
+      const std::vector<uint8_t> dac = ReadFileBytes("dac.bin");
+      ASSERT_EQ(dac.size(), 768u) << c.what;
+      EXPECT_EQ(dac[27], 21) << c.what;
+      EXPECT_EQ(dac[28], 20) << c.what;
+      EXPECT_EQ(dac[29], 63) << c.what;
+    }
   }
 }
 

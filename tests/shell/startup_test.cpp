@@ -249,6 +249,17 @@ TEST(StartUp, AClickAnswersAStartBoxInThePlannedProgram) {
        "down left\nwait 10\nup left\nwait 10\ndown left\nwait 10\nup left\nwait 10\ndump screen c.bin\n"
        "down left\nwait 10\nup left\nwait 100\ndump screen main.bin\n",
        {{"c.bin", 70, "hello@pelmora.example"}, {"main.bin", 40, nullptr}}, "1"},
+      // Pressed and let go at the same moment, as a touchpad's tap gives it.
+      {"a click of no time", false, fromTheBox, "down left\nup left\nwait 10\ndump screen a.bin\n",
+       {{"a.bin", 55, "version: 4.01"}}, "1"},
+      {"a right click of no time", false, fromTheBox, "down right\nup right\nwait 10\ndump screen a.bin\n",
+       {{"a.bin", 55, "version: 4.01"}}, "0"},
+      {"three clicks of no time, three boxes", false, fromTheBox,
+       "down left\nup left\nwait 10\ndown left\nup left\nwait 10\ndump screen c.bin\ndown left\nup left\n"
+       "wait 100\ndump screen main.bin\n",
+       {{"c.bin", 70, "hello@pelmora.example"}, {"main.bin", 40, nullptr}}, "1"},
+      {"classic: a click of no time", true, fromTheBox, "down left\nup left\nwait 10\ndump screen a.bin\n",
+       {{"a.bin", 40, "Pelmora Studio R2"}}, "0"},
       {"classic: the left button", true, fromTheBox, "down left\nwait 30\nup left\nwait 10\ndump screen a.bin\n",
        {{"a.bin", 40, "Pelmora Studio R2"}}, "0"},
       {"classic: the right button", true, fromTheBox, "down right\nwait 30\nup right\nwait 10\ndump screen a.bin\n",
@@ -282,6 +293,7 @@ TEST(StartUp, TheClickOnTheLastStartBoxIsNoPressInTheMainLoop) {
   const Case cases[] = {
       {"a click held for 200 ms", false, "down left\nwait 200\nup left"},
       {"a short click", false, "down left\nwait 5\nup left"},
+      {"a click of no time", false, "down left\nup left"},
       {"Enter", false, "key Enter"},
       {"classic: Enter", true, "key Enter"},
   };

@@ -93,11 +93,11 @@ after(async () => {
 // Run the native program on `script` in `folder` (drive C: and the working
 // folder); outputs named with a "/" go where they say. Returns its exit
 // status and output.
-function runNative(script, folder) {
+function runNative(script, folder, options = []) {
   fs.mkdirSync(folder, { recursive: true });
   const scriptFile = path.join(work, `native-${path.basename(folder)}.txt`);
   fs.writeFileSync(scriptFile, script);
-  const run = spawnSync(native, ["--script", scriptFile], {
+  const run = spawnSync(native, [...options, "--script", scriptFile], {
     cwd: folder,
     env: { ...process.env, PELMORA_DRIVE_C: folder, PELMORA_DATA: dataFolder },
     encoding: "utf8",
@@ -501,16 +501,22 @@ screenshot ${shot("moved")}
 // 20 by 20 blocks at both places as the second has them. The prompt's caret
 // blinks: each frame is taken with it on and off.
 test("the page's cursor follows the pointer between passes; with ?classic at the next pass", async () => {
-  const shots = path.join(work, "between-shots");
-  fs.mkdirSync(shots, { recursive: true });
-  const shot = (name) => path.join(shots, `${name}.png`);
-  const promptScript = (at) => `move ${at}\nwait 300\nscreenshot ${shot(`main-${at.replace(" ", "-")}`)}
+  // Each program's own native frames: the control panel's read-out differs
+  // between them (the picture pixel, or the pointer's screen place).
+  const shotsOf = (classic) => path.join(work, "between-shots", classic ? "classic" : "planned");
+  const shotIn = (classic) => (name) => path.join(shotsOf(classic), `${name}.png`);
+  const promptScript = (shot, at) => `move ${at}\nwait 300\nscreenshot ${shot(`main-${at.replace(" ", "-")}`)}
 key a\nwait 20\nscreenshot ${shot(`empty-${at.replace(" ", "-")}-on`)}\nwait 101
 screenshot ${shot(`empty-${at.replace(" ", "-")}-off`)}\nkey 1\nwait 20
 screenshot ${shot(`typed-${at.replace(" ", "-")}-on`)}\nwait 101\nscreenshot ${shot(`typed-${at.replace(" ", "-")}-off`)}\n`;
-  runNative(`${startBoxesScript(shot)}${promptScript("250 40")}`, path.join(work, "between-native-1"));
-  runNative(`${startBoxesScript(shot)}${promptScript("250 130")}`, path.join(work, "between-native-2"));
   for (const classic of [false, true]) {
+    fs.mkdirSync(shotsOf(classic), { recursive: true });
+    const shot = shotIn(classic), mode = classic ? "classic" : "planned", options = classic ? ["--classic"] : [];
+    runNative(`${startBoxesScript(shot)}${promptScript(shot, "250 40")}`, path.join(work, `between-native-1-${mode}`), options);
+    runNative(`${startBoxesScript(shot)}${promptScript(shot, "250 130")}`, path.join(work, `between-native-2-${mode}`), options);
+  }
+  for (const classic of [false, true]) {
+    const shot = shotIn(classic);
     const context = await browser.newContext({ viewport: { width: 1100, height: 800 } });
     try {
       const page = await openPage(context, classic ? "?classic" : "");

@@ -660,6 +660,41 @@ done
 quit_with_esc_y
 echo "ok: $CURRENT_CASE"
 
+# Clicks of no time, as a touchpad's tap gives them: the button goes down
+# and up again before the program has looked. Each start box takes one, and
+# a file is opened from the load dialog's list by two of them, a double
+# click. A 2 by 2 picture of colour 5 is the list's entry after "..", on its
+# second line (rows 73 to 80); loaded, its pixel (0, 0) shows at (3, 40).
+tap() { xdotool mousedown 1 mouseup 1 || fail "xdotool could not click"; }
+CURRENT_CASE="planned: clicks of no time answer the start boxes and open a file from the dialog's list"
+start_program taps 0,0 "$BINARY" --scale 2
+{ printf '\001\000\001\000'; printf '\005\000%.0s' 1 2 3 4; } >"$CASE_DIR/A.DPC"
+place 0 0 2
+wait_for_box shown "the first start box"
+point_at 160 150
+for box in first second third; do
+  text=$(box_text)
+  tap
+  if [ $box = third ]; then wait_for_box gone "the main loop after the third tap"
+  else wait_for_box shown "the box after the $box tap" "$text"; fi
+done
+key F2
+for _ in $(seq 50); do
+  screenshot && [ "$(pixel 150 100)" = "$LIST" ] && [ "$(pixel 300 100)" = "$DESKTOP" ] && break
+  sleep 0.1
+done
+[ "$(pixel 150 100)" = "$LIST" ] || fail "the load dialog did not open: (150, 100) is ($(pixel 150 100))"
+point_at 60 76
+xdotool click --repeat 2 --delay 100 1 || fail "xdotool could not double click"
+for _ in $(seq 50); do
+  screenshot && [ "$(pixel 3 40)" = "$(colour_of 5)" ] && [ "$(pixel 150 100)" = "$DESKTOP" ] && break
+  sleep 0.1
+done
+[ "$(pixel 3 40)" = "$(colour_of 5)" ] || fail "A.DPC did not open: (3, 40) is ($(pixel 3 40)), not ($(colour_of 5))"
+keep_shot taps
+quit_with_esc_y
+echo "ok: $CURRENT_CASE"
+
 # Strokes let go at once: each tool pressed at its first point and held
 # until its dab shows, then moved and let go in one go. The planned program
 # paints on to where the button went up, the classic one only where a pass
