@@ -5,7 +5,10 @@
 // at zoom 2 with the window's redraw, beside the memcpy of the plane
 // (BM_Memcpy64000 in the present bench); a polygon of 50 corners across the
 // whole picture, outlined and filled, at thickness 1 and 8, and a curve
-// across it.
+// across it; the fill's other kinds on the whole picture (FILL ALL, FILL 8
+// through the pattern, the linear and the radial ramp, each with the mask it
+// is found through), and a pass of the marker's spray and a dab of its round
+// brush at the largest size.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,7 +18,9 @@
 #include "desktop/picwindow.h"
 #include "display/shared.h"
 #include "display/video.h"
+#include "picture/dither.h"
 #include "picture/fill.h"
+#include "picture/marks.h"
 #include "picture/shapes.h"
 
 namespace {
@@ -129,6 +134,94 @@ void BM_ShapeOverTheViewAtZoom2(benchmark::State& state) {
   PictureBuffer = nullptr;
 }
 BENCHMARK(BM_ShapeOverTheViewAtZoom2);
+
+uint8_t mask[PlaneSize];
+
+// The whole picture of one colour, as FX/Fill finds it: every pixel of the
+// colour in the picture (FILL ALL), painted solid.
+void BM_FillAllWholePicture(benchmark::State& state) {
+  std::memset(plane, 1, PlaneSize);
+  uint8_t colour = 2;
+  for (auto _ : state) {
+    AreaBounds bounds{};
+    FindColour(plane, 0, 0, ScreenWidth - 1, ScreenHeight - 1, static_cast<uint8_t>(colour ^ 3), mask, bounds);
+    PaintArea(plane, mask, bounds, colour, 0);
+    colour ^= 3;
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * PlaneSize);
+}
+BENCHMARK(BM_FillAllWholePicture);
+
+// FILL 8 of the spiral maze's corridor, through the pattern at 4/8 on a
+// copy of the maze each time.
+void BM_Fill8SpiralMazeDithered(benchmark::State& state) {
+  SpiralMaze();
+  static uint8_t maze[PlaneSize];
+  std::memcpy(maze, plane, PlaneSize);
+  for (auto _ : state) {
+    std::memcpy(plane, maze, PlaneSize);
+    AreaBounds bounds{};
+    FindArea(plane, ScreenWidth, ScreenHeight, 0, 0, true, mask, bounds);
+    PaintArea(plane, mask, bounds, 2, 4);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * PlaneSize);
+}
+BENCHMARK(BM_Fill8SpiralMazeDithered);
+
+// GRADIENT and RADIAL of the whole 320 by 200 picture: its area found as
+// FILL finds it, then the ramp across 256 entries, corner to corner.
+void RampWholePicture(benchmark::State& state, RampShape shape) {
+  std::memset(plane, 1, PlaneSize);
+  for (auto _ : state) {
+    AreaBounds bounds{};
+    FindArea(plane, ScreenWidth, ScreenHeight, 0, 0, false, mask, bounds);
+    RampArea(plane, mask, bounds, shape, 0, 0, ScreenWidth - 1, ScreenHeight - 1, 0, 255);
+    // The next pass finds the same area again.
+    std::memset(plane, 1, PlaneSize);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * PlaneSize);
+}
+void BM_GradientWholePicture(benchmark::State& state) { RampWholePicture(state, RampShape::Linear); }
+void BM_RadialWholePicture(benchmark::State& state) { RampWholePicture(state, RampShape::Radial); }
+BENCHMARK(BM_GradientWholePicture);
+BENCHMARK(BM_RadialWholePicture);
+
+// One pass of the spray at size 127 (1012 dots) in the middle of the
+// picture, as the marker makes it, and one dab of the round brush of 127.
+void BM_SprayPass127(benchmark::State& state) {
+  PicWidth = ScreenWidth;
+  PicHeight = ScreenHeight;
+  uint32_t pass = 0;
+  for (auto _ : state) {
+    const ShapeTarget picture = PictureTarget(plane);
+    SprayWalk walk = StartSpray(pass++);
+    for (int dot = SprayDots(127); dot > 0; --dot) {
+      int col = 0, row = 0;
+      NextSprayDot(walk, 127, col, row);
+      PaintPixels(picture, 160 - 63 + col, 100 - 63 + row, 160 - 63 + col, 100 - 63 + row, 7);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SprayPass127);
+
+void BM_RoundDab127(benchmark::State& state) {
+  PicWidth = ScreenWidth;
+  PicHeight = ScreenHeight;
+  for (auto _ : state) {
+    const ShapeTarget picture = PictureTarget(plane);
+    for (int row = 0; row < 127; ++row) {
+      int from = 0, to = 0;
+      DiscRow(127, row, from, to);
+      PaintPixels(picture, 160 - 63 + from, 100 - 63 + row, 160 - 63 + to, 100 - 63 + row, 7);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_RoundDab127);
 
 // A star of 25 points round the picture's middle: 50 corners, by turns 95
 // and 40 pixels out, so that the polygon is concave all round.

@@ -6,6 +6,9 @@
 #include "display/mouse.h"
 #include "display/shared.h"
 #include "display/video.h"
+#include "picture/dither.h"
+#include "picture/fill.h"
+#include "picture/marks.h"
 #include "ui/panel.h"
 
 std::string ShownToolName;
@@ -36,6 +39,12 @@ constexpr int MarkerPreviewX = 6;
 constexpr int MarkerPreviewY = 30;
 constexpr int RollerPreviewX = 1;
 constexpr int RollerPreviewY = 25;
+// The marks' pattern's level, as text from this column, between the
+// preview and the size.
+constexpr int LevelTextX = 14;
+// The spray's preview shows the cells of its disc whose pattern rank is
+// below this: a quarter of them, scattered.
+constexpr int SprayPreviewRank = 4;
 
 // The coordinates box, from PanelX: its left column and the columns where
 // the pointer's X and Y numbers start.
@@ -83,6 +92,47 @@ void Text(int x, int y, const std::string& text, int colour, uint8_t* target) {
 int TextWidth(const std::string& text) {
   const size_t length = text.size() < 255 ? text.size() : 255;
   return static_cast<int>(length) * FontWidth;
+}
+
+// A preview's rectangle in CycleColour, through the marks' pattern laid
+// from the screen's corner: where it is off the box's inside shows.
+void Preview(uint8_t* target, int x1, int y1, int x2, int y2) {
+  if (Dither == 0) {
+    FillBox(target, x1, y1, x2, y2, CycleColour);
+    return;
+  }
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (DitherOn(x, y)) PutPixel(target, x, y, CycleColour);
+}
+
+// The marker's preview, s by s with its top-left corner at (x1, y1): the
+// square, the disc, or the disc's scattered cells for the spray; through
+// the pattern.
+void MarkerPreview(uint8_t* target, int x1, int y1, int s) {
+  if (CurrentMarker == MarkerKind::Square) {
+    Preview(target, x1, y1, x1 + s - 1, y1 + s - 1);
+    return;
+  }
+  for (int row = 0; row < s; ++row)
+    for (int col = 0; col < s; ++col) {
+      const int x = x1 + col, y = y1 + row;
+      if (!InDisc(s, col, row) || !DitherOn(x, y)) continue;
+      if (CurrentMarker == MarkerKind::Spray && DitherRank[y & 3][x & 3] >= SprayPreviewRank) continue;
+      PutPixel(target, x, y, CycleColour);
+    }
+}
+
+// The tool's marks go through the marks' pattern.
+bool ToolTakesPattern() {
+  switch (CurrentTool) {
+    case 3:
+    case 4:
+    case 5:
+    case 8: return true;
+    case 0: return PatternedFill(CurrentFill);
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -156,6 +206,9 @@ void DrawToolBox(uint8_t* target) {
   Box(PanelX, PanelY + PanelBoxTop, PanelX + ToolBoxRight, PanelBottom, target);
   const int ty = PanelTextY();
   const int size = BrushSize;
+  // A pattern other than solid says its level.
+  if (Dither != 0 && ToolTakesPattern())
+    Text(PanelX + LevelTextX, ty, DitherName(Dither), Dither * 3 + 211, target);
   switch (CurrentTool) {
     case 2: {
       const int zoom = PicWindows[1].Zoom;
@@ -165,26 +218,30 @@ void DrawToolBox(uint8_t* target) {
     case 3: {
       const int s = size < MaxSquare ? size : MaxSquare;
       const int half = s / 2;
-      FillBox(target, PanelX + MarkerPreviewX - half, PanelY + MarkerPreviewY - half,
-              PanelX + MarkerPreviewX - 1 + s - half, PanelY + MarkerPreviewY - 1 + s - half, CycleColour);
+      MarkerPreview(target, PanelX + MarkerPreviewX - half, PanelY + MarkerPreviewY - half, s);
       break;
     }
     case 4: {
       const int s = size < MaxSquare ? size : MaxSquare;
-      FillBox(target, PanelX + RollerPreviewX, PanelY + RollerPreviewY, PanelX + RollerPreviewX,
-              PanelY + RollerPreviewY - 1 + s, CycleColour);
+      Preview(target, PanelX + RollerPreviewX, PanelY + RollerPreviewY, PanelX + RollerPreviewX,
+              PanelY + RollerPreviewY - 1 + s);
       break;
     }
     case 5: {
       const int s = size < MaxLine ? size : MaxLine;
-      FillBox(target, PanelX + RollerPreviewX, PanelY + RollerPreviewY, PanelX + RollerPreviewX - 1 + s,
-              PanelY + RollerPreviewY, CycleColour);
+      Preview(target, PanelX + RollerPreviewX, PanelY + RollerPreviewY, PanelX + RollerPreviewX - 1 + s,
+              PanelY + RollerPreviewY);
       break;
     }
     default: return;
   }
   const std::string number = NumberToText(size);
   Text(PanelX + SizeNumberRight - TextWidth(number), ty, number, size + 211, target);
+}
+
+bool PointerOnToolBoxes() {
+  const int right = PanelX + ToolNameBoxRight + TextWidth(ShownToolName);
+  return MouseX >= PanelX && MouseX <= right && MouseY >= PanelY + PanelBoxTop;
 }
 
 void DrawToolNameBox(uint8_t* target) {

@@ -44,8 +44,14 @@ void DrawColourSwatches(uint8_t* target);
 // read-out in it at once.
 void DrawCoordinatesBox(uint8_t* target);
 // The tool box with the zoom factor, or the brush preview and size, of
-// CurrentTool.
+// CurrentTool. The marker's preview takes its kind's shape (the square, the
+// disc, the disc's scattered cells for the spray), the previews are drawn
+// through the marks' pattern, and a pattern other than solid shows its
+// level ("1/8" to "7/8", in Dither * 3 + 211) for every tool whose marks
+// take it.
 void DrawToolBox(uint8_t* target);
+// The pointer is on the tool box or the tool-name box beside it, as drawn.
+bool PointerOnToolBoxes();
 // The tool-name box with ToolName (or the notice while it lasts), after
 // erasing the previous one.
 void DrawToolNameBox(uint8_t* target);

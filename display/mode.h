@@ -45,6 +45,15 @@ extern ModeChoices Chosen;
 // Edit menus' entries for them (Undo, Size, Copy, Cut, Paste) do what their
 // keys do.
 inline bool PlannedTools() { return Planned(); }
+// E steps the pattern the marks of the marker, the rollers, the shaper and
+// the fill are made through: solid, then the ordered levels 1/8 to 7/8.
+inline bool DitheredMarks() { return Planned(); }
+// 0 again (or a click on the tool box) steps FX/Fill's kind: FILL, FILL 8,
+// FILL ALL, GRADIENT, RADIAL.
+inline bool FillKinds() { return PlannedTools(); }
+// 3 again (or a click on the tool box) steps the marker's kind: SQUARE,
+// ROUND, SPRAY.
+inline bool MarkerKinds() { return Planned(); }
 // The marker and the rollers paint along the line from the previous pass's
 // place to this one's while the button stays down.
 inline bool SmoothStrokes() { return Planned() && Chosen.smoothStrokes; }

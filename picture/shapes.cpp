@@ -227,8 +227,22 @@ void PaintPixels(const ShapeTarget& t, int x1, int y1, int x2, int y2, uint8_t c
   const int top = Max(Max(t.originY + y1 * t.zoom, t.clipTop), 0);
   const int bottom = Min(Min(t.originY + (y2 + 1) * t.zoom, t.clipBottom), ScreenHeight);
   if (right <= left) return;
-  for (int y = top; y < bottom; ++y)
-    std::memset(t.plane + y * ScreenWidth + left, colour, static_cast<size_t>(right - left));
+  if (t.dither == 0) {
+    for (int y = top; y < bottom; ++y)
+      std::memset(t.plane + y * ScreenWidth + left, colour, static_cast<size_t>(right - left));
+    return;
+  }
+  // Through the pattern: each picture pixel whose cell is on, as its block.
+  for (int py = y1; py <= y2; ++py) {
+    const int rowTop = Max(top, t.originY + py * t.zoom), rowBottom = Min(bottom, t.originY + (py + 1) * t.zoom);
+    if (rowBottom <= rowTop) continue;
+    for (int px = x1; px <= x2; ++px) {
+      if (!DitherOnAt(t.dither, px, py)) continue;
+      const int blockLeft = Max(left, t.originX + px * t.zoom), blockRight = Min(right, t.originX + (px + 1) * t.zoom);
+      for (int y = rowTop; y < rowBottom && blockLeft < blockRight; ++y)
+        std::memset(t.plane + y * ScreenWidth + blockLeft, colour, static_cast<size_t>(blockRight - blockLeft));
+    }
+  }
 }
 
 void Stamp(const ShapeTarget& target, int x, int y, const Brush& brush, uint8_t colour) {

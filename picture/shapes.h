@@ -8,16 +8,23 @@
 
 #include <cstdint>
 
+#include "picture/dither.h"
+
 // Where picture pixels go. Pixel (x, y) is drawn only when 0 <= x < width and
 // 0 <= y < height. It covers the zoom by zoom block of the plane whose
 // top-left pixel is (originX + x * zoom, originY + y * zoom), cut to the
 // plane pixels from (clipLeft, clipTop) up to, not including, (clipRight,
-// clipBottom), and always to the 320 by 200 plane itself.
+// clipBottom), and always to the 320 by 200 plane itself. Where the marks'
+// pattern at `dither` is off for the picture pixel (x, y), it is not drawn:
+// unless told otherwise a target takes the pattern in use when it is made,
+// so that a shape shown on the screen and the same shape put into the
+// picture leave out the same pixels.
 struct ShapeTarget {
   uint8_t* plane;
   int width, height;
   int originX, originY, zoom;
   int clipLeft, clipTop, clipRight, clipBottom;
+  uint8_t dither = Dither;
 };
 
 // The picture itself: the top-left PicWidth by PicHeight pixels of `plane`

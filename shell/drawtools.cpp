@@ -9,6 +9,7 @@
 #include "display/mouse.h"
 #include "display/shared.h"
 #include "display/video.h"
+#include "picture/marks.h"
 #include "picture/shapes.h"
 #include "platform/platform.h"
 #include "shell/state.h"
@@ -58,11 +59,50 @@ void PaintRun(int32_t x, int32_t y, int32_t length, uint8_t colour) {
   if (to > from) std::memset(PictureBuffer + from, colour, static_cast<size_t>(to - from));
 }
 
+// The marker paints its kind's marks, not the square.
+bool MarkerOfKind(MarkerKind kind) {
+  return MarkerKinds() && CurrentTool == Tool::Marker && CurrentMarker == kind;
+}
+
+// The round marker's disc in the box of the square brush at (x, y), row by
+// row, kept to the picture.
+void PaintDisc(int32_t x, int32_t y, const Brush& brush, uint8_t colour) {
+  const ShapeTarget picture = PictureTarget(PictureBuffer);
+  for (int row = 0; row < brush.height; ++row) {
+    int from = 0, to = 0;
+    DiscRow(brush.width, row, from, to);
+    const int top = static_cast<int>(y) - brush.up + row;
+    PaintPixels(picture, static_cast<int>(x) - brush.left + from, top, static_cast<int>(x) - brush.left + to, top,
+                colour);
+  }
+}
+
+// The spray's passes since the start of the run: the seed of each pass's
+// dots.
+uint32_t sprayPasses = 0;
+
+// One pass of the spray at (x, y): its dots in the disc of the brush's size,
+// each kept to the picture.
+void Spray(int32_t x, int32_t y, int size, uint8_t colour) {
+  const ShapeTarget picture = PictureTarget(PictureBuffer);
+  const int h = size / 2;
+  SprayWalk walk = StartSpray(sprayPasses++);
+  for (int dot = SprayDots(size); dot > 0; --dot) {
+    int col = 0, row = 0;
+    NextSprayDot(walk, size, col, row);
+    const int px = static_cast<int>(x) - h + col, py = static_cast<int>(y) - h + row;
+    PaintPixels(picture, px, py, px, py, colour);
+  }
+}
+
 // One mark of a brush at picture pixel (x, y): kept to the picture, or, in
 // the classic program, row by row through PaintRun.
 void PaintMark(int32_t x, int32_t y, const Brush& brush, uint8_t colour) {
   if (MarksClipped()) {
-    Stamp(PictureTarget(PictureBuffer), x, y, brush, colour);
+    if (MarkerOfKind(MarkerKind::Round))
+      PaintDisc(x, y, brush, colour);
+    else
+      Stamp(PictureTarget(PictureBuffer), x, y, brush, colour);
     return;
   }
   for (int32_t r = 0; r < brush.height; ++r) PaintRun(x - brush.left, y - brush.up + r, brush.width, colour);
@@ -131,6 +171,29 @@ void ResetPointerTools() {
   InputClickState = Click::Up;
   PrevInputClickState = Click::Up;
   stroke = Stroke{};
+  Dither = 0;
+  CurrentMarker = MarkerKind::Square;
+  sprayPasses = 0;
+}
+
+const char* MarkerToolName() {
+  static const char* const names[MarkerKindCount] = {"MARKER: SQUARE", "MARKER: ROUND", "MARKER: SPRAY"};
+  const int k = static_cast<int>(CurrentMarker);
+  return names[k >= 0 && k < MarkerKindCount ? k : 0];
+}
+
+void NextMarkerKind() {
+  CurrentMarker = static_cast<MarkerKind>((static_cast<int>(CurrentMarker) + 1) % MarkerKindCount);
+}
+
+void MarkerKindKey() {
+  if (MarkerKinds() && CurrentTool == Tool::Marker) NextMarkerKind();
+}
+
+void MarkerKindClick() {
+  if (!MarkerKinds() || CurrentTool != Tool::Marker || !FreshPress() || !PointerOnToolBoxes()) return;
+  NextMarkerKind();
+  ToolName = MarkerToolName();
 }
 
 bool InPaintAreaAt(int i, int x, int y) { return InPaintAreaOf(PicWindows[i], x, y); }
@@ -189,6 +252,12 @@ void PaintTools(int i) {
     case Tool::VerticalRoller:
       StrokeTool(CurrentTool, ox, oy, brush);
       ScreenToPicture(i, ox, oy, px, py);
+      if (MarkerOfKind(MarkerKind::Spray) && MarksClipped()) {
+        // A burst a pass where the pointer is: nothing joins the passes.
+        Spray(px, py, size, colour);
+        stroke.active = false;
+        break;
+      }
       PaintStroke(i, px, py, brush, colour);
       break;
     case 6: {

@@ -9,9 +9,11 @@
 #include "display/palette.h"
 #include "display/shared.h"
 #include "display/video.h"
+#include "picture/dither.h"
 #include "platform/platform.h"
 #include "shell/edit.h"
 #include "shell/files.h"
+#include "shell/filler.h"
 #include "shell/options.h"
 #include "shell/paleditor_cmd.h"
 #include "shell/png_files.h"
@@ -55,6 +57,16 @@ void NextShapeOrShaper() {
   ShaperKey();
   ChooseTool();
 }
+// 3 again while the marker is the tool, and 0 again while FX/Fill is, step
+// its kind, then choose the tool as before.
+void NextMarkerKindOrMarker() {
+  MarkerKindKey();
+  ChooseTool();
+}
+void NextFillKindOrFill() {
+  FillKindKey();
+  ChooseTool();
+}
 void ChooseToolSprites() {
   CurrentTool = DigitTool();
   LoadCursorSprites(CurrentTool);
@@ -63,6 +75,9 @@ void ChooseToolSprites() {
 // The size is a signed byte: 127 + 1 wraps to -128, which the pass makes 1.
 void BrushLarger() { BrushSize = static_cast<int8_t>(static_cast<uint8_t>(BrushSize) + 1); }
 void BrushSmaller() { BrushSize = static_cast<int8_t>(static_cast<uint8_t>(BrushSize) - 1); }
+
+// E: the marks' next pattern, after 7/8 solid again.
+void NextDither() { Dither = static_cast<uint8_t>((Dither + 1) % DitherLevels); }
 
 void RotatePaletteUp() { RotatePalette(1); }
 void RotatePaletteDown() { RotatePalette(-1); }
@@ -118,7 +133,12 @@ const KeyCommand KeyTable[] = {
     {S::Tool, M::Exact, '2', "2", "zoom: left button zooms in (up to 8 times), right button out, centred on the pointer",
      nullptr, ChooseTool},
     {S::Tool, M::Exact, '3', "3", "marker: a square brush; a fast stroke is joined from pass to pass", nullptr,
-     ChooseTool},
+     NextMarkerKindOrMarker},
+    {S::Text, M::Mouse, '3', "3 again",
+     "marker's kind, also a click on the tool box or the tool name: SQUARE, ROUND (a disc of the brush size, "
+     "joined from pass to pass as the square is), SPRAY (dots in that disc, a burst a pass, the same dots in a "
+     "replayed run), and round again",
+     MarkerKinds, nullptr},
     {S::Tool, M::Exact, '4', "4", "horizontal roller: a stroke of the brush's size across", nullptr, ChooseTool},
     {S::Tool, M::Exact, '5', "5", "vertical roller: a stroke of the brush's size down", nullptr, ChooseTool},
     {S::Tool, M::Exact, '6', "6", "text: asks for a text and stamps it in the left colour", nullptr, ChooseTool},
@@ -137,7 +157,13 @@ const KeyCommand KeyTable[] = {
     {S::Tool, M::Exact, '0', "0",
      "fx/fill: fills the area of one colour under the pointer (joined side by side and up and down, never across a "
      "corner) with the button's colour",
-     PlannedTools, ChooseTool},
+     PlannedTools, NextFillKindOrFill},
+    {S::Text, M::Mouse, '0', "0 again",
+     "fx/fill's kind, also a click on the tool box or the tool name: FILL, FILL 8 (across corners too), FILL ALL "
+     "(every pixel of that colour in the selection, else the picture), GRADIENT and RADIAL (press at the start, "
+     "drag, release at the end: the area FILL would take gets a ramp along the palette from the button's colour "
+     "to the other one, along the line or around the press; the other button or Esc cancels)",
+     FillKinds, nullptr},
     {S::ToolSprite, M::AnyDigit, 0, "0 to 9", nullptr, nullptr, ChooseToolSprites},
 
     {S::Text, M::Mouse, 0, "both buttons", "step through the tools", nullptr, nullptr},
@@ -173,6 +199,11 @@ const KeyCommand KeyTable[] = {
      "transparent colour shows through, or the right colour when none is named), F, D and S turn the brush instead "
      "of the picture, the right button, Esc or another tool drops it",
      PlannedTools, SelecterKeys},
+    {S::Command, M::Letter, 'E', "E",
+     "dither: the pattern of the marks of the marker, the rollers, the shaper and the fills, SOLID, then 1/8 to "
+     "7/8 of the pixels (a 4 by 4 pattern laid from the picture's corner); where it is off a mark keeps the "
+     "picture's pixel",
+     DitheredMarks, NextDither},
     {S::Command, M::Letter, 'F', "F", "flip top to bottom", nullptr, TurnBrushOrPicture},
     {S::Command, M::Letter, 'D', "D", "mirror left to right", nullptr, TurnBrushOrPicture},
     {S::Command, M::Letter, 'S', "S", "turn a quarter to the right", nullptr, TurnBrushOrPicture},

@@ -17,7 +17,8 @@ enum class KeyStage : uint8_t {
   Command,     // the letter and sign commands
   Extended,    // the function keys, when the pass read an extended key
   Exit,        // Esc and Ctrl+B, last of all
-  Text,        // a mouse action: a row of the help only, never run
+  Text,        // a row of the help only, never run: a mouse action, or a further
+               // step of a key whose own row runs it (3 again, 0 again)
 };
 
 // What a row's code is compared with.

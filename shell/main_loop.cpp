@@ -89,6 +89,15 @@ void DeriveClickState() {
   if (MouseRightDown()) ClickState = Click::Right;
 }
 
+// The current tool's name; the shaper, the fill and the marker with their
+// kinds in the planned program.
+const char* NameWithKind() {
+  if (CurrentTool == Tool::Shaper && PlannedTools()) return ShaperToolName();
+  if (CurrentTool == Tool::Fill && FillKinds()) return FillToolName();
+  if (CurrentTool == Tool::Marker && MarkerKinds()) return MarkerToolName();
+  return ToolNames[CurrentTool];
+}
+
 // A start box: only a message, so a click may answer it as well as a key.
 void StartBox(const std::string& text, uint16_t colour) {
   if (ClickDismissesStartBox())
@@ -118,6 +127,7 @@ void StartUp() {
   CurrentTool = Tool::Pointer;
   ResetPointerTools();
   ResetShaper();
+  ResetFiller();
   NewToolSprites = PlannedTools();
   LoadCursorSpriteFiles();
   LoadCursorSprites(1);
@@ -252,9 +262,11 @@ void MainLoopPass() {
     LoadCursorSprites(CurrentTool);
   }
 
-  // A window or a shape dragged up through the menu bar opens no menu: the
-  // held button would run whatever item the pointer then lands on.
-  if (ClickState > Click::Up && MouseY >= 14 && MouseY <= 24 && DragWindow == 0 && !ShaperHoldsButtons()) MenuBarClick();
+  // A window, a shape or a ramp dragged up through the menu bar opens no
+  // menu: the held button would run whatever item the pointer then lands on.
+  if (ClickState > Click::Up && MouseY >= 14 && MouseY <= 24 && DragWindow == 0 && !ShaperHoldsButtons() &&
+      !FillHoldsButtons())
+    MenuBarClick();
   if (MenuNumber != 0) {
     const char typed = KeyChar;
     PullDownMenu(85, ScreenBuffer);
@@ -264,15 +276,14 @@ void MainLoopPass() {
     if (KeyChar != typed) RunKeyStage(KeyStage::Undo);
   }
 
-  if (MouseLeftDown() && MouseRightDown() && !ShaperHoldsButtons()) {
+  if (MouseLeftDown() && MouseRightDown() && !ShaperHoldsButtons() && !FillHoldsButtons()) {
     ++CurrentTool;
     if (CurrentTool > Tool::BothButtons) CurrentTool = Tool::Pointer;
     LoadCursorSprites(CurrentTool);
   }
   // The planned program takes "0" here too, so that its name shows at once.
   RunKeyStage(KeyStage::Tool);
-  if (CurrentTool >= Tool::Fill && CurrentTool <= Tool::Selecter)
-    ToolName = CurrentTool == Tool::Shaper && PlannedTools() ? ShaperToolName() : ToolNames[CurrentTool];
+  if (CurrentTool >= Tool::Fill && CurrentTool <= Tool::Selecter) ToolName = NameWithKind();
 
   if (ClickState == Click::Up && DragWindow != 0) {
     RedrawScreen();
@@ -285,10 +296,11 @@ void MainLoopPass() {
     for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) StartDrag(i);
   }
   FillStep();
+  MarkerKindClick();
   SelecterTool();
   if (DragWindow != 0) DragMove();
-  // A shape dragged over the palette strip keeps its colour.
-  if (!ShaperHoldsButtons()) PaletteStrip();
+  // A shape or a ramp dragged over the palette strip keeps its colour.
+  if (!ShaperHoldsButtons() && !FillHoldsButtons()) PaletteStrip();
   ScreenButtons();
   Dropper();
 

@@ -12,6 +12,9 @@
 #include "display/mode.h"
 #include "display/mouse.h"
 #include "display/shared.h"
+#include "picture/dither.h"
+#include "picture/fill.h"
+#include "picture/marks.h"
 #include "platform/host.h"
 #include "display/video.h"
 #include "shell/modified.h"
@@ -137,6 +140,9 @@ void WriteProgramState(std::string& out) {
   Line(out, "SettingsFile", SettingsFileName);
   Line(out, "Modified", Modified);
   Line(out, "PointerPicture", PointerPictureText());
+  Line(out, "Dither", DitherName(Dither));
+  Line(out, "FillKind", FillKindName(CurrentFill));
+  Line(out, "MarkerKind", MarkerKindName(CurrentMarker));
   const int transparent = TransparentColour();
   Line(out, "Transparent", transparent == TransparentNone ? std::string() : std::to_string(transparent));
 }

@@ -43,8 +43,21 @@ void NoteInputClick();
 // left down when the other is let go.
 bool FreshPress();
 
-// The state of the tools at the start of the program.
+// The state of the tools at the start of the program, the marks' pattern
+// and the marker's kind too.
 void ResetPointerTools();
+
+// The marker's name with its kind, as the tool-name box shows it:
+// "MARKER: SQUARE", "MARKER: ROUND" or "MARKER: SPRAY".
+const char* MarkerToolName();
+// The marker's next kind, after SPRAY the square again.
+void NextMarkerKind();
+// The key "3" while the marker is already the tool steps to the next kind.
+// Called before the number keys choose the tool.
+void MarkerKindKey();
+// A fresh press on the tool box or the tool-name box, with the marker,
+// steps to the next kind.
+void MarkerKindClick();
 
 // The view's offsets (ViewLeft, ViewTop, ...) and the pointer's place in a
 // zoomed pixel are the picture window's: desktop/picwindow.h.
@@ -57,6 +70,11 @@ bool InPaintAreaAt(int i, int x, int y);
 // reference point is (ox, oy) from the window's top-left corner.
 void ScreenToPicture(int i, double ox, double oy, int32_t& px, int32_t& py);
 // The painting tools in window i: marker, both rollers and the text tool.
+// In the planned program the marker paints its kind's mark: the square, the
+// disc of the brush's size (joined from pass to pass as the square is), or
+// a spray of dots in that disc at the pointer, a burst a pass; the marks of
+// the marker and the rollers leave the picture's pixels where the marks'
+// pattern is off.
 void PaintTools(int i);
 // The smooth stroke that the last pass painted, its button gone up since:
 // painted on to the place where the button went up (when that is on the

@@ -1,6 +1,7 @@
 // Drawing the control panel: the base strip with the palette strip and the
-// colour swatches, the tool box with the zoom factor or brush preview, the
-// tool-name box, and the coordinates box with the cursor position.
+// colour swatches, the tool box with the zoom factor or brush preview (of
+// the marker's kind, through the marks' pattern, with the pattern's level),
+// the tool-name box, and the coordinates box with the cursor position.
 #include "desktop/controlpanel.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@
 #include "display/mode.h"
 #include "display/shared.h"
 #include "display/video.h"
+#include "picture/dither.h"
+#include "picture/fill.h"
+#include "picture/marks.h"
 #include "platform/platform.h"
 #include "support/plane_support.h"
 #include "support/test_support.h"
@@ -380,6 +384,109 @@ TEST_F(ControlPanelTest, OtherToolsLeaveTheBoxEmpty) {
     DrawToolBox(plane.data());
     EXPECT_TRUE(InsidePixels(plane, Cycle).empty());
     EXPECT_EQ(InsidePixels(plane, 138).size(), 58u * 10u);
+  }
+}
+
+// The marks' pattern and the kinds of the marker and the fill while the
+// object lives.
+struct MarksOf {
+  MarksOf(uint8_t level, MarkerKind marker, FillKind fill) {
+    Dither = level;
+    CurrentMarker = marker;
+    CurrentFill = fill;
+  }
+  ~MarksOf() {
+    Dither = 0;
+    CurrentMarker = MarkerKind::Square;
+    CurrentFill = FillKind::Fill;
+  }
+};
+
+// A case of the tool box with a pattern or a kind: the preview's pixels in
+// CycleColour as a map from (x, y), '#' for CycleColour; the level's text
+// at x 14 in its colour (none when 0); the size's number.
+struct PatternBoxCase {
+  const char* what;
+  ToolId tool;
+  int8_t size;
+  uint8_t level;
+  MarkerKind marker;
+  FillKind fill;
+  int x, y;
+  std::vector<std::string> preview;
+  uint8_t levelColour;
+  int sizeX;
+  const char* sizeCells;
+};
+
+TEST_F(ControlPanelTest, ToolBoxShowsTheMarkersKindThroughThePatternAndItsLevel) {
+  const PatternBoxCase cases[] = {
+      {"the square of 10 at 4/8: the screen pixels whose x + y is even", 3, 10, 4, MarkerKind::Square,
+       FillKind::Fill, 1, 189,
+       {"#.#.#.#.#.", ".#.#.#.#.#", "#.#.#.#.#.", ".#.#.#.#.#", "#.#.#.#.#.", ".#.#.#.#.#", "#.#.#.#.#.",
+        ".#.#.#.#.#", "#.#.#.#.#.", ".#.#.#.#.#"},
+       223, 45, "XX"},
+      {"the square of 1 at 1/8: (6, 194) is a cell the first level turns on", 3, 1, 1, MarkerKind::Square,
+       FillKind::Fill, 6, 194, {"#"}, 214, 51, "X"},
+      {"the square of 3 at 1/8: (6, 194) alone of its nine", 3, 3, 1, MarkerKind::Square, FillKind::Fill, 5, 193,
+       {"...", ".#.", "..."}, 214, 51, "X"},
+      {"the round marker of 6, solid: its disc around (6, 194)", 3, 6, 0, MarkerKind::Round, FillKind::Fill, 3,
+       191, {"..##..", ".####.", "######", "######", ".####.", "..##.."}, 0, 51, "X"},
+      {"the round marker of 12 shows the disc of 10", 3, 12, 0, MarkerKind::Round, FillKind::Fill, 1, 189,
+       {"...####...", "..######..", ".########.", "##########", "##########", "##########", "##########",
+        ".########.", "..######..", "...####..."},
+       0, 45, "XX"},
+      {"the round marker of 5 at 7/8: the disc without (6, 193), (4, 195) and (8, 195)", 3, 5, 7,
+       MarkerKind::Round, FillKind::Fill, 4, 192, {".###.", "##.##", "#####", ".###.", ".###."}, 232, 51, "X"},
+      {"the spray of 10: its disc's pixels of even x and y", 3, 10, 0, MarkerKind::Spray, FillKind::Fill, 1, 189,
+       {"..........", "...#.#.#..", "..........", ".#.#.#.#.#", "..........", ".#.#.#.#.#", "..........",
+        ".#.#.#.#..", "..........", "...#.#...."},
+       0, 45, "XX"},
+      {"the horizontal roller of 5 at 4/8: rows 189, 191 and 193 of column 1", 4, 5, 4, MarkerKind::Square,
+       FillKind::Fill, 1, 189, {"#", ".", "#", ".", "#"}, 223, 51, "X"},
+      {"the vertical roller of 8 at 3/8: columns 1 and 5 of row 189", 5, 8, 3, MarkerKind::Square, FillKind::Fill,
+       1, 189, {"#...#..."}, 220, 51, "X"},
+      {"the fill at 2/8: the level alone", 0, 5, 2, MarkerKind::Square, FillKind::Fill8, 0, 0, {}, 217, 0, ""},
+      {"FILL ALL takes it too", 0, 5, 6, MarkerKind::Square, FillKind::FillAll, 0, 0, {}, 229, 0, ""},
+      {"a gradient takes no pattern: nothing", 0, 5, 2, MarkerKind::Square, FillKind::Gradient, 0, 0, {}, 0, 0, ""},
+      {"the shaper at 7/8: the level alone", 8, 5, 7, MarkerKind::Square, FillKind::Fill, 0, 0, {}, 232, 0, ""},
+      {"the zoom tool: its zoom only", 2, 5, 3, MarkerKind::Square, FillKind::Fill, 0, 0, {}, 0, 27, "X"},
+      {"the text tool: nothing", 6, 5, 3, MarkerKind::Square, FillKind::Fill, 0, 0, {}, 0, 0, ""},
+  };
+  for (const PatternBoxCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    MarksOf marks(c.level, c.marker, c.fill);
+    CurrentTool = c.tool;
+    BrushSize = c.size;
+    PicWindows[1].Zoom = 3;
+    plane = Patterned();
+    Expected e(plane.data());
+    DrawToolBox(plane.data());
+    e.Panel(0, 188, 59, 199, 144);
+    for (size_t r = 0; r < c.preview.size(); ++r)
+      for (size_t k = 0; k < c.preview[r].size(); ++k)
+        if (c.preview[r][k] == '#') e.Set(c.x + static_cast<int>(k), c.y + static_cast<int>(r), Cycle);
+    if (c.levelColour != 0) e.Cells(14, TextRow, "XXX", c.levelColour);
+    // The size in size + 211; the zoom tool's zoom of 3 in 3 * 3 + 211.
+    const uint8_t numberColour = c.tool == 2 ? uint8_t{220} : static_cast<uint8_t>(c.size + 211);
+    if (c.sizeCells[0] != '\0') e.Cells(c.sizeX, TextRow, c.sizeCells, numberColour);
+    EXPECT_TRUE(SamePlane(plane, e));
+  }
+}
+
+TEST_F(ControlPanelTest, ThePointerIsOnTheToolBoxesAsDrawn) {
+  ShownToolName = "FX/FILL: FILL";  // 13 characters: the name box ends at column 148
+  struct Case {
+    uint16_t x;
+    uint8_t y;
+    bool on;
+  };
+  const Case cases[] = {{0, 188, true},   {30, 195, true}, {148, 199, true}, {149, 195, false},
+                        {30, 187, false}, {200, 190, false}};
+  for (const Case& c : cases) {
+    MouseX = c.x;
+    MouseY = c.y;
+    EXPECT_EQ(PointerOnToolBoxes(), c.on) << c.x << "," << int{c.y};
   }
 }
 

@@ -1,11 +1,12 @@
 // The shapes painted with a brush: the pixels of each kind at several
 // thicknesses, written out as maps; their cut at the picture's edges and at
-// the plane's; the view's zoomed blocks; the points of a line; polygons,
-// filled polygons and curves.
+// the plane's; the view's zoomed blocks; the points of a line; the marks'
+// pattern leaving pixels out; polygons, filled polygons and curves.
 #include "picture/shapes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -393,6 +394,70 @@ TEST_F(ShapeTest, TheRollersBrushesAreAColumnAndARow) {
                               ".........."}));
 }
 
+// The marks' pattern at a level while the object lives.
+struct PatternOf {
+  explicit PatternOf(uint8_t level) : was(Dither) { Dither = level; }
+  ~PatternOf() { Dither = was; }
+  uint8_t was;
+};
+
+TEST_F(ShapeTest, ThePatternInUseLeavesOutPixelsOfTheShape) {
+  struct Case {
+    uint8_t level;
+    Map map;
+  };
+  // A filled box over pixels (0, 0) to (7, 3); the pattern laid from the
+  // plane's corner: 1/8 turns on (0, 0) and (2, 2) of each 4 by 4, 4/8 the
+  // pixels whose x + y is even, 7/8 all but (2, 1) and (0, 3).
+  const Case cases[] = {
+      {0, {"########", "########", "########", "########"}},
+      {1, {"#...#...", "........", "..#...#.", "........"}},
+      {4, {"#.#.#.#.", ".#.#.#.#", "#.#.#.#.", ".#.#.#.#"}},
+      {7, {"########", "##.###.#", "########", ".###.###"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    std::memset(plane.data(), Ground, PlaneSize);
+    PatternOf pattern(c.level);
+    ShapeFilledBox(PictureTarget(plane.data()), 0, 0, 7, 3, SquareBrush(1), Ink);
+    EXPECT_TRUE(PlaneIs(plane, c.map));
+  }
+}
+
+TEST_F(ShapeTest, AViewThroughThePatternShowsWholeBlocksOfThePixelsItPaints) {
+  PatternOf pattern(4);
+  // Made while 4/8 is in use: pixels (0, 0), (2, 0) and (1, 1) of the box
+  // (0, 0) to (2, 1), each as its 2 by 2 block.
+  const ShapeTarget view{plane.data(), PicWidth, PicHeight, 0, 0, 2, 0, 0, ScreenWidth, ScreenHeight};
+  ShapeFilledBox(view, 0, 0, 2, 1, SquareBrush(1), Ink);
+  EXPECT_TRUE(PlaneIs(plane, {"##..##", "##..##", "..##..", "..##.."}));
+  // Told to be solid, it is.
+  ShapeTarget solid = view;
+  solid.dither = 0;
+  std::memset(plane.data(), Ground, PlaneSize);
+  ShapeFilledBox(solid, 0, 0, 2, 1, SquareBrush(1), Ink);
+  EXPECT_TRUE(PlaneIs(plane, {"######", "######", "######", "######"}));
+}
+
+TEST_F(ShapeTest, APatternedViewIsCutAtItsClipAndThePlane) {
+  PatternOf pattern(4);
+  PicWidth = 320;
+  PicHeight = 200;
+  // Blocks of 8 from (-50, -50), the clip wider than the plane: the on
+  // pixels' blocks only, never a byte outside the plane.
+  const ShapeTarget loose{plane.data(), 320, 200, -50, -50, 8, -1000, -1000, 5000, 5000};
+  ShapeFilledBox(loose, -10, -10, 300, 300, SquareBrush(1), Ink);
+  EXPECT_TRUE(plane.GuardsIntact());
+  // Picture pixel (6, 6) (x + y even) covers plane pixels (-2..5, -2..5);
+  // (7, 6) covers (6..13, -2..5) and is off.
+  EXPECT_EQ(plane.at(0, 0), Ink);
+  EXPECT_EQ(plane.at(5, 5), Ink);
+  EXPECT_EQ(plane.at(6, 0), Ground);
+  EXPECT_EQ(plane.at(13, 5), Ground);
+  EXPECT_EQ(plane.at(14, 0), Ink);
+  EXPECT_EQ(plane.at(6, 6), Ink);
+}
+
 struct PolygonCase {
   const char* what;
   bool filled;
@@ -461,6 +526,16 @@ TEST_F(ShapeTest, APolylineLeavesItsPathOpen) {
   ShapePolyline(PictureTarget(plane.data()), corners, 3, SquareBrush(1), Ink);
   EXPECT_TRUE(PlaneIs(plane, {"...........", ".#########.", "........#..", "........#..", ".......#...",
                               "......#....", "......#....", ".....#.....", "..........."}));
+}
+
+TEST_F(ShapeTest, AFilledPolygonGoesThroughThePatternToo) {
+  PatternOf pattern(4);
+  // The filled triangle of the table above at 4/8: of its pixels, those
+  // whose x + y is even.
+  const ShapePoint corners[] = {{1, 1}, {9, 1}, {5, 7}};
+  ShapeFilledPolygon(PictureTarget(plane.data()), corners, 3, SquareBrush(1), Ink);
+  EXPECT_TRUE(PlaneIs(plane, {"...........", ".#.#.#.#.#.", "..#.#.#.#..", "...#.#.#...", "....#.#....",
+                              ".....#.....", "....#.#....", ".....#.....", "..........."}));
 }
 
 TEST_F(ShapeTest, PolygonsAreCutAtThePicturesEdgesAndNothingBeyondIt) {

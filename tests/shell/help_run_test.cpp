@@ -61,10 +61,11 @@ TEST(PlannedHelpWindow, ATopicOpensByAClickAndTheKeysScrollIt) {
   const std::vector<uint8_t> down = ReadFileBytes("down.bin");
   EXPECT_EQ(TextAt(down, 64, 26, 150, 14), "pointer stands");
   EXPECT_EQ(TextAt(down, 16, 35, 120, 5), "Space");
-  // A page is 17 lines: line 18, the end of 6's text, at the top.
+  // A page is 17 lines: line 18, the sixth of 3 again's text, at the top,
+  // and 4 two lines below it.
   const std::vector<uint8_t> pgdn = ReadFileBytes("pgdn.bin");
-  EXPECT_EQ(TextAt(pgdn, 64, 26, 150, 15), "the left colour");
-  EXPECT_EQ(TextAt(pgdn, 16, 35, 120, 1), "7");
+  EXPECT_EQ(TextAt(pgdn, 64, 26, 150, 15), "a pass, the sam");
+  EXPECT_EQ(TextAt(pgdn, 16, 44, 120, 1), "4");
   // The end: Ctrl+B's two lines at the bottom.
   const std::vector<uint8_t> end = ReadFileBytes("end.bin");
   EXPECT_EQ(TextAt(end, 16, 170, 120, 6), "Ctrl+B");
@@ -125,8 +126,8 @@ TEST(PlannedHelpWindow, TheScrollBarScrollsByItsButtonsItsTrackAndItsThumb) {
                   {"move 301 36\ndown left", "move 301 199", "dump screen dragged.bin", "up left"},
                   {"move 301 175\ndown left", "move 301 0", "up left", "dump screen top.bin", "key Esc"}}));
   EXPECT_EQ(TextAt(ReadFileBytes("button.bin"), 64, 26, 150, 14), "pointer stands");
-  EXPECT_EQ(TextAt(ReadFileBytes("track.bin"), 64, 26, 150, 15), "the left colour");
-  EXPECT_EQ(TextAt(ReadFileBytes("up.bin"), 16, 26, 120, 1), "6");
+  EXPECT_EQ(TextAt(ReadFileBytes("track.bin"), 64, 26, 150, 15), "a pass, the sam");
+  EXPECT_EQ(TextAt(ReadFileBytes("up.bin"), 64, 26, 150, 15), "is), SPRAY (dot");
   const std::vector<uint8_t> dragged = ReadFileBytes("dragged.bin");
   EXPECT_EQ(TextAt(dragged, 64, 179, 150, 14), "without saving");
   // The thumb stands at the bottom of the track; the track shows above it.

@@ -539,7 +539,8 @@ TEST(SaveChanges, ThePanelSaysThePictureWasSaved) {
         RunPasses(Then(Then(Dab, c.save), {"wait 50\ndump buffer saved.bin", "wait 2100\ndump buffer later.bin"}), {"A.DPC"});
     const uint8_t ink = static_cast<uint8_t>(std::stoi(run.state.at("DialogTextColour")));
     EXPECT_EQ(TextAt(ReadFileBytes("saved.bin"), 65, 190, ink, 11), c.said) << c.what;
-    EXPECT_EQ(TextAt(ReadFileBytes("later.bin"), 65, 190, ink, 11), "MARKER     ") << c.what;
+    // The marker's name with its kind, as the planned program names it.
+    EXPECT_EQ(TextAt(ReadFileBytes("later.bin"), 65, 190, ink, 14), "MARKER: SQUARE") << c.what;
   }
 }
 

@@ -186,7 +186,7 @@ TEST(PlannedShaper, TheKindStepsWithItsKeyAndTheToolBoxes) {
        {"key 8", "move 160 195\ndown left", "up left"}, "LINE", "SHAPER: LINE"},
       {"a held click steps once", {"key 8", "move 30 195\ndown left", "", "", "up left"}, "BOX", "SHAPER: BOX"},
       {"with another tool the tool box does not step it", {"key 3", "move 30 195\ndown left", "up left"}, "LINE",
-       "MARKER"},
+       "MARKER: ROUND"},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -106,6 +106,35 @@ TEST(StartUp, StateNamesTheModeAndThePlannedProgramsState) {
   }
 }
 
+// The marks' pattern and the fill's and the marker's kinds follow the
+// settings file's name, in this order (other names may come between), in
+// both modes, and start solid, FILL and SQUARE.
+TEST(StartUp, StateNamesThePatternAndTheKindsOfTheMarks) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"--classic"}}) {
+    TempDir dir;
+    RunPelmora("wait 1000\nstate boot.txt\n", args);
+    const std::string text = ReadFileText("boot.txt");
+    std::vector<std::string> names;
+    std::map<std::string, std::string> values;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      const size_t eq = text.find('=', start);
+      names.push_back(text.substr(start, eq - start));
+      values[names.back()] = text.substr(eq + 1, end - eq - 1);
+    }
+    auto at = std::find(names.begin(), names.end(), "SettingsFile");
+    ASSERT_NE(at, names.end());
+    for (const char* name : {"Dither", "FillKind", "MarkerKind"}) {
+      const auto next = std::find(at, names.end(), name);
+      ASSERT_NE(next, names.end()) << name << " after the one before it";
+      at = next;
+    }
+    EXPECT_EQ(values.at("Dither"), "SOLID");
+    EXPECT_EQ(values.at("FillKind"), "FILL");
+    EXPECT_EQ(values.at("MarkerKind"), "SQUARE");
+  }
+}
+
 TEST(StartUp, ShowsTheNoticeThenTheInterfacePaletteAndThePicture) {
   TempDir dir;
   const RunResult run = RunPelmora(

@@ -19,6 +19,7 @@
 #include "display/shared.h"
 #include "display/video.h"
 #include "filedialog/dialog.h"
+#include "picture/fill.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "shell/selecter.h"
@@ -170,29 +171,38 @@ TEST(FingerTarget, EveryToolThatPaintsAndNoOtherTakesTheFingerAtOnce) {
     ToolId tool;
     uint8_t brushHeld;
     int target;
+    // The tool's key pressed again that many times: the fill's GRADIENT (3)
+    // and RADIAL (4) drag from the finger's touch too.
+    int again = 0;
   };
   const Case cases[] = {
-      {Tool::Fill, 0, 2},     {Tool::Pointer, 0, 0},  {Tool::Zoom, 0, 0},    {Tool::Marker, 0, 2},
+      {Tool::Fill, 0, 2},     {Tool::Fill, 0, 2, 3},  {Tool::Fill, 0, 2, 4},  {Tool::Pointer, 0, 0},
+      {Tool::Zoom, 0, 0},     {Tool::Marker, 0, 2},
       {Tool::HorizontalRoller, 0, 2}, {Tool::VerticalRoller, 0, 2}, {Tool::Text, 0, 2}, {Tool::Dropper, 0, 0},
       {Tool::Shaper, 0, 2},   {Tool::Selecter, 0, 0}, {Tool::Selecter, 1, 2},
   };
   for (const Case& k : cases) {
     TempDir dir;
     DriveC c(dir.path);
-    int view = -1, desktop = -1;
-    const std::string script = std::string(PastStartScreen) + "wait 100\nkey " + std::to_string(k.tool % 10) +
-                               "\nwait 100\n";
-    EXPECT_EQ(RunWithMoments(script, {{MainLoop + 150,
+    int view = -1, desktop = -1, kind = -1;
+    std::string script = std::string(PastStartScreen) + "wait 100\nkey " + std::to_string(k.tool % 10) + "\n";
+    for (int n = 0; n < k.again; ++n) script += "wait 50\nkey " + std::to_string(k.tool % 10) + "\n";
+    script += "wait 100\n";
+    const uint32_t asked = MainLoop + 150 + 50 * static_cast<uint32_t>(k.again);
+    EXPECT_EQ(RunWithMoments(script, {{asked,
                                        [&] {
                                          const uint8_t held = BrushHeld;
                                          BrushHeld = k.brushHeld;
                                          view = FingerTarget(20, 60);
                                          desktop = FingerTarget(200, 100);
+                                         kind = static_cast<int>(CurrentFill);
                                          BrushHeld = held;
                                        }}}),
               0);
-    EXPECT_EQ(view, k.target) << "tool " << int(k.tool) << (k.brushHeld ? " with a brush held" : "");
+    EXPECT_EQ(view, k.target) << "tool " << int(k.tool) << (k.brushHeld ? " with a brush held" : "") << " again "
+                              << k.again;
     EXPECT_EQ(desktop, 0) << "tool " << int(k.tool);
+    if (k.tool == Tool::Fill) EXPECT_EQ(kind, k.again) << "the fill's kind";
   }
 }
 
