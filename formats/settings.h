@@ -35,6 +35,7 @@ struct Settings {
   bool sound = true;                 // the speaker sounds
   bool classic = false;              // the program exactly as it was
   std::string startFile;             // the picture opened at start, empty for none
+  uint16_t gridStep = 8;             // the grid's step in picture pixels
 };
 
 // The ranges of the numbers.
@@ -42,6 +43,7 @@ constexpr uint16_t DoubleClickMinMs = 100, DoubleClickMaxMs = 1000;
 constexpr uint16_t RepeatDelayMinMs = 250, RepeatDelayMaxMs = 1000;
 constexpr uint16_t RepeatRateMin = 2, RepeatRateMax = 30;
 constexpr uint8_t ScaleMax = 16;
+constexpr uint16_t GridStepMin = 2, GridStepMax = 64;
 // The longest start file name kept.
 constexpr size_t StartFileMaxLength = 79;
 // The largest file the reader reads; a larger one is refused whole.

@@ -133,7 +133,10 @@ void ResetPointerTools() {
   stroke = Stroke{};
 }
 
-bool InPaintArea(int i) { return InPaintAreaOf(PicWindows[i], static_cast<int16_t>(MouseX), MouseY); }
+bool InPaintArea(int i) {
+  const int x = static_cast<int16_t>(MouseX);
+  return InPaintAreaOf(PicWindows[i], x, MouseY) && WindowAt(x, MouseY) == i;
+}
 
 void ScreenToPicture(int i, double ox, double oy, int32_t& px, int32_t& py) {
   ViewToPicture(PicWindows[i], static_cast<int16_t>(MouseX), MouseY, ox, oy, px, py);
@@ -163,7 +166,7 @@ void FinishStroke() {
   ViewToPicture(PicWindows[i], static_cast<int16_t>(x), y, ox, oy, px, py);
   if (px == stroke.x && py == stroke.y) return;
   PaintOn(px, py, brush, stroke.click == Click::Left ? LeftColour : RightColour);
-  DrawPicWindow(i, ScreenBuffer);
+  RedrawWindows(i, ScreenBuffer);
 }
 
 void PaintTools(int i) {
@@ -202,7 +205,7 @@ void PaintTools(int i) {
     default:
       return;
   }
-  DrawPicWindow(i, ScreenBuffer);
+  RedrawWindows(i, ScreenBuffer);
 }
 
 void PaletteStrip() {

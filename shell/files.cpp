@@ -331,7 +331,7 @@ void NewPicture() {
     } else {
       PicWidth = static_cast<uint16_t>(width);
       PicHeight = static_cast<uint8_t>(height);
-      PicWindows[1].Title = UnsavedTitle;
+      TitleViews(UnsavedTitle);
       // The name stays, but its file no longer holds this picture.
       PicFileHolds = 0;
       ClearBuffer(PictureBuffer);
@@ -364,7 +364,7 @@ void LoadPictureNamed(const std::string& name, const std::string& title) {
     PicWindows[1].ScrollY = 0;
     PicFileName = name;
     PicFileHolds = 1;
-    PicWindows[1].Title = title;
+    TitleViews(title);
     DropSelection();
     OpenPictureView();
     // The picture is in; a palette beside it that cannot be read leaves
@@ -405,7 +405,7 @@ void SavePicture() {
       PrevFileName = PicFileName;
       PicFileName = name;
       PicFileHolds = 1;
-      PicWindows[1].Title = DialogFileName;
+      TitleViews(DialogFileName);
       SaveBox(name, result);
     }
   } else if (SaveDialogCancels()) {
@@ -435,8 +435,8 @@ void QuickSavePicture() {
   const int result = SaveUnderOwnName();
   if (Saved(result) && PicFileHolds == 1 && PicWindows[1].Title == UnsavedTitle) {
     // A new picture, saved: the window shows its name again.
-    PicWindows[1].Title = OwnName(PicFileName);
-    DrawPicWindow(1, ScreenBuffer);
+    TitleViews(OwnName(PicFileName));
+    DrawAllWindows(ScreenBuffer);
   }
   SaveBox(PicFileName, result);
 }
@@ -526,7 +526,7 @@ int ReloadCommandLinePcx(int failure) {
     PicHeight = startHeight;
     PicFileHolds = 0;
     OpenPictureView();
-    DrawPicWindow(1, ScreenBuffer);
+    DrawAllWindows(ScreenBuffer);
   }
   return result;
 }

@@ -20,7 +20,7 @@ void FillStep() {
     if (PictureBuffer[py * ScreenWidth + px] == colour) return;
     SaveUndoSnapshot(SnapshotFor::Stroke);
     FloodFill(PictureBuffer, PicWidth, PicHeight, px, py, colour);
-    DrawPicWindow(i, ScreenBuffer);
+    RedrawWindows(i, ScreenBuffer);
     return;
   }
 }

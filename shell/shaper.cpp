@@ -9,6 +9,7 @@
 #include "display/mouse.h"
 #include "display/shared.h"
 #include "display/video.h"
+#include "picture/grid.h"
 #include "picture/shapes.h"
 #include "shell/tools.h"
 #include "shell/undo.h"
@@ -65,7 +66,7 @@ void DrawDragged(const ShapeTarget& target) {
 
 // The window as the picture has it, with the shape over its view.
 void ShowShape() {
-  DrawPicWindow(drag.window, ScreenBuffer);
+  RedrawWindows(drag.window, ScreenBuffer);
   DrawDragged(ViewTarget(drag.window));
 }
 
@@ -85,7 +86,8 @@ void Begin() {
     if (!InPaintArea(i) || PicWindows[i].Zoom == 0) continue;
     int32_t px = 0, py = 0;
     ScreenToPicture(i, ViewLeft, ViewTop, px, py);
-    drag = ShapeDrag{DragState::Dragging, i, ClickState, px, py, px, py};
+    const PicturePoint from = SnapToGrid({px, py}, GridShown);
+    drag = ShapeDrag{DragState::Dragging, i, ClickState, from.x, from.y, from.x, from.y};
     ShowShape();
     return;
   }
@@ -96,18 +98,21 @@ void Follow() {
   if (CurrentTool != Tool::Shaper || KeyChar == KeyEsc || bothButtons || (ClickState > Click::Up && ClickState != drag.button)) {
     // Esc has done its work here: it asks no exit question.
     if (KeyChar == KeyEsc) KeyChar = KeyNone;
-    DrawPicWindow(drag.window, ScreenBuffer);
+    RedrawWindows(drag.window, ScreenBuffer);
     drag.state = InputClickState == Click::Up ? DragState::Idle : DragState::Cancelled;
     return;
   }
   ScreenToPicture(drag.window, ViewLeft, ViewTop, drag.toX, drag.toY);
+  const PicturePoint to = SnapToGrid({drag.toX, drag.toY}, GridShown);
+  drag.toX = to.x;
+  drag.toY = to.y;
   if (ClickState > Click::Up) {
     ShowShape();
     return;
   }
   SaveUndoSnapshot(SnapshotFor::Stroke);
   DrawDragged(PictureTarget(PictureBuffer));
-  DrawPicWindow(drag.window, ScreenBuffer);
+  RedrawWindows(drag.window, ScreenBuffer);
   drag.state = DragState::Idle;
 }
 
