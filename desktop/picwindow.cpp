@@ -258,6 +258,7 @@ void TitleViews(const std::string& title) {
 int WindowAt(int x, int y) {
   for (int i = WindowCount < MaxWindows ? WindowCount : MaxWindows; i >= 1; --i) {
     const PicWindow& w = PicWindows[i];
+    if (w.Kind != 2) continue;
     const int bottom = w.Bottom > PanelY - 1 ? PanelY - 1 : w.Bottom;
     if (w.Left <= x && x <= ShownRight(w) && w.Top <= y && y <= bottom) return i;
   }

@@ -94,7 +94,8 @@ bool AddView();
 bool CloseView(int i);
 // Every open window titled `title`: they all show the one picture.
 void TitleViews(const std::string& title);
-// The topmost open window whose frame holds the screen point (x, y), or 0.
+// The topmost open picture window (Kind 2) whose frame holds the screen
+// point (x, y), or 0.
 int WindowAt(int x, int y);
 
 // Where the screen point (x, y) lies in window w: in its paint area (the

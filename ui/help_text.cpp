@@ -27,6 +27,12 @@ const HelpText HelpPages[HelpPageCount] = {
      "there paints, as X,Y, and its colour index after #; it is empty off the picture. The arrow keys scroll "
      "the view 8 pixels. A picture opens at zoom 2 when the window shows it whole there, else at zoom 1.\n"
      "\n"
+     "# Views and grid\n"
+     "W opens another view of the picture beside the top one, up to five, each with its own place, zoom and "
+     "scroll; every change shows in all of them and the tools work in any. A view's cross closes it; the last "
+     "one stays. # shows or hides a grid every 8 picture pixels (the step is set in Controls) at zoom 3 and more; "
+     "while it shows, the shaper's points and the selecter's corners snap to it.\n"
+     "\n"
      "# Undo\n"
      "Z takes the last change back, up to 32 steps, with the palette for the steps that change it; Ctrl+Y "
      "goes forward again. The Edit menu flips, mirrors, turns and resizes the picture (F, D, S, A)."},

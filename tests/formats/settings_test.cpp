@@ -63,7 +63,7 @@ TEST(SettingsReader, FilesGoodAndBad) {
        "double_click = 20\nrepeat_delay = 99999999999\nrepeat_rate = 1\nscale = 17\n", true,
        "11 100 1 1000 2 16 0010 []"},
       {"the last line wins", "scale = 2\nscale = 5\n", true, "11 250 1 500 10 5 0010 []"},
-      {"a start file of none", "start_file =\n", true, Defaults},
+      {"a start file of none", "start_file =\ngrid_step = 8\n", true, Defaults},
       {"an unknown name: the rest is read", "colour = blue\nscale = 4\n", false, "11 250 1 500 10 4 0010 []"},
       {"a line without =", "scale 4\nsound = off\n", false, "11 250 1 500 10 0 0000 []"},
       {"a switch of no value", "sound = loud\n", false, Defaults},
@@ -122,7 +122,7 @@ TEST(SettingsWriter, TheTextOfTheDefaultsAndBack) {
             "full_screen = off\n"
             "sound = on\n"
             "classic = off\n"
-            "start_file =\n");
+            "start_file =\ngrid_step = 8\n");
   Settings changed;
   ASSERT_TRUE(ParseSettings(AllChanged, std::strlen(AllChanged), changed));
   const std::string text = SettingsText(changed);
@@ -146,7 +146,7 @@ const std::string AddedAll =
     "full_screen = off\n"
     "sound = on\n"
     "classic = off\n"
-    "start_file =\n";
+    "start_file =\ngrid_step = 8\n";
 const std::string AddedButScale =
     "smooth_strokes = on\n"
     "pointer_between_passes = on\n"
@@ -158,7 +158,7 @@ const std::string AddedButScale =
     "full_screen = off\n"
     "sound = on\n"
     "classic = off\n"
-    "start_file =\n";
+    "start_file =\ngrid_step = 8\n";
 const std::string AddedButScaleAndSound =
     "smooth_strokes = on\n"
     "pointer_between_passes = on\n"
@@ -169,7 +169,7 @@ const std::string AddedButScaleAndSound =
     "aspect = off\n"
     "full_screen = off\n"
     "classic = off\n"
-    "start_file =\n";
+    "start_file =\ngrid_step = 8\n";
 
 TEST(SettingsWriter, WrittenOverTheFileThatIsThereKeepingItsOtherLinesInPlace) {
   struct Case {
@@ -191,15 +191,15 @@ TEST(SettingsWriter, WrittenOverTheFileThatIsThereKeepingItsOtherLinesInPlace) {
       {"every setting there: nothing added",
        "# mine\nsmooth_strokes = on\npointer_between_passes = on\ndouble_click = 250\nkey_repeat = on\n"
        "repeat_delay = 500\nrepeat_rate = 10\nscale = 2\naspect = off\nfull_screen = off\nsound = on\n"
-       "classic = off\nstart_file =\n",
+       "classic = off\nstart_file =\ngrid_step = 8\n",
        "# mine\nsmooth_strokes = on\npointer_between_passes = on\ndouble_click = 250\nkey_repeat = on\n"
        "repeat_delay = 500\nrepeat_rate = 10\nscale = 3\naspect = off\nfull_screen = off\nsound = on\n"
-       "classic = off\nstart_file =\n"},
+       "classic = off\nstart_file =\ngrid_step = 8\n"},
       {"an empty file: the whole text",
        "", "# Pelmora Studio R2 settings: one \"name = value\" a line\n"
        "smooth_strokes = on\npointer_between_passes = on\ndouble_click = 250\nkey_repeat = on\n"
        "repeat_delay = 500\nrepeat_rate = 10\nscale = 3\naspect = off\nfull_screen = off\nsound = on\n"
-       "classic = off\nstart_file =\n"},
+       "classic = off\nstart_file =\ngrid_step = 8\n"},
   };
   Settings mine;
   mine.scale = 3;
@@ -268,7 +268,7 @@ TEST_F(SettingsFileTest, AWriteThatFailsAnywhereKeepsTheOldFileWhole) {
       "full_screen = off\n"
       "sound = off\n"
       "classic = off\n"
-      "start_file =\n";
+      "start_file =\ngrid_step = 8\n";
   for (int error : {DosError::DiskWrite, DosFaultShort}) {
     int unseen = 0;
     for (uint32_t call = 1;; ++call) {
@@ -344,7 +344,7 @@ TEST_F(SettingsFileTest, ALinkedSettingsFileIsWrittenWhereItsFileIs) {
   const std::string rewritten =
       "scale = 0\nsmooth_strokes = on\npointer_between_passes = on\ndouble_click = 250\nkey_repeat = on\n"
       "repeat_delay = 500\nrepeat_rate = 10\naspect = off\nfull_screen = off\nsound = off\nclassic = off\n"
-      "start_file =\n";
+      "start_file =\ngrid_step = 8\n";
   ASSERT_EQ(WriteSettingsFile(dir.path + "/config/settings", mine), DosError::None);
   EXPECT_TRUE(fs::is_symlink("config/settings"));
   EXPECT_EQ(ReadFileText("dotfiles/settings"), rewritten);

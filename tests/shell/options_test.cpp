@@ -25,7 +25,7 @@ const std::string DefaultText =
     "full_screen = off\n"
     "sound = on\n"
     "classic = off\n"
-    "start_file =\n";
+    "start_file =\ngrid_step = 8\n";
 
 // DefaultText with the lines given in place of theirs.
 std::string With(const std::vector<std::pair<std::string, std::string>>& lines) {
@@ -178,7 +178,7 @@ TEST(PlannedOptions, TheSettingsFileChangesTheRun) {
               "aspect = off\n"
               "full_screen = off\n"
               "sound = on\n"
-              "start_file =\n");
+              "start_file =\ngrid_step = 8\n");
     EXPECT_EQ(RunPasses({"key L"}, Settings).state.at("Mode"), "planned");
   }
   // The start file, opened when no picture is named.
@@ -261,7 +261,7 @@ TEST(PlannedOptions, EnterKeepsTheFilesCommentsAndOtherLinesWhereTheyStand) {
             "full_screen = off\n"
             "sound = on\n"
             "classic = off\n"
-            "start_file =\n");
+            "start_file =\ngrid_step = 8\n");
 }
 
 TEST(PlannedOptions, ALargeSettingsFileIsReadWholeOrNotAtAll) {
