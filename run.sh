@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the program (installing what building and running need, and only
-# that) and runs it in a window. Arguments go to the program: a picture to
-# open, or options such as --scale 3.
+# Builds the program and its converter, pelmora-convert (installing what
+# building and running need, and only that), and runs the program in a
+# window. Arguments go to the program: a picture to open, or options such as
+# --scale 3.
 #
 # The program saves into its working folder (pictures, UNDO.DAT), so it is
 # never started inside the source tree: with a picture named, in that
@@ -12,7 +13,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 "$root/tools/install-deps.sh" run
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DPELMORA_TESTS=OFF -DPELMORA_BENCH=OFF >/dev/null
-cmake --build "$root/build/release" -j"$(nproc)" --target pelmora
+cmake --build "$root/build/release" -j"$(nproc)" --target pelmora pelmora-convert
 
 args=()
 folder=""

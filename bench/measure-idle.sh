@@ -51,7 +51,7 @@ idle_share() {
 percent() { echo "$(($1 / 100)).$(printf '%02d' $(($1 % 100)))%"; }
 
 cd "$work/c"
-HOME="$work/home" XDG_CONFIG_HOME="$work/home" PELMORA_DRIVE_C="$work/c" \
+HOME="$work/home" XDG_CONFIG_HOME="$work/home" PELMORA_DRIVE_C="$work/c" PELMORA_CACHE="$work/cache" \
   "$program" --settings "$work/settings" >/dev/null 2>"$work/err.txt" &
 program_pid=$!
 window=$(xdotool search --sync --onlyvisible --name "^Pelmora Studio R2$" | head -n1)

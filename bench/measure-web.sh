@@ -19,13 +19,13 @@ cleanup() {
 trap cleanup EXIT
 
 total=0 total_gz=0
-for file in index.html page.js page.css pelmora.js pelmora.wasm pelmora.data; do
+for file in index.html page.js page.css pelmora.js pelmora.wasm pelmora.data manifest.webmanifest icon.svg sw.js; do
   size=$(stat -c %s "$page/$file")
   gz=$(gzip -9 -c "$page/$file" | wc -c)
   total=$((total + size)) total_gz=$((total_gz + gz))
-  printf '%-14s %8d bytes  %8d gzip\n' "$file" "$size" "$gz"
+  printf '%-21s %8d bytes  %8d gzip\n' "$file" "$size" "$gz"
 done
-printf '%-14s %8d bytes  %8d gzip\n' total "$total" "$total_gz"
+printf '%-21s %8d bytes  %8d gzip\n' total "$total" "$total_gz"
 
 cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$work/"
 (cd "$work" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)

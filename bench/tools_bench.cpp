@@ -3,9 +3,12 @@
 // other pixel, beside a memset of the plane's 64000 bytes; a filled oval of
 // the whole picture put into it, and a shape shown over the view of a window
 // at zoom 2 with the window's redraw, beside the memcpy of the plane
-// (BM_Memcpy64000 in the present bench).
+// (BM_Memcpy64000 in the present bench); a polygon of 50 corners across the
+// whole picture, outlined and filled, at thickness 1 and 8, and a curve
+// across it.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -126,5 +129,48 @@ void BM_ShapeOverTheViewAtZoom2(benchmark::State& state) {
   PictureBuffer = nullptr;
 }
 BENCHMARK(BM_ShapeOverTheViewAtZoom2);
+
+// A star of 25 points round the picture's middle: 50 corners, by turns 95
+// and 40 pixels out, so that the polygon is concave all round.
+void StarCorners(ShapePoint (&corners)[50]) {
+  for (int i = 0; i < 50; ++i) {
+    const double angle = i * 2 * 3.14159265358979 / 50;
+    const double radius = i % 2 == 0 ? 95 : 40;
+    corners[i] = ShapePoint{160 + static_cast<int>(std::lround(radius * 1.6 * std::cos(angle))),
+                            100 + static_cast<int>(std::lround(radius * std::sin(angle)))};
+  }
+}
+
+void BM_Polygon50Corners(benchmark::State& state) {
+  PicWidth = ScreenWidth;
+  PicHeight = ScreenHeight;
+  ShapePoint corners[50];
+  StarCorners(corners);
+  const bool filled = state.range(0) != 0;
+  const Brush brush = SquareBrush(static_cast<int>(state.range(1)));
+  uint8_t colour = 1;
+  for (auto _ : state) {
+    if (filled)
+      ShapeFilledPolygon(PictureTarget(plane), corners, 50, brush, colour);
+    else
+      ShapePolygon(PictureTarget(plane), corners, 50, brush, colour);
+    colour ^= 3;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Polygon50Corners)->ArgNames({"filled", "size"})->Args({0, 1})->Args({1, 1})->Args({0, 8})->Args({1, 8});
+
+void BM_CurveAcrossThePicture(benchmark::State& state) {
+  PicWidth = ScreenWidth;
+  PicHeight = ScreenHeight;
+  const Brush brush = SquareBrush(static_cast<int>(state.range(0)));
+  uint8_t colour = 1;
+  for (auto _ : state) {
+    ShapeCurve(PictureTarget(plane), 0, 199, 160, -199, 319, 199, brush, colour);
+    colour ^= 3;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CurveAcrossThePicture)->ArgName("size")->Arg(1)->Arg(8);
 
 }  // namespace

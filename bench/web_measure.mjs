@@ -98,8 +98,10 @@ if (screenshot) {
 
 // The touch screen beside the mouse, in the same page (844 by 390, a phone
 // on its side): the time from a 30 ms tap's release (a mouse click's) on
-// Tools in the menu bar to the menu on the canvas, the median of 15; and a
-// stroke drawn by each across the picture, counted in connected pieces.
+// Tools in the menu bar to the menu on the canvas, the median of 15; the
+// time from a finger's (a mouse button's) going down on the picture to its
+// dab on the canvas, the median of 15; and a stroke drawn by each across
+// the picture, counted in connected pieces.
 {
   const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
   const page = await context.newPage();
@@ -169,6 +171,45 @@ if (screenshot) {
   }
   console.log(`tap to menu open: touch ${median(times.touch).toFixed(1)} ms, mouse ${median(times.mouse).toFixed(1)} ms ` +
               `(median of 15 30-ms presses each)`);
+  // Tap to paint with the marker: from a finger's (a mouse button's) going
+  // down to the presentation that shows its dab, the median of 15 each; the
+  // dab of one picture pixel at zoom 2 under the even point (x, y) covers
+  // screen pixel (x - 1, y), left of the cursor.
+  await page.focus("#screen");
+  await page.keyboard.press("3");
+  const paintTimes = { touch: [], mouse: [] };
+  for (let i = 0; i < 15; i++) {
+    for (const by of ["touch", "mouse"]) {
+      const [x, y] = [8 + 2 * i, by === "touch" ? 98 : 100];
+      await page.waitForFunction(([px, py]) => Module._PelmoraFingerAt(px, py) === 2, [x, y], { timeout: 10000 });
+      if (by === "mouse") await page.mouse.move(...at(x, y));
+      await page.evaluate(([px, py]) => {
+        const context = document.getElementById("screen").getContext("2d");
+        window.__paintMs = undefined;
+        let down;
+        window.addEventListener("pointerdown", () => { down = performance.now(); }, { capture: true, once: true });
+        const present = Pelmora.present;
+        Pelmora.present = function () {
+          present.apply(this, arguments);
+          if (down === undefined) return;
+          const d = context.getImageData(px, py, 1, 1).data;
+          if (d[0] === 255 && d[1] === 255 && d[2] === 255) {
+            window.__paintMs = performance.now() - down;
+            Pelmora.present = present;
+          }
+        };
+      }, [x - 1, y]);
+      if (by === "touch") await finger("touchStart", [at(x, y)]);
+      else await page.mouse.down();
+      await page.waitForFunction(() => window.__paintMs !== undefined, null, { timeout: 10000 });
+      paintTimes[by].push(await page.evaluate(() => window.__paintMs));
+      if (by === "touch") await finger("touchEnd", []);
+      else await page.mouse.up();
+    }
+  }
+  console.log(`tap to paint: touch ${median(paintTimes.touch).toFixed(1)} ms, mouse ${median(paintTimes.mouse).toFixed(1)} ms ` +
+              `(median of 15 presses each, from the press)`);
+  await page.keyboard.press("1");
   // Strokes with the marker: pieces of what changed in the picture.
   const pieces = () => page.evaluate(() => {
     const have = document.getElementById("screen").getContext("2d").getImageData(0, 0, 320, 200).data, want = window.__before;
@@ -195,7 +236,8 @@ if (screenshot) {
   });
   await page.keyboard.press("3");
   for (const by of ["touch", "mouse"]) {
-    const top = by === "touch" ? 45 : 75;
+    // Each stroke stays inside the picture's view (rows 40 to 101).
+    const top = by === "touch" ? 50 : 80;
     await page.mouse.move(...at(200, 120));
     await page.waitForTimeout(200);
     await page.evaluate(() => { window.__before = document.getElementById("screen").getContext("2d").getImageData(0, 0, 320, 200).data; });

@@ -25,6 +25,8 @@ const char InterfacePalette[] = "PELM2.PAL";
 // DPC or KRX).
 uint8_t palette[PngPaletteBytes];
 bool inputHasPalette = false;
+// The entry a PNG input marks transparent, which a PNG output marks too.
+int inputTransparent = PngNoTransparent;
 
 // The picture as read, while a thumbnail is taken from it.
 uint8_t unscaled[PlaneSize];
@@ -137,6 +139,7 @@ int LoadPcxQuietly(const std::string& host) {
 bool ReadInput(const Conversion& c, std::string& why) {
   const std::string host = HostName(c.input);
   inputHasPalette = false;
+  inputTransparent = PngNoTransparent;
   ClearBuffer(PictureBuffer);
   int result = DosError::None;
   switch (c.inputKind) {
@@ -176,6 +179,7 @@ bool ReadInput(const Conversion& c, std::string& why) {
         return false;
       }
       inputHasPalette = true;
+      inputTransparent = PngTransparentEntry;
       break;
     default:
       why = "not a picture this reads (DPC, KRX, PCX or PNG, told by the extension)";
@@ -216,7 +220,7 @@ int WriteOutput(const Conversion& c) {
   switch (c.outputKind) {
     case FileKind::Dpc: return SaveDpc(host);
     case FileKind::Krx: return SaveKrx(host);
-    case FileKind::Png: return SavePng(host, palette);
+    case FileKind::Png: return SavePng(host, palette, inputTransparent);
     case FileKind::Pal:
       for (int i = 0; i < PaletteEntries; ++i)
         SetDacEntry(static_cast<uint8_t>(i), static_cast<uint8_t>(palette[3 * i] >> 2),
@@ -350,7 +354,7 @@ bool MakeThumbnail(const std::string& input, const std::string& output, int size
   }
   if (!ChoosePalette(c, message)) return false;
   ScaleDown(size);
-  const int written = SavePng(HostName(output), palette);
+  const int written = SavePng(HostName(output), palette, inputTransparent);
   if (written != DosError::None) {
     message = output + ": cannot write it: " + SaveErrorText(written);
     return false;

@@ -30,8 +30,11 @@
 //                 line "pixels" and exactly H rows of exactly W characters.
 //                 Index 0 is transparent in a DPX picture.
 //   palette table one entry per line, in order: "INDEX R G B [# uses]", or
-//                 "FIRST-LAST R G B [# uses]" for a run of equal entries;
-//                 all 256 entries, components 0..63 (the DAC's 6 bits).
+//                 "FIRST-LAST R G B [# uses]" for a run of equal entries, or
+//                 "FIRST-LAST repeat" for entries that repeat those before
+//                 FIRST from entry 0 on (entry i is entry i mod FIRST), as a
+//                 palette of fewer colours fills the rest; all 256 entries,
+//                 components 0..63 (the DAC's 6 bits).
 //   layout        "size W H" first, then drawing commands in order, each over
 //                 what came before:
 //                   fill X1 Y1 X2 Y2 INDEX          a rectangle, ends inclusive
@@ -350,7 +353,9 @@ std::vector<uint8_t> ReadPalette(const std::string& path) {
     const size_t comment = text.find('#');
     if (comment != std::string::npos) text.erase(comment);
     const std::vector<std::string> words = Words(text);
-    if (words.size() != 4) Fail(path, line.number, "expected \"INDEX R G B\" (a comment may follow '#')");
+    const bool repeat = words.size() == 2 && words[1] == "repeat";
+    if (words.size() != 4 && !repeat)
+      Fail(path, line.number, "expected \"INDEX R G B\" or \"FIRST-LAST repeat\" (a comment may follow '#')");
     int first = 0;
     int last = 0;
     const size_t dash = words[0].find('-');
@@ -366,6 +371,17 @@ std::vector<uint8_t> ReadPalette(const std::string& path) {
            "entry " + std::to_string(first) + " where entry " + std::to_string(next) +
                " comes next (entries run from 0 to 255 in order, each once)");
     if (next >= PaletteEntries) Fail(path, line.number, "more than 256 entries");
+    if (repeat) {
+      if (dash == std::string::npos || first == 0)
+        Fail(path, line.number, "a repeat needs a run \"FIRST-LAST\" after at least one entry");
+      for (int index = first; index <= last; ++index) {
+        const size_t from = static_cast<size_t>(index % first) * 3;
+        const uint8_t rgb[3] = {bytes[from], bytes[from + 1], bytes[from + 2]};
+        bytes.insert(bytes.end(), rgb, rgb + 3);
+      }
+      next = last + 1;
+      continue;
+    }
     uint8_t rgb[3];
     const char* names[3] = {"red", "green", "blue"};
     for (int c = 0; c < 3; ++c)

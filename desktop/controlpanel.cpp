@@ -9,6 +9,8 @@
 #include "ui/panel.h"
 
 std::string ShownToolName;
+std::string PanelNotice;
+uint8_t PanelNoticePasses = 0;
 
 namespace {
 
@@ -186,12 +188,13 @@ void DrawToolBox(uint8_t* target) {
 }
 
 void DrawToolNameBox(uint8_t* target) {
+  const std::string& name = PanelNoticePasses > 0 ? PanelNotice : ToolName;
   FillBox(target, PanelX + ToolNameBoxLeft, PanelY + PanelBoxTop, PanelX + ToolNameBoxRight + TextWidth(ShownToolName),
           PanelBottom, DesktopColour);
-  Box(PanelX + ToolNameBoxLeft, PanelY + PanelBoxTop, PanelX + ToolNameBoxRight + TextWidth(ToolName), PanelBottom,
+  Box(PanelX + ToolNameBoxLeft, PanelY + PanelBoxTop, PanelX + ToolNameBoxRight + TextWidth(name), PanelBottom,
       target);
-  Text(PanelX + ToolNameTextX, PanelTextY(), ToolName, DialogTextColour, target);
-  ShownToolName = ToolName;
+  Text(PanelX + ToolNameTextX, PanelTextY(), name, DialogTextColour, target);
+  ShownToolName = name;
 }
 
 void DrawCoordinates(uint8_t* target) {

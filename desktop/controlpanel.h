@@ -10,6 +10,11 @@
 // erase a longer old box.
 extern std::string ShownToolName;
 
+// A notice the tool-name box shows in place of the tool's name while
+// PanelNoticePasses counts down, one a pass of the main loop.
+extern std::string PanelNotice;
+extern uint8_t PanelNoticePasses;
+
 // Where the panel's parts stand: columns from PanelX, rows from PanelY.
 constexpr int PanelRight = 319;   // the panel's last column
 constexpr int StripBottom = 23;   // the base strip's last row
@@ -41,7 +46,8 @@ void DrawCoordinatesBox(uint8_t* target);
 // The tool box with the zoom factor, or the brush preview and size, of
 // CurrentTool.
 void DrawToolBox(uint8_t* target);
-// The tool-name box with ToolName, after erasing the previous one.
+// The tool-name box with ToolName (or the notice while it lasts), after
+// erasing the previous one.
 void DrawToolNameBox(uint8_t* target);
 // MouseX and MouseY in the coordinates box; the numbers of the previous
 // pass, at CursorSavedX and CursorSavedY, are erased by drawing them again

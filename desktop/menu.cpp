@@ -254,7 +254,64 @@ void DispatchHelp() {
   if (item >= 1 && item <= 3) HelpWindow(item == 1 ? HelpPageIndex : item == 2 ? HelpPageKeys : HelpPageAbout);
 }
 
+bool KnownMenu(uint8_t menu) { return menu >= 1 && menu <= MenuCount; }
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
+
+uint8_t MenuTitleAt(int x) {
+  struct Range {
+    int from, to;
+    uint8_t menu;
+  };
+  static const Range ranges[] = {{1, 40, 1},    {41, 75, 2},   {76, 117, 3}, {118, 170, 4},
+                                 {171, 225, 5}, {226, 278, 6}, {279, 320, 7}};
+  uint8_t menu = 0;
+  for (const Range& r : ranges)
+    if (x >= r.from && x <= r.to) menu = r.menu;
+  return menu;
+}
+
+std::string MenuTitleText(uint8_t menu) { return KnownMenu(menu) ? Trimmed(Titles[menu]) : std::string(); }
+
+int MenuEntryCount(uint8_t menu) { return KnownMenu(menu) ? Menus[menu].itemCount : 0; }
+
+std::string MenuEntryText(uint8_t menu, int item) {
+  if (item < 1 || item > MenuEntryCount(menu)) return std::string();
+  if (item > Menus[menu].textCount) return PrevFileName;
+  return Trimmed(Menus[menu].items[item - 1]);
+}
+
+// The middle of the entry's hit range across, its fifth row down.
+void MenuEntryPoint(uint8_t menu, int item, int& x, int& y) {
+  x = 0;
+  y = 0;
+  if (item < 1 || item > MenuEntryCount(menu)) return;
+  const PullDown& m = Menus[menu];
+  int top, bottom;
+  ItemRows(menu, item, top, bottom);
+  x = (m.hitLeft + m.hitRight) / 2;
+  y = top + 5;
+}
+
+// Below the panel, on the desktop: no entry and no title there.
+void MenuClosePoint(uint8_t menu, int& x, int& y) {
+  x = 0;
+  y = 0;
+  if (!KnownMenu(menu)) return;
+  const PullDown& m = Menus[menu];
+  x = m.left + MenuWidth / 2;
+  y = MenuTop + m.height + 6;
+}
+
+void CloseOpenMenu() {
+  if (MenuNumber != 0) CloseMenu();
+}
 
 void PullDownMenu(uint8_t highlight, uint8_t* target) {
   const uint8_t menu = MenuNumber;

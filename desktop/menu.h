@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The item under the pointer in the open menu, counted from 1; 0 over none.
 // Recomputed by every call of PullDownMenu.
@@ -25,3 +26,23 @@ extern char MenuEditCommand;
 // which erases the menu from the ScreenBuffer. A MenuNumber outside 1 to 7
 // draws nothing and is set back to 0. Nothing is written outside the plane.
 void PullDownMenu(uint8_t highlight, uint8_t* target);
+
+// The menu whose title the menu bar shows at column x (1 File to 7 Help), 0
+// beside them: where a click on the bar opens a menu.
+uint8_t MenuTitleAt(int x);
+
+// What a host's own list of a menu's entries needs (the page's list for a
+// finger): the menu's title, its entries that a click can choose (File's
+// line of the previous picture's name too) with their texts as the menu
+// shows them, the screen pixel where a click chooses each, and one beside
+// the entries where a click closes the menu. A menu outside 1 to 7 has no
+// title and no entries; an item outside 1 to the count has no text and the
+// point (0, 0).
+std::string MenuTitleText(uint8_t menu);
+int MenuEntryCount(uint8_t menu);
+std::string MenuEntryText(uint8_t menu, int item);
+void MenuEntryPoint(uint8_t menu, int item, int& x, int& y);
+void MenuClosePoint(uint8_t menu, int& x, int& y);
+// Close the open menu at once, as a click beside its items does (MenuNumber
+// and MenuItem 0, the screen redrawn); nothing when no menu is open.
+void CloseOpenMenu();

@@ -10,6 +10,7 @@
 
 PicWindow PicWindows[MaxWindows + 1];
 uint8_t GridShown;
+bool TitlesMarked = false;
 
 void SetStartWindow(const std::string& title) {
   PicWindow& w = PicWindows[1];
@@ -173,7 +174,17 @@ void DrawPicWindow(int index, uint8_t* target) {
 
   const uint16_t textX = static_cast<uint16_t>(left + 3);
   const uint16_t textY = static_cast<uint16_t>(top + 2);
-  DrawText(textX, textY, FittedTitle(w.Title, textX, right - 1, fittedTitle), w.TitleColour, target);
+  if (TitlesMarked && w.Kind == 2) {
+    // The mark of a picture changed since its file stands after the name,
+    // before the close button: the name is fitted into the room it leaves.
+    const int end = w.HasCloseButton == 1 ? right - 10 : right - 1;
+    static std::string marked;  // reused, so that drawing allocates nothing
+    marked = FittedTitle(w.Title, textX, end - FontWidth, fittedTitle);
+    marked += '*';
+    DrawText(textX, textY, marked, w.TitleColour, target);
+  } else {
+    DrawText(textX, textY, FittedTitle(w.Title, textX, right - 1, fittedTitle), w.TitleColour, target);
+  }
   DrawText(textX, textY, FittedTitle(w.Overlay, textX, right - 1, fittedOverlay), w.OverlayColour, target);
 
   if (w.Kind > 0) {

@@ -44,6 +44,10 @@ constexpr int ViewEndAbovePanel = 3;
 // stand on, as a fraction of the zoom, across and down.
 constexpr double PointerInPixelX = 0.62;
 constexpr double PointerInPixelY = 0.355;
+// True while the picture windows' titles carry the mark of a picture
+// changed since its file was last read or written: a "*" after the name,
+// which is cut so that the mark stands before the close button.
+extern bool TitlesMarked;
 
 // The grid over every view: 0 while it is hidden, else its step in picture
 // pixels. Its lines run along the left edge of every picture column and the

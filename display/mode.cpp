@@ -14,6 +14,7 @@ void ChooseMode() {
   MouseDriverLatchClicks(ClicksLatched());
   HostEndWaitOnPress(PressesEndWaits());
   HostAcceptDrops(OpensDroppedFiles());
+  DosMapShippedPalettes(ShippedPalettesDrive());
 }
 
 void TellHostsChoices() {

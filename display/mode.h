@@ -75,6 +75,24 @@ inline bool LongFolderNamesShown() { return Planned(); }
 // Character 126 ("~") is drawn with its own glyph where the font has one,
 // and the file dialog's name field takes it typed.
 inline bool TildeDrawn() { return Planned(); }
+// Enter on a name typed into the file dialog acts on what the name is: a
+// text with "*" or "?" is a mask that filters the list (and "?" can be
+// typed), a folder's name enters it, any other name is the dialog's answer
+// (the load dialog opens that file); an emptied field confirms the
+// highlighted entry as an untouched one does.
+inline bool TypedNamesOpen() { return Planned(); }
+// The palettes that ship with the program are a drive of their own, P:,
+// read only, which the palette dialogs list as an entry "<P:>" (and every
+// dialog on it lists the way back).
+inline bool ShippedPalettesDrive() { return Planned(); }
+// Esc while a pull-down menu is open closes the menu and does nothing else.
+inline bool EscClosesMenus() { return Planned(); }
+// The box that says a stroke's snapshot could not be written ("Painting
+// without undo.") comes once the stroke is on the screen, at the next
+// pass, so that the key that closes it is not seen to paint.
+inline bool UndoOffSaidAfterStroke() { return Planned(); }
+// The yes/no box shows under its question the keys that answer it.
+inline bool AnswerKeysShown() { return Planned(); }
 // The Filters menu's entries, and their keys T, G, H, J, M, < and >, change
 // the picture (or the selection); I inverts only the selection when there is
 // one.
@@ -127,6 +145,41 @@ inline bool ArrowsScroll() { return Planned(); }
 // A zoom keeps the view filled by the picture: its scroll stops where the
 // picture's last column and row meet the view's far edges.
 inline bool ZoomKeepsViewFilled() { return Planned(); }
+// A load (F2, a drop) and a new picture (F1) are steps of the undo history:
+// Z puts the picture before them back with its names, title, palette and
+// the file it holds, Ctrl+Y takes the loaded one forward again.
+inline bool LoadsAreUndoSteps() { return UndoHistory(); }
+// A step of the undo history that changes no pixel, no size and no palette
+// entry (a press beside the picture, on the palette strip, or one that
+// closes a menu) is taken back: Z goes back to a change that shows.
+inline bool EmptyStepsDropped() { return UndoHistory(); }
+// The undo history's steps before the newest live in the user's cache
+// folder, not among the pictures (UNDO.DAT stays in the working folder).
+inline bool HistoryInCache() { return UndoHistory(); }
+// A run that did not end normally leaves a record of its picture in the
+// cache, and the next start in that folder offers it back; an earlier run's
+// UNDO.DAT is then no step of the history.
+inline bool OffersRecovery() { return UndoHistory(); }
+// A picture window's title marks a picture that differs from its file
+// ("NAME.DPC*"). Whether it differs is worked out in both programs (the
+// state's Modified).
+inline bool ModifiedMarked() { return Planned(); }
+// F1, F2 and a dropped picture ask "Save changes to NAME?" first when the
+// picture differs from its file, and leaving the program asks it in place
+// of "Really Exit?" (Y saves as F4 does, N goes on without saving, Esc
+// stays).
+inline bool AsksToSaveChanges() { return Planned(); }
+// After a save the control panel's tool-name box says for a moment that
+// the picture was saved ("SAVED NAME").
+inline bool SaveNoticeShown() { return Planned(); }
+// A transparent colour, named in Controls (or by a PNG picture loaded with
+// one wholly transparent entry), is what a pasted brush's stamp leaves out in
+// place of the right colour, and a PNG picture saved marks that entry
+// transparent.
+inline bool TransparentColourUsed() { return Planned(); }
+// The palette editor shows how many pixels of the picture use the chosen
+// entry, and marks the entries that no pixel uses.
+inline bool PalEditorShowsUse() { return Planned(); }
 
 // W opens one more view of the picture (up to the window table's five), and
 // a view's close cross closes it while another stays open.
@@ -147,6 +200,11 @@ inline bool PngNamesKnown() { return Planned(); }
 // The load and save dialogs have a PNG type, and a PNG picture is loaded
 // and saved; only where the build reads PNG files.
 inline bool PngPictures() { return Planned() && PngReaderBuilt; }
+// The page on a touch screen learns what a finger lands on (a menu title,
+// the palette strip, the picture under a tool that paints) and offers its
+// own lists a finger can hit: the open menu's entries, the file dialog's
+// entries and the palette's 256 colours, each choosing as a click does.
+inline bool FingerLists() { return Planned(); }
 // F9 and File's Print write the picture as a PNG beside its file.
 inline bool PrintCommand() { return Planned(); }
 // A file dropped on the window or the page opens at the main loop's next

@@ -177,14 +177,80 @@ bool SelectedName(std::string& name) {
 
 bool Typable(char c) {
   return (c >= 'A' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '*' || c == '.' || c == ':' ||
-         c == '<' || c == '>' || (c == '~' && TildeDrawn());
+         c == '<' || c == '>' || (c == '~' && TildeDrawn()) || (c == '?' && TypedNamesOpen());
+}
+
+// A typed text that is a mask: it holds "*" or "?".
+bool IsMask(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
+
+// The shipped palettes' drive, and the folder the dialog went there from,
+// to which the way back on that drive leads (C:'s root when it came from
+// none).
+const std::string PalettesRoot = std::string(1, ShippedPalettesLetter) + ":\\";
+std::string palettesLeftFrom;
+
+bool PalettesDriveMapped() { return ShippedPalettesDrive() && !DosCurrentDirOf(ShippedPalettesLetter).empty(); }
+
+bool OnPalettesDrive() {
+  return CurrentDir.size() >= 2 && std::toupper(static_cast<unsigned char>(CurrentDir[0])) == ShippedPalettesLetter &&
+         CurrentDir[1] == ':';
+}
+
+std::string WayBack() { return palettesLeftFrom.empty() ? std::string("C:\\") : palettesLeftFrom; }
+
+// The folder `folder` (a drive's root or below) as the dialog's folder;
+// going on to the palettes' drive from elsewhere keeps the way back.
+void GoTo(const std::string& folder) {
+  const bool toPalettes = folder.size() >= 2 && folder[0] == ShippedPalettesLetter && folder[1] == ':';
+  if (toPalettes && !OnPalettesDrive()) palettesLeftFrom = CurrentDir;
+  CurrentDir = folder;
+}
+
+// The drive entry the dialog lists among the folders: on the palettes'
+// drive the way back (named by the drive it leads to, "<C:>"), in the
+// palette dialogs elsewhere the way to it ("<P:>"); none otherwise.
+std::string DriveEntryFor(uint8_t mode) {
+  if (!PalettesDriveMapped()) return {};
+  if (OnPalettesDrive()) return "<" + WayBack().substr(0, 2) + ">";
+  if (mode == DialogLoadPalette || mode == DialogSavePalette) return "<" + PalettesRoot.substr(0, 2) + ">";
+  return {};
+}
+
+// The entry of CurrentDir that a typed name names, with its DOS name and
+// attributes: false when there is none, and for "." and "..", which are the
+// navigation's.
+bool TypedEntry(const std::string& name, DosSearch& found) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return DosFindFirst(CurrentDir + name, AllAttributes, found) == DosError::None;
 }
 
 bool Inside(int x1, int y1, int x2, int y2) {
   return MouseX >= x1 && MouseX <= x2 && MouseY >= y1 && MouseY <= y2;
 }
 
+// The listings shown so far, and whether a window is up; the entry a host's
+// list chose, NoChoice for none.
+constexpr int NoChoice = -2;
+uint32_t listingsShown = 0;
+bool windowUp = false;
+int chosenEntry = NoChoice;
+
 }  // namespace
+
+uint32_t FileDialogListing() { return windowUp ? listingsShown : 0; }
+
+int FileListFirstShown() { return IsRoot() ? 0 : 1; }
+
+void ChooseFileListEntry(int index) {
+  if (windowUp && index >= -1 && index < FileListSize) chosenEntry = index;
+}
+
+void FileDialogButtonPoints(int& typeX, int& typeY, int& crossX, int& crossY) {
+  typeX = DialogLeft + TypeButtonX + GlyphLast / 2;
+  typeY = DialogBottom - TypeButtonY + GlyphLast / 2;
+  crossX = DialogRight - CrossX + GlyphLast / 2;
+  crossY = DialogTop + CrossY + GlyphLast / 2;
+}
 
 void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, int16_t bottom, std::string path) {
   const int L = left, T = top, R = right, B = bottom;
@@ -221,6 +287,9 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
   bool maskInField = true;
   int caretPhase = 1;
   int doubleClick = 0;
+  // The first listing of the loop is a new one for a host's list.
+  bool newListing = true;
+  chosenEntry = NoChoice;
   int lastClicked = -1000;
   for (int i = 0; i <= EntryCount && i < FileListSize; ++i) SetFileListName(i, " ");
   static uint32_t shownSize = 0;
@@ -264,6 +333,7 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
       if (StepType(mode)) maskInField = true;
       path = CurrentDir + DialogFileName;
       listRedraw = nameRedraw = true;
+      newListing = true;
       Delay(50);
       FillBox(plane, L + FieldInset, B - TypeFieldTop, L + TypeFieldRight, B - TypeFieldBottom, 0);
       DrawText(static_cast<uint16_t>(L + TextX), static_cast<uint16_t>(B - TypeTextY), TypeLabel, DialogTextColour,
@@ -287,6 +357,13 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
       lastClicked = SelectedEntry;
       doubleClick = DoubleClickPasses();
       Delay(50);
+      listRedraw = nameRedraw = true;
+    }
+    // An entry chosen from a host's own list: taken as a double click on it.
+    if (chosenEntry != NoChoice) {
+      SelectedEntry = static_cast<int16_t>(chosenEntry);
+      chosenEntry = NoChoice;
+      KeyChar = KeyEnter;
       listRedraw = nameRedraw = true;
     }
 
@@ -336,6 +413,12 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
       listRedraw = false;
       FillBox(plane, L + FieldInset, T + ListTop + FileListFirstRow, R - FieldInset, B - ListBottom, 0);
       ListFolder(path);
+      if (newListing) {
+        newListing = false;
+        ++listingsShown;
+        if (listingsShown == 0) listingsShown = 1;
+        windowUp = true;
+      }
       DrawFileList(static_cast<int16_t>(L + TextX), static_cast<int16_t>(T + ListTop),
                    static_cast<int16_t>(R - FieldInset), static_cast<int16_t>(B - ListBottom), SelectedEntry,
                    ListColour, plane);
@@ -351,6 +434,8 @@ void FileDialogWindow(uint8_t mode, int16_t left, int16_t top, int16_t right, in
       }
     }
   } while (KeyChar != KeyEnter && KeyChar != KeyEsc);
+  windowUp = false;
+  chosenEntry = NoChoice;
   BoxWaitsFor(before);
   if (KeyChar == KeyEsc) DialogFileName = "EXIT";
 }
@@ -364,6 +449,7 @@ void FileDialog(uint8_t mode) {
 
   for (;;) {
     if (CurrentDir.empty() || CurrentDir.back() != '\\') CurrentDir += '\\';
+    ExtraFolderEntry = DriveEntryFor(mode);
     FileDialogWindow(mode, DialogLeft, DialogTop, DialogRight, DialogBottom, CurrentDir + FileMask);
     std::string w = DialogFileName;
     if (!w.empty()) w[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
@@ -376,13 +462,34 @@ void FileDialog(uint8_t mode) {
         drive = true;
       }
     }
+    if (PalettesDriveMapped() && (w == PalettesRoot.substr(0, 2) || w == PalettesRoot)) {
+      GoTo(PalettesRoot);
+      drive = true;
+    }
     if (drive) continue;
 
-    if (DialogFileName == FileMask) {
+    if (DialogFileName == FileMask || (TypedNamesOpen() && DialogFileName.empty())) {
       // Confirmed without a change: the highlighted entry, when there is one.
       std::string name;
       if (!SelectedName(name)) continue;
       DialogFileName = name;
+    } else if (TypedNamesOpen()) {
+      // A typed name: a mask filters, a folder's name enters it, "." stays;
+      // the rest goes to the navigation below and is the answer there.
+      if (IsMask(DialogFileName)) {
+        FileMask = DialogFileName;
+        continue;
+      }
+      if (DialogFileName == ".") continue;
+      DosSearch typed;
+      if (TypedEntry(DialogFileName, typed)) {
+        if (typed.attribute & DosAttribute::Directory) {
+          CurrentDir += typed.name + "\\";
+          continue;
+        }
+        // A file's name typed in a load dialog is taken as the list shows it.
+        if (mode == DialogLoadPicture || mode == DialogLoadPalette) DialogFileName = typed.name;
+      }
     } else if (mode == DialogLoadPicture || DialogFileName == "*.*" ||
                (mode == DialogSavePicture && (DialogFileName == "*.DPC" || DialogFileName == "*.KRX" ||
                                               (DialogFileName == "*.PNG" && PngPictures()))) ||
@@ -391,6 +498,10 @@ void FileDialog(uint8_t mode) {
       continue;
     }
 
+    if (!ExtraFolderEntry.empty() && DialogFileName == ExtraFolderEntry) {
+      GoTo(OnPalettesDrive() ? WayBack() : PalettesRoot);
+      continue;
+    }
     if (DialogFileName == "..") {
       if (!IsRoot()) {
         size_t cut = CurrentDir.size() - 3;
@@ -409,6 +520,7 @@ void FileDialog(uint8_t mode) {
     }
     break;
   }
+  ExtraFolderEntry.clear();
   KeyChar = KeyNone;
 }
 
@@ -416,4 +528,8 @@ void ResetFileDialog() {
   CurrentDir.clear();
   FileMask.clear();
   DialogFileName.clear();
+  windowUp = false;
+  chosenEntry = NoChoice;
+  ExtraFolderEntry.clear();
+  palettesLeftFrom.clear();
 }

@@ -33,6 +33,19 @@ void ResetFileDialog();
 // KeyChar is "~" afterwards.
 void FileDialog(uint8_t mode);
 
+// What a host's own list of the dialog's entries needs (the page's list for
+// a finger). FileDialogListing: 0 while no dialog window is up, else a
+// number that changes whenever the window lists another folder or mask
+// (entries FileListFirstShown() to EntryCount - 1 are then the ones it
+// shows). ChooseFileListEntry: the window takes entry `index` at its next
+// pass as a double click on it takes it; a window opened later takes no
+// choice made before it. FileDialogButtonPoints: the screen pixels where a
+// click presses the type button and the close cross of the dialog's window.
+uint32_t FileDialogListing();
+int FileListFirstShown();
+void ChooseFileListEntry(int index);
+void FileDialogButtonPoints(int& typeX, int& typeY, int& crossX, int& crossY);
+
 // One run of the window at (left, top) to (right, bottom), listing `path`.
 // DialogFileName holds the name field's text at its end, or "EXIT" when it
 // was left with Esc or the close button.

@@ -16,6 +16,7 @@ FileListEntry FileList[FileListSize];
 int16_t DirCount = 0;
 int16_t EntryCount = 0;
 int16_t SelectedEntry = 0;
+std::string ExtraFolderEntry;
 
 namespace {
 
@@ -40,6 +41,19 @@ bool Before(const FileListEntry& a, const FileListEntry& b) {
   const int n = std::min(a.length, b.length);
   const int c = std::memcmp(a.text, b.text, static_cast<size_t>(n));
   return c < 0 || (c == 0 && a.length < b.length);
+}
+
+// The dialog's own folder entry after the dots that lead off the folder
+// group; the entries after it move one on, and in a full table the last
+// entry goes.
+void InsertFolderEntry(const std::string& text) {
+  int at = 0;
+  while (at < DirCount && FileList[at].length > 0 && FileList[at].text[0] == '.') ++at;
+  const int last = std::min<int>(EntryCount, FileListSize - 1);
+  for (int i = last; i > at; --i) FileList[i] = FileList[i - 1];
+  SetFileListName(at, text, FileListFolderLength);
+  if (DirCount < FileListSize) ++DirCount;
+  if (EntryCount < FileListSize) ++EntryCount;
 }
 
 }  // namespace
@@ -80,6 +94,7 @@ void ScanDirectory(const std::string& path) {
   }
   SortEntries(0, static_cast<int16_t>(DirCount - 1));
   SortEntries(DirCount, static_cast<int16_t>(EntryCount - 1));
+  if (!ExtraFolderEntry.empty()) InsertFolderEntry(ExtraFolderEntry);
 }
 
 void SortEntries(int16_t lo, int16_t hi) {

@@ -52,12 +52,18 @@ std::string FileListName(int index);
 // for a folder listed whole); an index outside the table is ignored.
 void SetFileListName(int index, const std::string& text, int longest = FileListNameLength);
 
+// A folder entry of the dialog's own, such as "<P:>" for a drive it
+// offers, listed in every scan while it is set, right after "." and ".."
+// (first in a drive's root); empty for none.
+extern std::string ExtraFolderEntry;
+
 // Refill the table from the folder CurrentDir and the files of `path`
 // (CurrentDir followed by a mask): the folders of CurrentDir, "." first and
 // ".." (except in a drive's root) bare, the others as "<NAME>" (cut to 12
 // characters unless LongFolderNamesShown); then the files that match. Both
-// groups are sorted. A folder of more entries than the table holds lists the
-// first 1024 (folders first); a folder that cannot be read lists nothing.
+// groups are sorted; ExtraFolderEntry, when set, stands after the dots. A
+// folder of more entries than the table holds lists the first 1024 (folders
+// first); a folder that cannot be read lists nothing.
 void ScanDirectory(const std::string& path);
 
 // Sort entries lo to hi in place: byte by byte, a prefix before the longer

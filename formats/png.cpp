@@ -52,10 +52,12 @@ int headerBitDepth = 0;
 uint8_t staging[PlaneSize];
 uint8_t stagingPalette[PngPaletteBytes];
 uint16_t stagingEntries = 0;
+int stagingTransparent = PngNoTransparent;
 // One pointer a row, into the staging plane or the PictureBuffer: libpng
 // reads and writes the rows in place.
 png_bytep rows[ScreenHeight];
 png_color entries[256];
+png_byte alphas[256];
 
 // The file of the load in progress, and the DOS error of a read of it that
 // failed (0 while none has).
@@ -73,8 +75,9 @@ void OnWarning(png_structp, png_const_charp) {}
 
 // libpng is given only the chunks the picture is made of, and only up to the
 // end of its rows: the ancillary chunks (texts, colour profiles, times and
-// every other chunk whose type begins with a small letter) are stepped over
-// unread, and once the last row is whole nothing more of the file goes to
+// every other chunk whose type begins with a small letter) but the palette's
+// transparency (tRNS, at most 256 bytes in a file libpng takes) are stepped
+// over unread, and once the last row is whole nothing more of the file goes to
 // libpng. A file of a few megabytes can hold compressed texts or image data
 // past the rows that inflate to gigabytes; none of it is inflated, and the
 // work of a load is bounded by the bytes of the file. The rest of the file
@@ -133,7 +136,7 @@ int NextChunkForLibpng() {
   for (;;) {
     const int error = ReadChunkHeader();
     if (error != DosError::None) return error;
-    if ((chunkHeader[4] & 0x20) == 0) {
+    if ((chunkHeader[4] & 0x20) == 0 || ChunkIs(chunkHeader, "tRNS")) {
       headerLeft = ChunkHeaderBytes;
       return DosError::None;
     }
@@ -164,6 +167,24 @@ int WalkToEndChunk() {
   if (std::memcmp(checksum, endChecksum, sizeof checksum) == 0) return DosError::None;
   std::snprintf(libpngText, sizeof libpngText, "IEND: CRC error");
   return PngDamaged;
+}
+
+// The entry the file's transparency chunk makes wholly transparent while
+// every other entry stays wholly opaque (those past the chunk's end are), or
+// PngNoTransparent: no chunk (libpng drops one that is out of place or
+// longer than the palette), none transparent, several, or any partly so.
+int TransparentEntryOf(png_structp reading) {
+  png_bytep alpha = nullptr;
+  int count = 0;
+  if (png_get_tRNS(reading, info, &alpha, &count, nullptr) != PNG_INFO_tRNS || !alpha || count < 0 || count > 256)
+    return PngNoTransparent;
+  int entry = PngNoTransparent;
+  for (int i = 0; i < count; ++i) {
+    if (alpha[i] == 255) continue;
+    if (alpha[i] != 0 || entry != PngNoTransparent) return PngNoTransparent;
+    entry = i;
+  }
+  return entry;
 }
 
 // Whether libpng has every row: past the last row of a plain image, or
@@ -311,6 +332,7 @@ int DecodePng(DosFile& in) {
     stagingPalette[3 * i + 1] = fileEntries[i].green;
     stagingPalette[3 * i + 2] = fileEntries[i].blue;
   }
+  stagingTransparent = TransparentEntryOf(png);
 
   // Depths below 8 become one byte a pixel, each the index as it stands.
   png_set_packing(png);
@@ -331,7 +353,8 @@ int DecodePng(DosFile& in) {
 void EndWrite() { png_destroy_write_struct(&png, &info); }
 
 // The PNG file of the picture into PngFile.
-int Encode(const uint8_t* plane, png_uint_32 width, png_uint_32 height, const uint8_t (&palette)[PngPaletteBytes]) {
+int Encode(const uint8_t* plane, png_uint_32 width, png_uint_32 height, const uint8_t (&palette)[PngPaletteBytes],
+           int transparent) {
   PngFileLength = 0;
   png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
   if (!png) return DosError::DiskWrite;
@@ -353,6 +376,12 @@ int Encode(const uint8_t* plane, png_uint_32 width, png_uint_32 height, const ui
     entries[i].blue = palette[3 * i + 2];
   }
   png_set_PLTE(png, info, entries, 256);
+  if (transparent >= 0 && transparent < 256) {
+    // libpng writes the chunk between the palette and the image data.
+    std::memset(alphas, 255, static_cast<size_t>(transparent));
+    alphas[transparent] = 0;
+    png_set_tRNS(png, info, alphas, transparent + 1, nullptr);
+  }
   png_write_info(png, info);
   // libpng takes the rows as writable pointers; it only reads them.
   for (png_uint_32 r = 0; r < height; ++r) rows[r] = const_cast<uint8_t*>(plane) + r * ScreenWidth;
@@ -407,6 +436,7 @@ int LoadPng(const std::string& name, uint8_t* target, uint8_t (&palette)[PngPale
   std::memcpy(target, staging, PlaneSize);
   std::memcpy(palette, stagingPalette, sizeof palette);
   PngPaletteEntries = stagingEntries;
+  PngTransparentEntry = stagingTransparent;
   PicWidth = static_cast<uint16_t>(headerWidth);
   PicHeight = static_cast<uint8_t>(headerHeight);
   return DosError::None;
@@ -414,11 +444,12 @@ int LoadPng(const std::string& name, uint8_t* target, uint8_t (&palette)[PngPale
 
 uint32_t PngBytesDecoded() { return bytesGiven; }
 
-int EncodePng(const uint8_t* plane, uint16_t width, uint8_t height, const uint8_t (&palette)[PngPaletteBytes]) {
+int EncodePng(const uint8_t* plane, uint16_t width, uint8_t height, const uint8_t (&palette)[PngPaletteBytes],
+              int transparent) {
   libpngText[0] = '\0';
   PngFileLength = 0;
   if (width == 0 || height == 0) return PngNoPixels;
   const png_uint_32 w = width < ScreenWidth ? width : ScreenWidth;
   const png_uint_32 h = height < ScreenHeight ? height : ScreenHeight;
-  return Encode(plane, w, h, palette);
+  return Encode(plane, w, h, palette, transparent);
 }

@@ -45,18 +45,24 @@ std::string PngMessage(int result);
 // Pixels are the file's palette indices as they stand, at any bit depth (1,
 // 2, 4 or 8), interlaced or not. `palette` gets the file's palette; entries
 // past the file's last are 0, and PngPaletteEntries says how many the file
-// holds (1 to 256). A transparency chunk is not used. Returns 0, a DOS error
+// holds (1 to 256). PngTransparentEntry gives the file's transparent entry:
+// the one entry its transparency chunk makes wholly transparent when it
+// leaves every other entry wholly opaque, else PngNoTransparent (no chunk,
+// several transparent entries, any entry partly so). Returns 0, a DOS error
 // number of the open, a read or the close, or one of the refusals above. On
-// any failure the target, PicWidth, PicHeight, `palette` and
-// PngPaletteEntries stay as they were.
+// any failure the target, PicWidth, PicHeight, `palette`,
+// PngPaletteEntries and PngTransparentEntry stay as they were.
 //
 // Only the chunks the picture is made of are decoded (the header, the
-// palette, the image data), and only up to the end of the rows; the rest of
+// palette, its transparency, the image data), and only up to the end of the
+// rows; the rest of
 // the file (texts, colour profiles, any data past the last row) is walked
 // over to the end chunk without being read or inflated, so a load's work is
 // bounded by the size of the file, not by what its chunks inflate to.
 int LoadPng(const std::string& name, uint8_t* target, uint8_t (&palette)[PngPaletteBytes]);
 extern uint16_t PngPaletteEntries;
+constexpr int PngNoTransparent = -1;
+extern int PngTransparentEntry;
 
 // How many bytes of its file the last LoadPng gave the decoder.
 uint32_t PngBytesDecoded();
@@ -69,13 +75,19 @@ extern uint32_t PngFileLength;
 
 // The top-left `width` by `height` pixels of `plane` (rows 320 bytes apart;
 // at most 320 by 200) as an 8-bit indexed PNG file with all 256 entries of
-// `palette`, in PngFile. Returns 0, PngNoPixels, or 101 when libpng failed.
-int EncodePng(const uint8_t* plane, uint16_t width, uint8_t height, const uint8_t (&palette)[PngPaletteBytes]);
+// `palette`, in PngFile. With a `transparent` entry (0 to 255) the file also
+// has a transparency chunk after the palette: `transparent` + 1 alphas,
+// that entry's 0 and those before it 255 (the entries after it are opaque
+// without one); the rest of the file is as without it. Returns 0,
+// PngNoPixels, or 101 when libpng failed.
+int EncodePng(const uint8_t* plane, uint16_t width, uint8_t height, const uint8_t (&palette)[PngPaletteBytes],
+              int transparent = PngNoTransparent);
 
 // Writes the top-left PicWidth by PicHeight pixels of the PictureBuffer
 // (at least 1 by 1, at most 320 by 200) as an 8-bit indexed PNG with all 256
 // entries of `palette`: encoded whole first, then written with the DOS file
 // calls. The old file of that name is replaced only once the new one is
-// whole (through a scratch file, see formats/save.h). Returns 0, PngNoPixels
-// or the DOS error number of what failed.
-int SavePng(const std::string& name, const uint8_t (&palette)[PngPaletteBytes]);
+// whole (through a scratch file, see formats/save.h). A `transparent` entry
+// is marked as EncodePng marks it. Returns 0, PngNoPixels or the DOS error
+// number of what failed.
+int SavePng(const std::string& name, const uint8_t (&palette)[PngPaletteBytes], int transparent = PngNoTransparent);

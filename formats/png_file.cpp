@@ -12,6 +12,7 @@
 uint8_t PngFile[PngFileCapacity];
 uint32_t PngFileLength = 0;
 uint16_t PngPaletteEntries = 0;
+int PngTransparentEntry = PngNoTransparent;
 
 namespace {
 
@@ -19,10 +20,10 @@ int WritePngFile(const std::string& scratch) { return WriteWholeFile(scratch, Pn
 
 }  // namespace
 
-int SavePng(const std::string& name, const uint8_t (&palette)[PngPaletteBytes]) {
+int SavePng(const std::string& name, const uint8_t (&palette)[PngPaletteBytes], int transparent) {
   const uint16_t width = std::min<uint16_t>(PicWidth, ScreenWidth);
   const uint8_t height = std::min<uint8_t>(PicHeight, ScreenHeight);
-  const int encoded = EncodePng(PictureBuffer, width, height, palette);
+  const int encoded = EncodePng(PictureBuffer, width, height, palette, transparent);
   if (encoded != DosError::None) return encoded;
   return SaveReplacing(name, WritePngFile);
 }

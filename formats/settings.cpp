@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class Kind : uint8_t { Switch, Number, Name };
+enum class Kind : uint8_t { Switch, Number, Name, Colour };
 
 // One setting of the file: its name there, what its value is, and where it
 // lives in the record.
@@ -32,6 +32,7 @@ const Entry Entries[] = {
     {"sound", Kind::Switch, &Settings::sound, 0, 0},
     {"classic", Kind::Switch, &Settings::classic, 0, 0},
     {"start_file", Kind::Name, nullptr, 0, 0},
+    {"transparent", Kind::Colour, nullptr, 0, TransparentMax},
     {"grid_step", Kind::Number, nullptr, GridStepMin, GridStepMax},
 };
 
@@ -152,6 +153,17 @@ bool ReadLine(const char* from, const char* to, Settings& settings) {
       return true;
     }
     case Kind::Name: return ReadName(valueFrom, valueTo, settings.startFile);
+    case Kind::Colour: {
+      // A palette index, or none.
+      if (Same(valueFrom, valueTo, "none")) {
+        settings.transparent = TransparentNone;
+        return true;
+      }
+      uint16_t value = 0;
+      if (!ReadNumber(valueFrom, valueTo, e->lowest, e->highest, value)) return false;
+      settings.transparent = static_cast<int16_t>(value);
+      return true;
+    }
   }
   return false;
 }
@@ -165,6 +177,11 @@ std::string SettingLine(const Entry& e, const Settings& settings) {
     case Kind::Number: line += " " + std::to_string(NumberOf(settings, e.name)); break;
     case Kind::Name:
       if (!settings.startFile.empty()) line += " " + settings.startFile;
+      break;
+    case Kind::Colour:
+      line += settings.transparent < 0 || settings.transparent > TransparentMax
+                  ? std::string(" none")
+                  : " " + std::to_string(settings.transparent);
       break;
   }
   return line;

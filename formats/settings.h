@@ -4,6 +4,8 @@
 //   smooth_strokes = on
 //   double_click = 250
 //   start_file = C:\ART\HARBOUR.DPC
+//   transparent = none
+//   grid_step = 8
 //
 // The reader takes any bytes. What it cannot read (a line without "=", a
 // name it does not know, a value that is no value of its setting, a last
@@ -35,8 +37,13 @@ struct Settings {
   bool sound = true;                 // the speaker sounds
   bool classic = false;              // the program exactly as it was
   std::string startFile;             // the picture opened at start, empty for none
+  int16_t transparent = -1;          // the transparent colour's index, TransparentNone for none
   uint16_t gridStep = 8;             // the grid's step in picture pixels
 };
+
+// The transparent colour of none (`transparent = none` in the file).
+constexpr int16_t TransparentNone = -1;
+constexpr int16_t TransparentMax = 255;
 
 // The ranges of the numbers.
 constexpr uint16_t DoubleClickMinMs = 100, DoubleClickMaxMs = 1000;

@@ -116,6 +116,16 @@ void FlipPicture() {
   }
 }
 
+void CountColourUse(uint32_t (&counts)[256]) {
+  for (uint32_t& count : counts) count = 0;
+  const int w = Width();
+  const int h = Height();
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = PictureBuffer + y * ScreenWidth;
+    for (int x = 0; x < w; ++x) ++counts[row[x]];
+  }
+}
+
 void InvertPicture() {
   const int w = Width();
   const int h = Height();

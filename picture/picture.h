@@ -14,6 +14,9 @@ void MirrorPicture();
 void FlipPicture();
 // Every pixel v becomes 255 - v.
 void InvertPicture();
+// How many of the picture's pixels use each palette index: counts[v] for
+// index v. Only reads the picture.
+void CountColourUse(uint32_t (&counts)[256]);
 
 // A quarter turn clockwise, read back from "UNDO.DAT" (bare name, working
 // directory), which must hold the current picture as a DPC file. The new

@@ -1,4 +1,5 @@
-// Lines, boxes and ovals painted with a brush through a target.
+// Lines, boxes, ovals, polygons and curves painted with a brush through a
+// target.
 #include "picture/shapes.h"
 
 #include <cstring>
@@ -101,6 +102,81 @@ void Oval(const ShapeTarget& t, int x0, int y0, int x1, int y1, const Brush& bru
   if (filled) SpanRows(t, x0, y0, w, h, u, v, colour);
 }
 
+ShapePoint Reached(const ShapePoint& p) { return ShapePoint{Reach(p.x), Reach(p.y)}; }
+
+// num / den rounded down and up, for den > 0.
+int64_t FloorDiv(int64_t num, int64_t den) { return num >= 0 ? num / den : -((-num + den - 1) / den); }
+int64_t CeilDiv(int64_t num, int64_t den) { return -FloorDiv(-num, den); }
+
+// The line's points after its first one, each stamped: the joins of a path,
+// whose first point the last join has stamped already.
+void StampLineOn(const ShapeTarget& t, int x0, int y0, int x1, int y1, const Brush& b, uint8_t colour) {
+  LineWalk walk;
+  StartLine(walk, x0, y0, x1, y1);
+  while (NextPoint(walk)) StampRect(t, walk.x, walk.y, b, colour);
+}
+
+// Where an edge of a polygon crosses a row: at num / den pixels across (den
+// > 0), the edge going down (+1) or up (-1).
+struct Crossing {
+  int64_t num, den;
+  int winding;
+};
+
+bool LeftOf(const Crossing& a, const Crossing& b) { return a.num * b.den < b.num * a.den; }
+
+// The rows of the polygon's inside: on each row the crossings of the edges
+// that take it, from left to right, and between two of them the pixels
+// whose centres lie there while the winding count is not zero.
+void FillPolygonRows(const ShapeTarget& t, const ShapePoint* corners, int count, uint8_t colour) {
+  int top = Reach(corners[0].y), bottom = top;
+  for (int i = 1; i < count; ++i) {
+    top = Min(top, Reach(corners[i].y));
+    bottom = Max(bottom, Reach(corners[i].y));
+  }
+  const int firstRow = Max(top, 0);
+  const int lastRow = Min(bottom, Min(t.height, ScreenHeight) - 1);
+  Crossing crossings[PolygonMaxCorners];
+  for (int y = firstRow; y <= lastRow; ++y) {
+    int found = 0;
+    for (int i = 0; i < count; ++i) {
+      const ShapePoint a = Reached(corners[i]);
+      const ShapePoint b = Reached(corners[i + 1 < count ? i + 1 : 0]);
+      if (a.y == b.y) continue;
+      const bool down = a.y < b.y;
+      const ShapePoint& upper = down ? a : b;
+      const ShapePoint& lower = down ? b : a;
+      if (y < upper.y || y >= lower.y) continue;
+      const int64_t den = lower.y - upper.y;
+      const Crossing c{int64_t{upper.x} * den + int64_t{y - upper.y} * (lower.x - upper.x), den, down ? 1 : -1};
+      int at = found++;
+      for (; at > 0 && LeftOf(c, crossings[at - 1]); --at) crossings[at] = crossings[at - 1];
+      crossings[at] = c;
+    }
+    int winding = 0;
+    for (int i = 0; i + 1 < found; ++i) {
+      winding += crossings[i].winding;
+      if (winding == 0) continue;
+      const int64_t from = CeilDiv(crossings[i].num, crossings[i].den);
+      const int64_t to = FloorDiv(crossings[i + 1].num, crossings[i + 1].den);
+      PaintPixels(t, static_cast<int>(from), y, static_cast<int>(to), y, colour);
+    }
+  }
+}
+
+// One coordinate of point k of n of the quadratic curve from a towards c
+// to b: ((n - k)^2 a + 2k(n - k) c + k^2 b) / n^2 to the nearest pixel, a
+// value midway between two going to the one nearer a.
+int CurveCoordinate(int a, int c, int b, int k, int n) {
+  const int64_t n2 = int64_t{n} * n;
+  const int64_t num = int64_t{n - k} * (n - k) * a + int64_t{2} * k * (n - k) * c + int64_t{k} * k * b;
+  const int64_t whole = FloorDiv(num, n2);
+  const int64_t rest = num - whole * n2;
+  if (2 * rest < n2) return static_cast<int>(whole);
+  if (2 * rest > n2) return static_cast<int>(whole + 1);
+  return static_cast<int>(a <= whole ? whole : whole + 1);
+}
+
 }  // namespace
 
 ShapeTarget PictureTarget(uint8_t* plane) {
@@ -188,4 +264,59 @@ void ShapeOval(const ShapeTarget& target, int x0, int y0, int x1, int y1, const 
 
 void ShapeFilledOval(const ShapeTarget& target, int x0, int y0, int x1, int y1, const Brush& brush, uint8_t colour) {
   Oval(target, x0, y0, x1, y1, brush, colour, true);
+}
+
+void ShapePolyline(const ShapeTarget& target, const ShapePoint* corners, int count, const Brush& brush,
+                   uint8_t colour) {
+  count = Min(count, PolygonMaxCorners);
+  if (corners == nullptr || count < 1) return;
+  const ShapePoint first = Reached(corners[0]);
+  StampRect(target, first.x, first.y, brush, colour);
+  for (int i = 1; i < count; ++i) {
+    const ShapePoint a = Reached(corners[i - 1]), b = Reached(corners[i]);
+    StampLineOn(target, a.x, a.y, b.x, b.y, brush, colour);
+  }
+}
+
+void ShapePolygon(const ShapeTarget& target, const ShapePoint* corners, int count, const Brush& brush,
+                  uint8_t colour) {
+  count = Min(count, PolygonMaxCorners);
+  if (corners == nullptr || count < 1) return;
+  ShapePolyline(target, corners, count, brush, colour);
+  const ShapePoint last = Reached(corners[count - 1]), first = Reached(corners[0]);
+  StampLineOn(target, last.x, last.y, first.x, first.y, brush, colour);
+}
+
+void ShapeFilledPolygon(const ShapeTarget& target, const ShapePoint* corners, int count, const Brush& brush,
+                        uint8_t colour) {
+  count = Min(count, PolygonMaxCorners);
+  if (corners == nullptr || count < 1) return;
+  FillPolygonRows(target, corners, count, colour);
+  ShapePolygon(target, corners, count, brush, colour);
+}
+
+void ShapeCurve(const ShapeTarget& target, int x0, int y0, int cx, int cy, int x1, int y1, const Brush& brush,
+                uint8_t colour) {
+  x0 = Reach(x0);
+  y0 = Reach(y0);
+  cx = Reach(cx);
+  cy = Reach(cy);
+  x1 = Reach(x1);
+  y1 = Reach(y1);
+  const int fromStart = Max(Max(cx - x0, x0 - cx), Max(cy - y0, y0 - cy));
+  const int toEnd = Max(Max(x1 - cx, cx - x1), Max(y1 - cy, cy - y1));
+  const int reach = Max(fromStart, toEnd);
+  const int n = 2 * Max(reach, 1);
+  int x = x0, y = y0;
+  StampRect(target, x, y, brush, colour);
+  for (int k = 1; k <= n; ++k) {
+    // The first half from (x0, y0), the second from (x1, y1) back.
+    const bool firstHalf = k <= n / 2;
+    const int nx = firstHalf ? CurveCoordinate(x0, cx, x1, k, n) : CurveCoordinate(x1, cx, x0, n - k, n);
+    const int ny = firstHalf ? CurveCoordinate(y0, cy, y1, k, n) : CurveCoordinate(y1, cy, y0, n - k, n);
+    if (nx == x && ny == y) continue;
+    StampLineOn(target, x, y, nx, ny, brush, colour);
+    x = nx;
+    y = ny;
+  }
 }

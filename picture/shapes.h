@@ -1,5 +1,5 @@
 // Shapes painted with a rectangular brush: a straight line, a box, a filled
-// box, an oval and a filled oval. They are drawn through a target that keeps
+// box, an oval, a filled oval, a polygon, a filled polygon and a curve. They are drawn through a target that keeps
 // them to the picture and maps picture pixels on to a plane: one to one into
 // the PictureBuffer, or as zoomed blocks into a window's view on the screen,
 // so that a shape shown while it is dragged covers exactly the blocks of the
@@ -69,3 +69,37 @@ void ShapeBox(const ShapeTarget& target, int x0, int y0, int x1, int y1, const B
 void ShapeFilledBox(const ShapeTarget& target, int x0, int y0, int x1, int y1, const Brush& brush, uint8_t colour);
 void ShapeOval(const ShapeTarget& target, int x0, int y0, int x1, int y1, const Brush& brush, uint8_t colour);
 void ShapeFilledOval(const ShapeTarget& target, int x0, int y0, int x1, int y1, const Brush& brush, uint8_t colour);
+
+// A corner of a polygon, in picture pixels.
+struct ShapePoint {
+  int x, y;
+};
+// The most corners a polygon has; those beyond are left out.
+constexpr int PolygonMaxCorners = 256;
+
+// The path through `count` corners: the line from each corner to the next,
+// painted as ShapeLine paints it; one corner is a stamp of the brush there.
+// A polygon adds the line from its last corner back to its first. A filled
+// polygon is its outline and every pixel whose centre lies inside the
+// polygon by the non-zero winding rule: a part that the outline goes round
+// twice, in a path that crosses itself, is filled as well. It is filled row
+// by row, each edge taking the rows from its upper end down to, not
+// including, its lower end.
+void ShapePolyline(const ShapeTarget& target, const ShapePoint* corners, int count, const Brush& brush,
+                   uint8_t colour);
+void ShapePolygon(const ShapeTarget& target, const ShapePoint* corners, int count, const Brush& brush,
+                  uint8_t colour);
+void ShapeFilledPolygon(const ShapeTarget& target, const ShapePoint* corners, int count, const Brush& brush,
+                        uint8_t colour);
+
+// The quadratic curve from (x0, y0) to (x1, y1) drawn towards the control
+// point (cx, cy): it leaves each end in the direction of the control point
+// and passes halfway between it and the middle of the two ends. It is
+// taken at 2 * M + 1 points, M the longest distance along either axis from
+// an end to the control point, so that each point lies at most one pixel
+// across and one down from the last, and these are joined by lines. Each
+// half is worked out from its own end and a point midway between two pixels
+// goes to the one nearer that end, so a curve that is symmetric is drawn
+// symmetric. The brush is stamped at every pixel.
+void ShapeCurve(const ShapeTarget& target, int x0, int y0, int cx, int cy, int x1, int y1, const Brush& brush,
+                uint8_t colour);

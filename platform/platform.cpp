@@ -387,6 +387,7 @@ void RunError(int error, const std::string& what) {
 }
 
 void (*ForgetDrawnCursor)() = nullptr;
+void (*AtScriptsEnd)() = nullptr;
 
 void PlatformReset() {
   videoMode = VideoModeText;

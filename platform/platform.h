@@ -199,7 +199,10 @@ int DosRename(const std::string& from, const std::string& to);
 // `to` is not replaced (5), nor is a file that DosCreate would refuse (5).
 // When `to` is a link, the file it leads to is replaced and the link stays.
 // The new file takes the replaced one's permissions, and its owner and group
-// as far as the user may give them.
+// as far as the user may give them. To another file system (a host path
+// into the cache's folder, a link) the file is copied beside `to` first and
+// renamed over it, so that it is still replaced in one step; then `from` is
+// removed.
 int DosRenameReplacing(const std::string& from, const std::string& to);
 // True when `name` is a folder; true when it is a file. Questions that
 // open nothing, not counted among the file calls.
@@ -268,18 +271,22 @@ bool HostProcessRunning(uint32_t id);
 // - with DosFaultShort as the error the call fails as on a disk that is full:
 //   a write puts the first half of its bytes and gives 101, a read reads the
 //   first half and gives 100, any other call gives 101.
+// - with DosFaultFull as the error the disk is full from call `call` on:
+//   every DosWrite from then on puts the first half of its bytes and gives
+//   101, and every other call works (`persist` is implied).
 // With a name in `from`, counting starts at the first DosOpen, DosCreate or
 // DosCreateNew of a file under that name (as the program spells it, without
 // regard to case), which is call 1.
 // Nothing fails unless armed: by DosArmFault, by the script command `fault`,
 // or by the setting PELMORA_FAULT, read at every PlatformReset:
-// "N:ERROR" or "N:short", with ":persist" after either, then "@NAME" for
+// "N:ERROR", "N:short" or "N:full", with ":persist" after either, then "@NAME" for
 // `from`; counting from the first file call of the run when there is no
 // name.
 constexpr int DosFaultShort = -1;
+constexpr int DosFaultFull = -2;
 struct DosFaultPlan {
   uint32_t call = 0;  // 1 for the first call counted
-  int error = 0;      // a DOS error number 1 to 255, or DosFaultShort
+  int error = 0;      // a DOS error number 1 to 255, DosFaultShort or DosFaultFull
   bool persist = false;
   std::string from;   // counting starts at the open or create of this name
 };
@@ -287,8 +294,8 @@ struct DosFaultPlan {
 void DosArmFault(const DosFaultPlan& plan);
 // Fail nothing more and count no more; what was counted stays readable.
 void DosDisarmFault();
-// "N:ERROR", "N:short", either with ":persist", then "@NAME" or nothing:
-// false for anything else.
+// "N:ERROR", "N:short", "N:full", either with ":persist", then "@NAME" or
+// nothing: false for anything else.
 bool DosParseFault(const std::string& text, DosFaultPlan& plan);
 // Disarm and forget, then arm as PELMORA_FAULT says when it is set.
 void DosResetFaults();
@@ -341,6 +348,17 @@ int DosFaultHit(const char* call, const std::string* name = nullptr);
 // by a DOS name. A name without a drive letter that does not begin with "\"
 // is taken relative to the host's working directory (the program's working
 // directory, where its data and undo files live).
+//
+// Drive P: holds the palettes that ship with the program, the folder
+// PALETTES of the data directory, while the program maps it
+// (DosMapShippedPalettes); it is read only: its files are listed with the
+// read-only bit, and an open for writing, a create, an erase or a rename on
+// it is refused with error 5 (access denied).
+constexpr char ShippedPalettesLetter = 'P';
+constexpr const char* ShippedPalettesFolder = "PALETTES";
+void DosMapShippedPalettes(bool on);
+// Whether `name` is a DOS name (no "/") on a drive that may not be written.
+bool DosOnReadOnlyDrive(const std::string& name);
 
 // DOS attribute bits of a directory entry.
 namespace DosAttribute {
@@ -369,6 +387,7 @@ struct DosSearch {
   uint8_t dots = 0;       // "." and ".." still to come (2, 1 or 0)
   std::string last;       // DOS name of the last folder entry given
   uint32_t generation = 0;
+  bool readOnly = false;  // the folder lies on a drive that may not be written
 };
 
 // Find the first entry of a folder whose DOS name matches the mask's last
@@ -385,7 +404,8 @@ int DosFindFirst(const std::string& mask, uint8_t attributes, DosSearch& s);
 // The next matching entry of the search: 0, or 18 when there are no more.
 int DosFindNext(DosSearch& s);
 
-// The current directory of a drive ('A' to 'D', either case) as a DOS path
+// The current directory of a drive ('A' to 'D', or P: while it is mapped;
+// either case) as a DOS path
 // with its drive, from its root: "C:\" or "C:\WORK\PICS". Empty for a drive
 // that is not mapped. C:'s current directory is the host's working directory
 // when that lies in C:'s folder, and C:'s root otherwise.
@@ -462,6 +482,24 @@ std::string DefaultSettingsPath();
 // they are missing: 0, or 3 when one cannot be made.
 int MakeSettingsFolders(const std::string& path);
 
+// ---------------------------------------------------------------- the cache's place
+
+// The host folder where the program keeps what belongs to no picture (the
+// undo history's older steps, the record of a run to recover), never among
+// the pictures: the folder PELMORA_CACHE names (tests map it to a scratch
+// folder, as they map the drives); else $XDG_CACHE_HOME/pelmora; else
+// $HOME/.cache/pelmora; empty when none of them is an absolute path.
+std::string CacheRoot();
+// The name of the folder in it that belongs to the host folder `folder` (a
+// real path): the folder's own name (its first 32 plain characters) and a
+// 16-digit hash of the whole path, so that each folder has its own.
+std::string CacheFolderName(const std::string& folder);
+// The cache's folder of the host's working directory, made (for the user
+// alone) as far as it is missing; empty when it cannot be had or made.
+// Names in it are host paths, which the DOS file calls take as they stand
+// (and fail on purpose as they fail any other).
+std::string WorkingFolderCache();
+
 // The host option --classic: the program asks for the program exactly as it
 // was, every planned behaviour off. Set by the host before the run; a reset
 // of the machine keeps it.
@@ -493,9 +531,9 @@ void BoxReadingMouse(bool up);
 
 // What a box waits for, said by the box for a host that offers controls of
 // its own for it (the page's buttons and keyboard on a touch screen): a yes
-// or a no, any key to go on, a click or a key to go on, a line of typed text.
-// It changes nothing of what the program does.
-enum class BoxWaits : uint8_t { Nothing = 0, Answer = 1, AnyKey = 2, Click = 3, Text = 4 };
+// or a no, any key to go on, a click or a key to go on, a line of typed text,
+// a yes, a no or Esc. It changes nothing of what the program does.
+enum class BoxWaits : uint8_t { Nothing = 0, Answer = 1, AnyKey = 2, Click = 3, Text = 4, AnswerOrCancel = 5 };
 // Says it for the box's wait; returns what was said before, for the box to
 // say again when it closes (a box opened from another one).
 BoxWaits BoxWaitsFor(BoxWaits what);
@@ -507,3 +545,7 @@ void PlatformReset();
 // Called by PlatformReset, when set, to forget what the hosts' drawing of
 // the pointer between passes keeps (pointer.h); that drawing sets it.
 extern void (*ForgetDrawnCursor)();
+// Called by the script host, when set, once the script has run out and just
+// before it ends the program: a scripted run that runs out of script ends as
+// it was meant to, which the program may want to know (the program sets it).
+extern void (*AtScriptsEnd)();

@@ -49,14 +49,18 @@ uint32_t CloseChunk(uint8_t* at, const char* type, uint32_t size) {
 
 }  // namespace
 
-uint32_t StoredPngSize(uint32_t rawBytes, uint16_t paletteEntries) {
+uint32_t StoredPngSize(uint32_t rawBytes, uint16_t paletteEntries, int transparent) {
   const uint32_t palette = paletteEntries > 0 ? ChunkFrame + 3u * paletteEntries : 0;
-  return SignatureBytes + ChunkFrame + HeaderBytes + palette + ChunkFrame + IdatBytes(rawBytes) + ChunkFrame;
+  const uint32_t alphas =
+      transparent >= 0 && transparent < 256 ? ChunkFrame + static_cast<uint32_t>(transparent) + 1 : 0;
+  return SignatureBytes + ChunkFrame + HeaderBytes + palette + alphas + ChunkFrame + IdatBytes(rawBytes) + ChunkFrame;
 }
 
 uint32_t StoredPng(uint32_t width, uint32_t height, uint8_t colourType, const uint8_t* palette,
-                   uint16_t paletteEntries, const uint8_t* raw, uint32_t rawBytes, uint8_t* out, uint32_t capacity) {
-  if (capacity < StoredPngSize(rawBytes, paletteEntries)) return 0;
+                   uint16_t paletteEntries, const uint8_t* raw, uint32_t rawBytes, uint8_t* out, uint32_t capacity,
+                   int transparent) {
+  if (transparent > 255) transparent = -1;
+  if (capacity < StoredPngSize(rawBytes, paletteEntries, transparent)) return 0;
   if (crcTable[1] == 0) MakeCrcTable();
   static const uint8_t signature[SignatureBytes] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   uint8_t* at = out;
@@ -76,6 +80,13 @@ uint32_t StoredPng(uint32_t width, uint32_t height, uint8_t colourType, const ui
   if (paletteEntries > 0) {
     std::memcpy(at + 8, palette, 3u * paletteEntries);
     at += CloseChunk(at, "PLTE", 3u * paletteEntries);
+  }
+
+  if (transparent >= 0) {
+    const uint32_t count = static_cast<uint32_t>(transparent) + 1;
+    std::memset(at + 8, 255, count - 1);
+    at[8 + transparent] = 0;
+    at += CloseChunk(at, "tRNS", count);
   }
 
   uint8_t* data = at + 8;

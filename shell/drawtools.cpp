@@ -133,10 +133,10 @@ void ResetPointerTools() {
   stroke = Stroke{};
 }
 
-bool InPaintArea(int i) {
-  const int x = static_cast<int16_t>(MouseX);
-  return InPaintAreaOf(PicWindows[i], x, MouseY) && WindowAt(x, MouseY) == i;
-}
+// Of view i and no view above it: the topmost view under a point takes it.
+bool InPaintAreaAt(int i, int x, int y) { return InPaintAreaOf(PicWindows[i], x, y) && WindowAt(x, y) == i; }
+
+bool InPaintArea(int i) { return InPaintAreaAt(i, static_cast<int16_t>(MouseX), MouseY); }
 
 void ScreenToPicture(int i, double ox, double oy, int32_t& px, int32_t& py) {
   ViewToPicture(PicWindows[i], static_cast<int16_t>(MouseX), MouseY, ox, oy, px, py);
@@ -208,12 +208,15 @@ void PaintTools(int i) {
   RedrawWindows(i, ScreenBuffer);
 }
 
+bool OnPaletteStrip(int x, int y) {
+  return PanelX + PaletteLeft - 1 < x && x <= PanelX + PaletteRight && PanelY + PaletteHitTop - 1 < y &&
+         y <= PanelY + PaletteBottom;
+}
+
 void PaletteStrip() {
   const int x = MouseX;
   const int y = MouseY;
-  if (!(PanelX + PaletteLeft - 1 < x && x <= PanelX + PaletteRight && PanelY + PaletteHitTop - 1 < y &&
-        y <= PanelY + PaletteBottom))
-    return;
+  if (!OnPaletteStrip(x, y)) return;
   const int32_t offset = y * ScreenWidth + x;
   if (offset < PlaneSize) {
     if (ClickState == Click::Left) LeftColour = ScreenBuffer[offset];

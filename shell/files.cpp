@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "desktop/controlpanel.h"
 #include "desktop/picwindow.h"
 #include "display/font.h"
 #include "display/mode.h"
@@ -20,6 +21,7 @@
 #include "picture/filters.h"
 #include "formats/save.h"
 #include "platform/platform.h"
+#include "shell/modified.h"
 #include "shell/png_files.h"
 #include "shell/selecter.h"
 #include "shell/shell.h"
@@ -249,6 +251,20 @@ bool Saved(int result) {
   return result == DosError::None || result == PaletteNotSaved || result == ProgramsOwnPalette;
 }
 
+// The passes (of 50 ms) that the panel says a picture was saved.
+constexpr uint8_t SavedNoticePasses = 40;
+
+// After a save that gave `result`: what the file holds now, its palette
+// too unless that was not saved; and the panel says so for a moment.
+void NoteSaved(int result) {
+  if (!Saved(result)) return;
+  KeepSavedPicture(result == DosError::None);
+  if (SaveNoticeShown()) {
+    PanelNotice = "SAVED " + ShortName(PicFileName);
+    PanelNoticePasses = SavedNoticePasses;
+  }
+}
+
 // The box after a save of `name`: what failed, naming the palette file
 // when that is what failed; none when all was saved.
 void SaveBox(const std::string& name, int result) {
@@ -289,6 +305,7 @@ int SaveUnderOwnName() {
   }
   const int result = WritePicture(PicFileName);
   if (Saved(result)) PicFileHolds = 1;
+  NoteSaved(result);
   return result;
 }
 
@@ -321,6 +338,10 @@ void PaletteCommand(uint8_t mode, const char* verb, int (*act)(const std::string
 }  // namespace
 
 void NewPicture() {
+  if (!ChangesSettled()) {
+    RedrawScreen();
+    return;
+  }
   if (YesNoBox("Start a New Pic?", 20)) {
     InputBox("Horiz Width (0-320)", 20);
     const int32_t width = PromptedSize();
@@ -328,6 +349,9 @@ void NewPicture() {
     const int32_t height = PromptedSize();
     if (width < 1 || width > ScreenWidth || height < 1 || height > ScreenHeight) {
       MessageBox("Width must be 1-320", "and height 1-200.", 20);
+    } else if (LoadsAreUndoSteps() && !SaveUndoSnapshot(SnapshotFor::Picture)) {
+      // Without its step the picture would be gone for good: nothing is
+      // changed, and the snapshot's box has said why.
     } else {
       PicWidth = static_cast<uint16_t>(width);
       PicHeight = static_cast<uint8_t>(height);
@@ -338,6 +362,8 @@ void NewPicture() {
       std::memset(PictureBuffer, RightColour, PlaneSize);
       DropSelection();
       OpenPictureView();
+      // Unchanged until it is painted on.
+      KeepSavedPicture();
     }
   }
   RedrawScreen();
@@ -348,6 +374,8 @@ void LoadPictureNamed(const std::string& name, const std::string& title) {
   // A save of a picture and its palette that was stopped in that folder is
   // finished first, so the two are read as they were saved together.
   if (Readable(type)) FinishSavesFor(name);
+  const uint16_t widthBefore = PicWidth;
+  const uint8_t heightBefore = PicHeight;
   const int result = Readable(type) ? ReadPicture(type, name, 1) : DosError::None;
   // A load that fails changes nothing: its box is shown in the
   // interface's palette, as the dialog was, then the palette from before
@@ -358,7 +386,19 @@ void LoadPictureNamed(const std::string& name, const std::string& title) {
   } else if (result != DosError::None) {
     FailureBox("Can't load ", name, result);
     SetPalette(paletteBefore);
+  } else if (LoadsAreUndoSteps() && !SaveReplacedPicture(pictureBefore, widthBefore, heightBefore, paletteBefore)) {
+    // The picture read is given up rather than the one it would replace,
+    // which would have no step to come back by.
+    std::memcpy(PictureBuffer, pictureBefore, PlaneSize);
+    PicWidth = widthBefore;
+    PicHeight = heightBefore;
+    SetPalette(UiPalette);
+    MessageBox("Cannot write UNDO.DAT", "Nothing was changed.", BoxColour);
+    SetPalette(paletteBefore);
   } else {
+    // The snapshot of the one-step undo is of the picture before, which
+    // this file does not hold.
+    SnapshotFileHolds = 0;
     PrevFileName = PicFileName;
     PicWindows[1].ScrollX = 0;
     PicWindows[1].ScrollY = 0;
@@ -373,10 +413,15 @@ void LoadPictureNamed(const std::string& name, const std::string& title) {
       const int palette = LoadPaletteBeside(name);
       if (palette != DosError::None) FailureBox("Can't load ", PaletteBeside(name), palette);
     }
+    KeepSavedPicture();
   }
 }
 
 void LoadPicture() {
+  if (!ChangesSettled()) {
+    RedrawScreen();
+    return;
+  }
   KeepPalette();
   FadeInTo(UiPalette, 20);
   FileDialog(DialogLoadPicture);
@@ -406,6 +451,7 @@ void SavePicture() {
       PicFileName = name;
       PicFileHolds = 1;
       TitleViews(DialogFileName);
+      NoteSaved(result);
       SaveBox(name, result);
     }
   } else if (SaveDialogCancels()) {
@@ -477,21 +523,23 @@ void ColorMatchPalette() { PaletteCommand(DialogLoadPalette, "Can't load ", Matc
 
 void SavePaletteFile() { PaletteCommand(DialogSavePalette, "Can't save ", SavePal); }
 
-void OpenDroppedFile() {
+bool OpenDroppedFile() {
   std::string name;
-  if (!TakeDroppedFile(name)) return;
+  if (!TakeDroppedFile(name)) return false;
   if (IsPaletteFileName(name)) {
     // As "[" loads the file chosen in its dialog: one undo step.
     const int result = LoadPaletteStep(name);
     if (result != DosError::None) FailureBox("Can't load ", name, result);
-  } else {
+  } else if (!Readable(PictureType(name)) || ChangesSettled()) {
     // As F2 opens the file chosen in its dialog, the dialog's fade
-    // included; a name of no picture type is refused there.
+    // included; a name of no picture type is refused there (without asking
+    // first whether to save the picture it could not replace).
     KeepPalette();
     FadeInTo(UiPalette, 20);
     LoadPictureNamed(name, OwnName(name));
   }
   RedrawScreen();
+  return true;
 }
 
 int LoadCommandLinePicture() {
@@ -558,6 +606,20 @@ std::string PaletteBeside(const std::string& picture) {
     name += letter;
   }
   return name;
+}
+
+bool ChangesSettled() {
+  if (!AsksToSaveChanges() || UpdateModified() == 0) return true;
+  const int answer = ChoiceBox("Save changes to", ShortName(PicWindows[1].Title) + "?", BoxColour);
+  if (answer < 0) return false;
+  if (answer == 0) return true;
+  QuickSavePicture();
+  return UpdateModified() == 0;
+}
+
+int SaveBeforeLeaving() {
+  if (!AsksToSaveChanges() || UpdateModified() == 0) return -1;
+  return ChangesSettled() ? 1 : 0;
 }
 
 void FileFailureBox(const char* verb, const std::string& name, int result) { FailureBox(verb, name, result); }

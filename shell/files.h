@@ -30,6 +30,16 @@ void SavePicture();      // F3
 // NONAME.DPC that no file holds) or its name is of no type that can be
 // written.
 void QuickSavePicture();
+// Before the picture is given up (F1, F2, a dropped picture): when it
+// differs from its file, "Save changes to NAME?" first, where that is asked.
+// Y saves it as F4 does, and goes on once it is saved; N goes on without
+// saving; Esc stays. True to go on.
+bool ChangesSettled();
+// Before the program ends (Esc, File's Exit, the window's close, the exit
+// button): the same question when the picture differs from its file, in
+// place of any other. 1 to end (saved, or N), 0 to stay; -1 when it is not
+// asked (the caller goes on as it would without it).
+int SaveBeforeLeaving();
 void LoadPaletteFile();  // "["
 // A palette file chosen in the palette dialog becomes the palette; the
 // whole picture takes the nearest colours in it (one undo step).
@@ -38,8 +48,8 @@ void SavePaletteFile();  // "]"
 
 // A file dropped on the window or the page, when one waits: a palette file
 // (PAL or KRN) loaded as "[" loads it, anything else opened as F2 opens a
-// picture, with a box when it cannot be.
-void OpenDroppedFile();
+// picture, with a box when it cannot be. True when one waited.
+bool OpenDroppedFile();
 
 // The picture named on the command line, read at start-up (a PCX picture's
 // pixels only). 0, or what failed, for the box after the start screen.

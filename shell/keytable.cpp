@@ -89,7 +89,12 @@ void ScrollRight() { ScrollView(1, 0); }
 void ScrollUp() { ScrollView(0, -1); }
 void ScrollDown() { ScrollView(0, 1); }
 
+// With a picture changed since its file, "Save changes to NAME?" takes
+// the place of "Really Exit?".
 void AskExit() {
+  const int settled = SaveBeforeLeaving();
+  if (settled == 1) ShutDown();
+  if (settled == 0) return;
   PromptText = "Y";
   if (YesNoBox("Really Exit?", 40)) ShutDown();
 }
@@ -121,7 +126,9 @@ const KeyCommand KeyTable[] = {
      ChooseTool},
     {S::Tool, M::Exact, '8', "8",
      "shaper: drag out a line, box, filled box, oval or filled oval in the button's colour, the brush size thick; "
-     "8 again, or a click on the tool box or the tool name, for the next kind; the other button or Esc cancels",
+     "polygon and filled polygon: a left click at each corner, closed by the right button or a click on the first "
+     "corner, in the left colour; curve: drag the line, let go, move the bend and click; 8 again, or a click on the "
+     "tool box or the tool name, for the next kind; Esc or the other button cancels",
      nullptr, NextShapeOrShaper},
     {S::Tool, M::Exact, '9', "9",
      "selecter: drag a rectangle on the picture; its outline cycles in colour; a click without a drag, the right "
@@ -146,6 +153,7 @@ const KeyCommand KeyTable[] = {
     {S::Command, M::Letter, 'P', "P",
      "Pal Editor: the 256 colours as swatches; click one, set its red, green and blue (0 to 63) with the sliders or "
      "R, G, B then + and -; the arrows move the choice; a right click, the Spread button or S twice spreads a ramp; "
+     "it shows how many pixels use the chosen entry and dots the swatches of entries no pixel uses; "
      "Enter keeps, Esc puts the palette back",
      PaletteEditorOpens, PaletteEditorKey},
     {S::Command, M::Exact, '\'', "'", "Sys Colors: puts the interface palette's colours back under the picture",
@@ -153,7 +161,8 @@ const KeyCommand KeyTable[] = {
     {S::Command, M::Exact, ':', ":", "Start File: the picture opened at start when none is named", OptionsWork,
      OptionsKeys},
     {S::Command, M::Letter, 'L', "L",
-     "Controls: smooth strokes, the pointer between passes, double-click time, key repeat, the grid's step",
+     "Controls: smooth strokes, the pointer between passes, double-click time, key repeat, the transparent colour, "
+     "the grid's step",
      OptionsWork, OptionsKeys},
     {S::Command, M::Letter, 'K', "K", "Other Opts: scale, 4:3, full screen at start, sound, classic mode", OptionsWork,
      OptionsKeys},
@@ -162,8 +171,8 @@ const KeyCommand KeyTable[] = {
      SelecterKeys},
     {S::Command, M::Letter, 'V', "V",
      "paste: the clipboard becomes a brush at the pointer and the selecter the tool; a left press stamps it (the "
-     "right colour shows through), F, D and S turn the brush instead of the picture, the right button, Esc or "
-     "another tool drops it",
+     "transparent colour shows through, or the right colour when none is named), F, D and S turn the brush instead "
+     "of the picture, the right button, Esc or another tool drops it",
      PlannedTools, SelecterKeys},
     {S::Command, M::Letter, 'F', "F", "flip top to bottom", nullptr, TurnBrushOrPicture},
     {S::Command, M::Letter, 'D', "D", "mirror left to right", nullptr, TurnBrushOrPicture},
@@ -201,9 +210,9 @@ const KeyCommand KeyTable[] = {
     {S::Command, M::Exact, '?', "?", "help: the index of topics", PlannedHelp, HelpIndex},
     {S::Command, M::Letter, 'Q', "Q", "about: name, version, licence", PlannedHelp, HelpAbout},
 
-    {S::Extended, M::Scan, Scan::F1, "F1", "new picture, asking for its size; it is filled with the right colour",
+    {S::Extended, M::Scan, Scan::F1, "F1", "new picture, asking for its size; it is filled with the right colour (one undo step)",
      nullptr, NewPicture},
-    {S::Extended, M::Scan, Scan::F2, "F2", "load a picture through the file dialog", nullptr, LoadPicture},
+    {S::Extended, M::Scan, Scan::F2, "F2", "load a picture through the file dialog (one undo step)", nullptr, LoadPicture},
     {S::Extended, M::Scan, Scan::F3, "F3", "save the picture through the file dialog", nullptr, SavePicture},
     {S::Extended, M::Scan, Scan::F4, "F4",
      "save the picture under its own name without the dialog (\"Replace NAME?\" first when that file does not hold "
@@ -225,7 +234,10 @@ const KeyCommand KeyTable[] = {
     {S::Extended, M::Scan, Scan::F7, "F7", "right colour one step down", nullptr, RightColourDown},
     {S::Extended, M::Scan, Scan::F8, "F8", "right colour one step up", nullptr, RightColourUp},
 
-    {S::Exit, M::Exact, KeyEsc, "Esc", "\"Really Exit?\" (Y or Enter ends, N or Esc stays)", nullptr, AskExit},
+    {S::Exit, M::Exact, KeyEsc, "Esc",
+     "\"Really Exit?\" (Y or Enter ends, N or Esc stays); with changes not saved, \"Save changes to NAME?\" (Y saves "
+     "and ends, N ends, Esc stays)",
+     nullptr, AskExit},
     {S::Exit, M::Exact, KeyCtrlB, "Ctrl+B", "end at once, without asking and without saving", nullptr, EndAtOnce},
 };
 

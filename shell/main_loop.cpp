@@ -26,12 +26,14 @@
 #include "shell/png_files.h"
 #include "shell/filler.h"
 #include "shell/keytable.h"
+#include "shell/modified.h"
 #include "shell/options.h"
 #include "shell/print.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
 #include "shell/shell.h"
 #include "shell/tools.h"
+#include "shell/touch.h"
 #include "shell/undo.h"
 #include "ui/glyph.h"
 #include "ui/prompt.h"
@@ -68,14 +70,7 @@ int commandLineFailure = 0;
 void MenuBarClick() {
   ClickState = Click::Up;
   RedrawScreen();
-  struct Range {
-    uint16_t from, to;
-    uint8_t menu;
-  };
-  static const Range ranges[] = {{1, 40, 1},    {41, 75, 2},   {76, 117, 3}, {118, 170, 4},
-                                 {171, 225, 5}, {226, 278, 6}, {279, 320, 7}};
-  for (const Range& r : ranges)
-    if (MouseX >= r.from && MouseX <= r.to) MenuNumber = r.menu;
+  if (const uint8_t menu = MenuTitleAt(MouseX)) MenuNumber = menu;
 }
 
 void ReadPassKey() {
@@ -196,6 +191,8 @@ void StartUp() {
   // keeps its colours, whatever a picture's palette puts into the DAC.
   if (InterfaceKeepsItsColours()) KeepInterfaceColours(UiPalette);
   commandLineFailure = ReloadCommandLinePcx(commandLineFailure);
+  // The picture as it starts is what its file holds, or the start's own.
+  KeepSavedPicture();
   PollMouse();
 }
 
@@ -212,11 +209,17 @@ void MainLoopPass() {
   ShowSelecter();
   DrawCursorAtMouse();
   CopyBuffer(ScreenBuffer, VideoMemory, 0);
+  MainLoopWaits = true;
+  // The stroke of the last pass is on the screen: now the box that says
+  // its snapshot could not be written, when that box waits.
+  SayUndoOffWhenDue();
   Delay(50);
+  MainLoopWaits = false;
   PollMouse();
   HideSelecter();
   DrawCoordinates(ScreenBuffer);
   DrawToolBox(ScreenBuffer);
+  if (PanelNoticePasses > 0) --PanelNoticePasses;
   DrawToolNameBox(ScreenBuffer);
 
   PrevClickState = ClickState;
@@ -226,8 +229,16 @@ void MainLoopPass() {
   ExtKeyChar = KeyNone;
   ExtKeyFlag = 0;
   ReadPassKey();
+  // Esc with a menu open closes the menu, and that is all it does.
+  if (KeyChar == KeyEsc && MenuNumber != 0 && EscClosesMenus()) {
+    CloseOpenMenu();
+    KeyChar = KeyNone;
+  }
   DeriveClickState();
   FinishStroke();
+  // A pass that read a key or a change of the buttons may change the
+  // picture; the end of the pass compares it with its file then.
+  const bool input = KeyChar != KeyNone || ExtKeyFlag != 0 || ClickState != PrevClickState;
   NoteInputClick();
   SelecterInput();
 
@@ -291,8 +302,11 @@ void MainLoopPass() {
     ExtKeyFlag = 0;
     RunKeyStage(KeyStage::Extended);
   }
-  if (OpensDroppedFiles()) OpenDroppedFile();
+  const bool dropped = OpensDroppedFiles() && OpenDroppedFile();
 
+  // A step whose change is made (the button is up) and changed nothing goes.
+  if (ClickState == Click::Up) SettleUndoStep();
+  if (input || dropped) UpdateModified();
   // The shape being dragged is drawn last, over whatever the keys redrew, and
   // Esc cancels it before it can ask the exit question.
   ShaperStep();
@@ -311,7 +325,12 @@ void RunProgram() {
   DragOffsetY = 0;
   ResetSelecter();
   commandLineFailure = 0;
+  MainLoopWaits = false;
   PicFileHolds = 0;
+  Modified = 0;
+  TitlesMarked = false;
+  PanelNotice.clear();
+  PanelNoticePasses = 0;
   MenuItem = 0;
   for (PicWindow& w : PicWindows) w = PicWindow{};
   GridShown = 0;
@@ -321,9 +340,11 @@ void RunProgram() {
   ChooseMode();
   ListKeysForHelp();
   ResetUndo();
+  AtScriptsEnd = ForgetRecovery;
   StartUp();
   StartScreen();
   ReportCommandLinePicture(commandLineFailure);
   ReportSettings();
+  OfferRecovery();
   for (;;) MainLoopPass();
 }

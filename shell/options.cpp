@@ -110,6 +110,17 @@ void ApplySettings() {
   Chosen.gridStep = static_cast<uint8_t>(s.gridStep);
 }
 
+int TransparentColour() {
+  const int entry = ProgramSettings.transparent;
+  if (!TransparentColourUsed() || entry < 0 || entry > TransparentMax) return TransparentNone;
+  return entry;
+}
+
+void SetTransparentColour(int entry) {
+  if (TransparentColourUsed() && entry >= 0 && entry <= TransparentMax)
+    ProgramSettings.transparent = static_cast<int16_t>(entry);
+}
+
 std::string StartFilePicture() { return OptionsWork() ? ProgramSettings.startFile : std::string(); }
 
 void ReportSettings() {

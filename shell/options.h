@@ -19,6 +19,13 @@ extern Settings ProgramSettings;
 void ReadStartSettings(HostStartSettings& host);
 // ProgramSettings into the mode's choices, before the mode is chosen.
 void ApplySettings();
+// The transparent colour in use, the settings' (which a PNG picture loaded
+// with one wholly transparent entry also sets): its index, or
+// TransparentNone, always in the classic program.
+int TransparentColour();
+// The settings' transparent colour becomes `entry` (0 to 255) for the rest of
+// the run, and in the settings file when the Options are next kept.
+void SetTransparentColour(int entry);
 // The picture the settings open at start, empty for none (or in the
 // classic program).
 std::string StartFilePicture();

@@ -8,6 +8,7 @@
 #include "formats/png.h"
 #include "platform/frame.h"
 #include "platform/platform.h"
+#include "shell/options.h"
 
 namespace {
 
@@ -18,7 +19,10 @@ uint8_t dacBlock[PaletteBytes];
 
 int LoadPngPicture(const std::string& name, uint8_t mode) {
   const int result = LoadPng(name, PictureBuffer, filePalette);
-  if (result != DosError::None || mode == 0) return result;
+  if (result != DosError::None) return result;
+  // A file that marks one entry transparent names the transparent colour.
+  if (PngTransparentEntry != PngNoTransparent) SetTransparentColour(PngTransparentEntry);
+  if (mode == 0) return result;
   // The file's components are 8-bit, the DAC's 6-bit: the top six bits. A
   // palette of fewer entries than the DAC's may set only its own.
   for (int i = 0; i < PaletteBytes; ++i) dacBlock[i] = static_cast<uint8_t>(filePalette[i] >> 2);
@@ -34,5 +38,6 @@ int SavePngPicture(const std::string& name) {
     filePalette[3 * i + 1] = Widen6To8(green);
     filePalette[3 * i + 2] = Widen6To8(blue);
   }
-  return SavePng(name, filePalette);
+  const int transparent = TransparentColour();
+  return SavePng(name, filePalette, transparent == TransparentNone ? PngNoTransparent : transparent);
 }

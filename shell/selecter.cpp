@@ -11,6 +11,7 @@
 #include "display/video.h"
 #include "picture/block.h"
 #include "picture/grid.h"
+#include "shell/options.h"
 #include "shell/shell.h"
 #include "shell/tools.h"
 #include "shell/undo.h"
@@ -182,12 +183,19 @@ void ContinueDrag() {
   StretchSelection(x, y);
 }
 
+// The colour of the brush that lets the picture show through: the
+// transparent colour when one is named, else the right colour.
+uint8_t BrushClearColour() {
+  const int transparent = TransparentColour();
+  return static_cast<uint8_t>(transparent == TransparentNone ? RightColour : transparent);
+}
+
 void StampBrush(int i) {
   if (!SaveUndoSnapshot(SnapshotFor::Edit)) return;
   int32_t px = 0, py = 0;
   PointerPixel(i, px, py);
   const PlaneArea picture = {0, 0, PicWidth - 1, PicHeight - 1};
-  DrawBlock(BrushPixels, BrushWidth, BrushHeight, 1, PictureBuffer, px, py, picture, RightColour);
+  DrawBlock(BrushPixels, BrushWidth, BrushHeight, 1, PictureBuffer, px, py, picture, BrushClearColour());
   RedrawWindows(i, ScreenBuffer);
 }
 
@@ -227,7 +235,8 @@ void ShowBrush(int i) {
   const PlaneArea view = ViewArea(w);
   const PlaneArea area = {Max(x, view.x0), Max(y, view.y0), Min(x + BrushWidth * z - 1, view.x1),
                           Min(y + BrushHeight * z - 1, view.y1)};
-  if (Cover(area)) DrawBlock(BrushPixels, BrushWidth, BrushHeight, z, ScreenBuffer, x, y, area, RightColour);
+  if (Cover(area))
+    DrawBlock(BrushPixels, BrushWidth, BrushHeight, z, ScreenBuffer, x, y, area, BrushClearColour());
 }
 
 void CopySelection() {

@@ -63,7 +63,8 @@ void SelecterInput();
 // stretches it (clipped to the picture), and the release keeps it, or
 // clears it when the pointer never left the first pixel. With a brush held
 // a primary press on a view stamps it (one undo step; holding the button
-// stamps nothing more).
+// stamps nothing more), leaving out its pixels of the transparent colour
+// (shell/options.h), or of RightColour when none is named.
 void SelecterTool();
 // The key commands, either case: C copies the selection to the clipboard, X
 // cuts it (one undo step; the hole takes RightColour), V makes the

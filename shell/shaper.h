@@ -1,20 +1,22 @@
 // Tool 8, the Shaper: a line, box, filled box, oval or filled oval dragged
-// out on the picture (the planned program; the classic one leaves the tool
-// inert).
+// out on the picture, a polygon or filled polygon placed corner by corner,
+// or a curve dragged and then bent (the planned program; the classic one
+// leaves the tool inert).
 #pragma once
 
 #include <cstdint>
 
-enum class ShapeKind : uint8_t { Line, Box, FilledBox, Oval, FilledOval };
-constexpr int ShapeKindCount = 5;
+enum class ShapeKind : uint8_t { Line, Box, FilledBox, Oval, FilledOval, Polygon, FilledPolygon, Curve };
+constexpr int ShapeKindCount = 8;
 extern ShapeKind CurrentShape;
 
-// "LINE", "BOX", "FILLED BOX", "OVAL" or "FILLED OVAL".
+// "LINE", "BOX", "FILLED BOX", "OVAL", "FILLED OVAL", "POLYGON", "FILLED
+// POLYGON" or "CURVE".
 const char* ShapeKindName();
 // The tool's name with its kind, as the tool-name box shows it:
 // "SHAPER: LINE" and so on.
 const char* ShaperToolName();
-// The next kind, after FILLED OVAL the line again.
+// The next kind, after CURVE the line again.
 void NextShapeKind();
 
 // The kind back to LINE and no drag: the state at the start of the program.
@@ -25,15 +27,25 @@ void ResetShaper();
 void ShaperKey();
 
 // The Shaper's part of a pass, after the key commands and before the exit
-// question. A fresh press on a window's view starts a drag there; while the
-// button is held the shape follows the pointer on the screen only, drawn
-// over the window's view; the release puts it into the picture in the
-// button's colour, BrushSize thick, kept to the picture, as one undo step.
-// The other button, Esc (which then asks nothing more) or another tool
-// cancels it. A fresh press on the tool box or the tool-name box steps to
-// the next kind.
+// question. A fresh press on a window's view starts a shape there; while it
+// is under way it is shown on the screen only, drawn over the window's
+// view, and once done it is put into the picture, BrushSize thick, kept to
+// the picture, as one undo step. Esc (which then asks nothing more) or
+// another tool cancels it. A fresh press on the tool box or the tool-name
+// box steps to the next kind, as 8 does; a shape under way follows the step
+// where it can (a drag to any kind but the polygons, a polygon's corners to
+// the other polygon) and is cancelled where it cannot.
+// - Line, boxes and ovals: dragged while the button is held, put on its
+//   release in the button's colour; the other button cancels.
+// - Polygons, in the left colour: each fresh left press places a corner,
+//   the band running from the last corner to the pointer; the right button,
+//   or a left press on the first corner, closes and puts it.
+// - Curve: its line dragged as the line's is; let go, the pointer bends it
+//   (the pointer is the quadratic curve's control point) and a press of the
+//   same button puts it; the other button cancels.
 void ShaperStep();
 
-// A drag is going on, or was cancelled and its buttons are still down: the
-// menu bar and the two-button tool step leave those buttons alone.
+// A shape is under way, or was put or cancelled and its buttons are still
+// down: the menu bar, the palette strip and the two-button tool step leave
+// the buttons alone.
 bool ShaperHoldsButtons();

@@ -14,6 +14,8 @@
 #include "display/shared.h"
 #include "platform/host.h"
 #include "display/video.h"
+#include "shell/modified.h"
+#include "shell/options.h"
 #include "shell/selecter.h"
 #include "shell/shaper.h"
 #include "shell/shell.h"
@@ -133,8 +135,11 @@ void WriteProgramState(std::string& out) {
   Line(out, "UndoSteps", UndoSteps());
   Line(out, "RedoSteps", RedoSteps());
   Line(out, "SettingsFile", SettingsFileName);
+  Line(out, "Modified", Modified);
   Line(out, "PointerPicture", PointerPictureText());
   Line(out, "Grid", GridShown);
+  const int transparent = TransparentColour();
+  Line(out, "Transparent", transparent == TransparentNone ? std::string() : std::to_string(transparent));
   // The further views, after every other name.
   for (int i = 2; i <= WindowCount && i <= MaxWindows; ++i) {
     const PicWindow& v = PicWindows[i];

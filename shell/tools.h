@@ -57,8 +57,10 @@ void ResetPointerTools();
 // The view's offsets (ViewLeft, ViewTop, ...) and the pointer's place in a
 // zoomed pixel are the picture window's: desktop/picwindow.h.
 
-// The pointer is over window i's view, where a click paints.
+// The pointer is over window i's view, where a click paints; screen pixel
+// (x, y) is.
 bool InPaintArea(int i);
+bool InPaintAreaAt(int i, int x, int y);
 // The picture pixel under the pointer in window i, for a tool whose
 // reference point is (ox, oy) from the window's top-left corner.
 void ScreenToPicture(int i, double ox, double oy, int32_t& px, int32_t& py);
@@ -69,7 +71,9 @@ void PaintTools(int i);
 // stroke's view), so that a stroke let go at once ends there. Read once a
 // pass, before the pass's keys act.
 void FinishStroke();
-// Take a colour from the control panel's palette strip.
+// Take a colour from the control panel's palette strip; screen pixel (x, y)
+// is where a click on the strip takes one.
 void PaletteStrip();
+bool OnPaletteStrip(int x, int y);
 // Take a colour from the screen, just below the pointer.
 void Dropper();

@@ -8,6 +8,7 @@
 #include "display/video.h"
 #include "platform/platform.h"
 #include "shell/state.h"
+#include "shell/files.h"
 #include "shell/shell.h"
 #include "shell/tools.h"
 #include "ui/glyph.h"
@@ -235,7 +236,8 @@ void ScreenButtons() {
       if (slot == 1) {
         DrawGlyph(x, b.Y, b.Symbol, b.State, VideoMemory);
         DrawCursor(MouseX, MouseY, ClickState, VideoMemory);
-        ShutDown();
+        // A picture with changes not saved asks first.
+        if (SaveBeforeLeaving() != 0) ShutDown();
       }
       // The table has changed under the loop: its other buttons are up.
       if (slot >= 2 && ClosesView(slot)) return;

@@ -21,6 +21,8 @@ mkdir -p "$out"
 # Drive C: is the scratch folder, so the dialog lists only what is made here.
 cd "$scratch"
 export PELMORA_DRIVE_C="$scratch"
+# The undo history's cache in the scratch folder, not the user's.
+export PELMORA_CACHE="$scratch/.cache"
 
 # A picture to list in the dialog, saved by the program itself.
 "$build/pelmora" --script - >/dev/null 2>&1 <<'SCRIPT' || true

@@ -47,6 +47,7 @@ settings=()
 [ -d "$run/c/CONFIG" ] && settings=(--settings CONFIG/settings)
 mkdir -p "$run/home"
 (cd "$run/c" && PELMORA_DRIVE_C="$PWD" PELMORA_DRIVE_D="$PWD/DRIVED" PELMORA_DATA="$build/data" HOME="$run/home" \
+  PELMORA_CACHE="$PWD/.cache" \
   XDG_CONFIG_HOME="$run/home" "$build/pelmora" "${settings[@]}" --script "$run/plain.script" >/dev/null 2>"$run/err.txt") ||
   { echo "soak-reach: the run failed: $(head -c 500 "$run/err.txt")" >&2; exit 1; }
 echo "soak-reach: seed $seed, $passes passes, $(grep -c . "$run/plain.script") script lines"

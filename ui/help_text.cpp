@@ -14,10 +14,15 @@ const HelpText HelpPages[HelpPageCount] = {
      "4 and 5 Rollers: a stroke of the brush size across or down.\n"
      "6 Text: asks for a text and stamps it in the left colour.\n"
      "7 Dropper: takes the colour under the pointer.\n"
-     "8 Shaper: drag out a line, box, filled box, oval or filled oval; 8 again, or a click on the tool box "
-     "or the tool name, for the next kind; the other button or Esc cancels.\n"
-     "9 Selecter: drag a rectangle on the picture; C copies it, X cuts it, V pastes the clipboard as a brush.\n"
+     "8 Shaper: drag out a line, box, filled box, oval or filled oval. A polygon or filled polygon takes a "
+     "left click at each corner and is closed by the right button or a click on its first corner; a curve "
+     "is a line dragged out, then bent by moving the pointer, and put by a click. 8 again, or a click on the "
+     "tool box or the tool name, for the next kind; Esc or the other button cancels.\n"
+     "9 Selecter: drag a rectangle on the picture; C copies it, X cuts it, V pastes the clipboard as a brush, "
+     "which leaves out the transparent colour (or the right colour when none is named).\n"
      "0 FX/Fill: fills the area of one colour under the pointer.\n"
+     "\n"
+     "Esc with a menu open closes the menu. Yes/no questions take Y (or Enter) and N (or Esc).\n"
      "\n"
      "Both buttons at once step through the tools. + and - change the brush size, 1 to 127. A click on the "
      "palette strip takes that colour with any tool; F5 to F8 step the colours.\n"
@@ -35,7 +40,13 @@ const HelpText HelpPages[HelpPageCount] = {
      "\n"
      "# Undo\n"
      "Z takes the last change back, up to 32 steps, with the palette for the steps that change it; Ctrl+Y "
-     "goes forward again. The Edit menu flips, mirrors, turns and resizes the picture (F, D, S, A)."},
+     "goes forward again. The Edit menu flips, mirrors, turns and resizes the picture (F, D, S, A).\n"
+     "\n"
+     "# In the web page on a touch screen\n"
+     "A finger on the picture paints as it goes down with a tool that paints; Right on the page's keys, or a "
+     "finger put down while another rests, paints with the right button. Elsewhere a tap clicks when the "
+     "finger lifts, and a finger held still is the right button. A tap on a menu title, the palette strip or "
+     "the file dialog's list opens the page's own list of the entries, colours or files to choose from."},
     {HelpPageKeys, "Keys and mouse", nullptr},
     {HelpPageFiles, "Files and dialogs",
      "F1 starts a new picture, asking for its size. F2 loads a picture and F3 saves it through the file "
@@ -53,19 +64,25 @@ const HelpText HelpPages[HelpPageCount] = {
      "change the drive, and the small triangle changes the file type (DPC, All Files, KRX, PCX, PNG; "
      "in the save dialog DPC, KRX, PNG).\n"
      "The name field starts with the mask: the first character typed replaces it, and Backspace clears it. "
-     "In the load dialog a typed text filters the list.\n"
+     "Enter on a typed name opens that file (or saves under it), goes into a folder of that name, or, for a "
+     "text with * or ?, filters the list.\n"
+     "P: holds the palettes that come with the program (VGA, EGA16, CGA, CUBE666, GREY16, GREY64 and the "
+     "interface's PELM2), read only; the palette dialogs list it as <P:>, and on P: the entry <C:> goes back.\n"
      "Esc or the cross cancels the dialog: nothing is loaded or saved. A failed load or save says what "
      "failed in a box, and the picture stays as it was."},
     {HelpPagePalette, "Palette",
      "The palette strip shows the 256 colours; the swatches show the left and the right colour.\n"
      "[ loads a palette and ] saves one through the file dialog, as PAL or KRN files. \\ and | rotate the "
-     "palette one step. A palette loaded is one undo step.\n"
+     "palette one step. A palette loaded is one undo step. The palettes that come with the program are on "
+     "drive P: (the entry <P:> in the palette dialogs), also for J ColorMatch.\n"
      "\n"
      "# Pal Editor\n"
      "P, or the Palette menu's Pal Editor, shows the 256 colours as swatches. Click one to choose it; set "
      "its red, green and blue, 0 to 63, with the sliders, or with R, G or B and then + and -. The arrows "
      "move the choice, left and right by one, up and down by 16. A right click on a swatch, the Spread "
      "button and then a click, or S, the arrows and S again spread an even ramp between two entries.\n"
+     "Below the buttons it shows how many pixels of the picture use the chosen entry, and a small dot marks "
+     "each entry that no pixel uses.\n"
      "Every change shows at once. Enter or OK keeps the palette as one undo step; Esc, Cancel or the cross "
      "puts all 256 colours back."},
     {HelpPageFilters, "Filters",
@@ -79,11 +96,14 @@ const HelpText HelpPages[HelpPageCount] = {
     {HelpPageOptions, "Options",
      "The Options menu: Sys Colors puts the interface's colours back under the picture; Start File chooses "
      "the picture opened at start; Controls sets smooth strokes, the pointer between passes, the double-click "
-     "time and key repeat; Other Opts sets the scale, 4:3, full screen at start, sound and the classic "
-     "program. F10, or the File menu's Settings, opens a page that leads to them all.\n"
+     "time, key repeat, the transparent colour and the grid's step; Other Opts sets the scale, 4:3, full "
+     "screen at start, sound and the classic program. F10, or the File menu's Settings, opens a page that leads to them all.\n"
      "In these windows Up and Down choose a row, Space turns a switch, Left and Right or - and + step a "
      "number, Enter keeps, Esc or the cross leaves everything as it was. Those marked * take effect at the "
      "next start.\n"
+     "The transparent colour (NONE, or an entry 0 to 255) is left out of a pasted brush in place of the right "
+     "colour and marked transparent in the PNG files saved; a PNG opened with one wholly transparent entry "
+     "names it.\n"
      "The options are kept in the settings file (~/.config/pelmora/settings; in the web page, the "
      "browser's storage); one that cannot be read gives the defaults, and a box says so."},
     {HelpPageAbout, "About", nullptr},

@@ -16,14 +16,16 @@ namespace {
 constexpr int16_t L = OptionsLeft, T = OptionsTop, R = OptionsRight, B = OptionsBottom;
 constexpr uint8_t HighlightColour = 85;  // the chosen row, as a menu's
 constexpr uint8_t TitleColour = 150;
-constexpr int MaxRows = 7;
+constexpr int MaxRows = 8;
 constexpr int16_t GlyphX = L + 6;
 constexpr int16_t DownArrowX = R - 62;
 constexpr int16_t UpArrowX = R - 14;
 constexpr uint16_t ValueX = R - 50;
 constexpr uint16_t LabelX = L + 18;
 
-enum class RowKind : uint8_t { Switch, Number, Link };
+// A colour row is a number that holds a palette index plus one, 0 standing
+// for none.
+enum class RowKind : uint8_t { Switch, Number, Colour, Link };
 
 struct Row {
   const char* label;
@@ -40,6 +42,9 @@ constexpr int Left = -1;   // Esc or the cross
 constexpr int Kept = -2;   // Enter on a window of settings
 
 uint8_t Face() { return static_cast<uint8_t>(MenuBarColour - 6); }
+
+// A row whose arrows step its number.
+bool Steps(const Row& row) { return row.kind == RowKind::Number || row.kind == RowKind::Colour; }
 
 bool Inside(int x1, int y1, int x2, int y2) {
   return MouseX >= x1 && MouseX <= x2 && MouseY >= y1 && MouseY <= y2;
@@ -59,11 +64,16 @@ void DrawRow(const Row& row, int index, bool chosen) {
       else
         DrawGlyph(GlyphX, static_cast<int16_t>(y), 0, GlyphUp, plane);
       break;
-    case RowKind::Number: {
+    case RowKind::Number:
+    case RowKind::Colour: {
       DrawGlyph(DownArrowX, static_cast<int16_t>(y), SymbolLeft, GlyphUp, plane);
       DrawGlyph(UpArrowX, static_cast<int16_t>(y), SymbolRight, GlyphUp, plane);
-      // A scale of 0 is the largest that fits.
-      const std::string value = row.lowest == 0 && *row.number == 0 ? "fit" : std::to_string(*row.number);
+      // A scale of 0 is the largest that fits; a colour of 0 is none.
+      std::string value;
+      if (row.kind == RowKind::Colour)
+        value = *row.number == 0 ? "NONE" : std::to_string(*row.number - 1);
+      else
+        value = row.lowest == 0 && *row.number == 0 ? "fit" : std::to_string(*row.number);
       DrawShadowText(ValueX, static_cast<uint16_t>(y + 1), value, MenuTitleColour, plane);
       break;
     }
@@ -88,7 +98,7 @@ void Step(Row& row, int direction) {
     *row.flag = !*row.flag;
     return;
   }
-  if (row.kind != RowKind::Number) return;
+  if (!Steps(row)) return;
   int value = *row.number + direction * row.step;
   if (value < row.lowest) value = row.lowest;
   if (value > row.highest) value = row.highest;
@@ -133,7 +143,7 @@ int RunRows(const char* title, Row* rows, int count, const char* footer) {
         const int y = OptionsRowY(i);
         if (!Inside(L + 3, y - 1, R - 3, y + 9)) continue;
         chosen = i;
-        if (rows[i].kind == RowKind::Number) {
+        if (Steps(rows[i])) {
           if (Inside(DownArrowX, y, DownArrowX + 8, y + 8)) step = -1;
           if (Inside(UpArrowX, y, UpArrowX + 8, y + 8)) step = 1;
         } else {
@@ -173,7 +183,7 @@ int RunRows(const char* title, Row* rows, int count, const char* footer) {
       break;
     }
     if (act) Step(rows[chosen], 1);
-    if (step != 0 && rows[chosen].kind != RowKind::Link) Step(rows[chosen], rows[chosen].kind == RowKind::Number ? step : 1);
+    if (step != 0 && rows[chosen].kind != RowKind::Link) Step(rows[chosen], Steps(rows[chosen]) ? step : 1);
     if (chosen != before) DrawRow(rows[before], before, false);
     if (chosen != before || act || step != 0) DrawRow(rows[chosen], chosen, true);
   }
@@ -190,6 +200,9 @@ const char* const Footer = "Enter keeps  Esc leaves  * next start";
 bool SettingsWindow(SettingsPage page, Settings& settings) {
   Settings edited = settings;
   uint16_t scale = edited.scale;
+  // The transparent colour's index plus one, 0 for none.
+  uint16_t transparent = static_cast<uint16_t>(
+      edited.transparent >= 0 && edited.transparent <= TransparentMax ? edited.transparent + 1 : 0);
   Row rows[MaxRows];
   int count = 0;
   if (page == SettingsPage::Controls) {
@@ -202,6 +215,8 @@ bool SettingsWindow(SettingsPage page, Settings& settings) {
                         RepeatDelayMaxMs, 50, false, 0};
     rows[count++] = Row{"Repeats a second", RowKind::Number, nullptr, &edited.repeatRate, RepeatRateMin, RepeatRateMax,
                         1, false, 0};
+    rows[count++] =
+        Row{"Transparent colour", RowKind::Colour, nullptr, &transparent, 0, TransparentMax + 1, 1, false, 0};
     rows[count++] = Row{"Grid step", RowKind::Number, nullptr, &edited.gridStep, GridStepMin, GridStepMax, 1, false, 0};
   } else {
     rows[count++] = Row{"Window scale", RowKind::Number, nullptr, &scale, 0, ScaleMax, 1, true, 0};
@@ -213,6 +228,7 @@ bool SettingsWindow(SettingsPage page, Settings& settings) {
   const int result = RunRows(page == SettingsPage::Controls ? "Controls" : "Other Options", rows, count, Footer);
   if (result != Kept) return false;
   edited.scale = static_cast<uint8_t>(scale);
+  if (page == SettingsPage::Controls) edited.transparent = static_cast<int16_t>(transparent - 1);
   settings = edited;
   return true;
 }

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "display/font.h"
+#include "display/mode.h"
 #include "display/mouse.h"
 #include "display/shared.h"
 #include "display/video.h"
+#include "picture/picture.h"
 #include "platform/platform.h"
 #include "ui/glyph.h"
 #include "ui/panel.h"
@@ -39,6 +41,9 @@ constexpr int LabelX = 221;
 constexpr int MarkerX = 213;  // the triangle glyph's block; its ink starts 3 columns in
 constexpr int ValueFieldX = 297;
 constexpr int KnobHalf = 1;
+// The line below the buttons: the chosen entry's use, or the spread's start.
+constexpr int StatusY = 150;
+constexpr int UseFieldRight = 283;  // room for 64000, the most pixels a picture has
 
 struct ButtonBox {
   PalHit hit;
@@ -63,6 +68,7 @@ const std::string SpreadText = "Spread";
 const std::string OkText = "OK";
 const std::string CancelText = "Cancel";
 const std::string SpreadFromText = "Spread from ";
+const std::string UsedText = "Used";
 const std::string ComponentLetters[3] = {"R", "G", "B"};
 
 constexpr uint8_t TextColour = 150;  // the dialogs' text colour, on black fields
@@ -70,13 +76,23 @@ constexpr uint8_t RingColour = 150;  // the chosen entry's ring
 constexpr uint8_t SpreadRingColour = 40;
 // The bars of the red, green and blue sliders.
 constexpr uint8_t BarColours[3] = {40, 2, 9};
+// The mark of an unused entry: the interface's black on a light swatch, its
+// white on a dark one. A swatch is light when 30 R + 59 G + 11 B (each 0
+// to 63) reaches LightSwatch, half of white's 6300.
+constexpr uint8_t MarkOnLight = 0;
+constexpr uint8_t MarkOnDark = 150;
+constexpr int LightSwatch = 3150;
 
-// The decimal digits of value (0 to 999) after `head`, written in place.
-void Number(std::string& out, const std::string& head, int value) {
+// The decimal digits of value after `head`, written in place.
+void Number(std::string& out, const std::string& head, uint32_t value) {
   out.assign(head);
-  if (value >= 100) out.push_back(static_cast<char>('0' + value / 100));
-  if (value >= 10) out.push_back(static_cast<char>('0' + value / 10 % 10));
-  out.push_back(static_cast<char>('0' + value % 10));
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  while (count > 0) out.push_back(digits[--count]);
 }
 
 bool Within(int x, int y, int x1, int y1, int x2, int y2) { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
@@ -96,6 +112,15 @@ void Ring(uint8_t* plane, uint8_t entry, uint8_t colour) {
   const int sy = SwatchGridY + SwatchPitch * (entry / GridCells);
   Frame(plane, sx - 1, sy - 1, sx + SwatchSize, sy + SwatchSize, colour);
   Frame(plane, sx, sy, sx + SwatchSize - 1, sy + SwatchSize - 1, 0);
+}
+
+// The dot in the middle of the swatch of an entry no pixel uses.
+void UnusedMark(uint8_t* plane, int entry) {
+  const uint8_t* rgb = &PalEditor.work[entry * 3];
+  const int brightness = 30 * rgb[0] + 59 * rgb[1] + 11 * rgb[2];
+  const int sx = SwatchGridX + SwatchPitch * (entry % GridCells);
+  const int sy = SwatchGridY + SwatchPitch * (entry / GridCells);
+  FillBox(plane, sx + 2, sy + 2, sx + 3, sy + 3, brightness >= LightSwatch ? MarkOnLight : MarkOnDark);
 }
 
 void DrawSlider(uint8_t* plane, int component) {
@@ -296,7 +321,10 @@ void OpenPalEditor(uint8_t entry) {
   e.dragSwatches = false;
   e.end = PalEnd::Open;
   pressedButton = PalHit::None;
+  CountPalEditorUse();
 }
+
+void CountPalEditorUse() { CountColourUse(PalEditor.use); }
 
 void DrawPalEditor(uint8_t* plane) {
   static std::string entryNumber;
@@ -316,6 +344,7 @@ void DrawPalEditor(uint8_t* plane) {
     // The swatches show the palette being edited; the rings over them, the
     // gaps and the rest of the window the interface's colours.
     MarkRoles(plane, sx, sy, sx + SwatchSize - 1, sy + SwatchSize - 1, ColourRole::Picture);
+    if (PalEditorShowsUse() && e.use[entry] == 0) UnusedMark(plane, entry);
   }
   if (e.spreadPending) Ring(plane, e.spreadFrom, SpreadRingColour);
   Ring(plane, e.chosen, RingColour);
@@ -335,7 +364,12 @@ void DrawPalEditor(uint8_t* plane) {
   DrawButton(plane, Buttons[2], CancelText, pressedButton == PalHit::Cancel);
   if (e.spreadPending) {
     Number(status, SpreadFromText, e.spreadFrom);
-    DrawShadowText(ColumnX, 150, status, MenuTitleColour, plane);
+    DrawShadowText(ColumnX, StatusY, status, MenuTitleColour, plane);
+  } else if (PalEditorShowsUse()) {
+    DrawShadowText(ColumnX, StatusY, UsedText, MenuTitleColour, plane);
+    FillBox(plane, EntryFieldX, StatusY - 1, UseFieldRight, StatusY + 8, 0);
+    Number(status, std::string(), e.use[e.chosen]);
+    DrawText(EntryFieldX + 2, StatusY, status, TextColour, plane);
   }
 }
 

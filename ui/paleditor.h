@@ -14,6 +14,13 @@
 // marks the chosen entry as the start of a spread, and S again spreads from
 // there to the entry then chosen; Enter keeps the palette, Esc puts back all
 // 256 entries as they were when the window opened.
+//
+// Below the buttons the window shows how many pixels of the picture use the
+// chosen entry ("Used N"; "Spread from N" in its place while a spread waits
+// for its second end), and each swatch of an entry that no pixel uses has a
+// 2 by 2 dot in its middle, in the interface's black on a light swatch and
+// its white on a dark one. The pixels are counted when the window opens and
+// again after any change of the picture, never per pass.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +67,7 @@ struct PalEditorState {
   int8_t dragSlider;            // the slider the held left button drags, or -1
   bool dragSwatches;            // the held left button chooses swatches
   PalEnd end;
+  uint32_t use[PaletteEntries];  // how many of the picture's pixels use each entry
 };
 extern PalEditorState PalEditor;
 
@@ -86,8 +94,13 @@ int SliderAt(int x, int y);
 PalHit PalHitAt(int x, int y);
 
 // Take the DAC's 256 entries as the palette to edit and to put back; choose
-// `entry`, the red slider, no spread, nothing dragged.
+// `entry`, the red slider, no spread, nothing dragged; count the picture's
+// pixels of each entry.
 void OpenPalEditor(uint8_t entry);
+
+// The picture's pixels counted again into PalEditor.use: at the opening,
+// and after each change of the picture while the window is open.
+void CountPalEditorUse();
 
 // Draw the whole window, from PalEditor, into the plane.
 void DrawPalEditor(uint8_t* plane);

@@ -2,6 +2,7 @@
 #include "ui/prompt.h"
 
 #include "display/font.h"
+#include "display/mode.h"
 #include "display/shared.h"
 #include "display/video.h"
 #include "platform/platform.h"
@@ -112,7 +113,12 @@ uint16_t DigitsValue(const std::string& edit) {
 
 uint8_t YesNoBox(const std::string& text, uint16_t colour) {
   DrawYesNoFrame();
-  DrawShadowText(LineStart(text), 95, text, colour, VideoMemory);
+  if (AnswerKeysShown()) {
+    DrawShadowText(LineStart(text), 90, text, colour, VideoMemory);
+    DrawShadowText(LineStart(AnswerKeysLine), 101, AnswerKeysLine, colour, VideoMemory);
+  } else {
+    DrawShadowText(LineStart(text), 95, text, colour, VideoMemory);
+  }
 
   const BoxWaits before = BoxWaitsFor(BoxWaits::Answer);
   KeyChar = static_cast<char>(WaitForAnswerKey());
@@ -162,6 +168,21 @@ uint8_t ClickableBox(const std::string& text, uint16_t colour) {
   BoxReadingMouse(false);
   KeyChar = KeyNone;
   return PromptAnswer;
+}
+
+int ChoiceBox(const std::string& line1, const std::string& line2, uint16_t colour) {
+  DrawYesNoFrame();
+  DrawShadowText(LineStart(line1), 90, line1, colour, VideoMemory);
+  DrawShadowText(LineStart(line2), 101, line2, colour, VideoMemory);
+  const BoxWaits before = BoxWaitsFor(BoxWaits::AnswerOrCancel);
+  const uint8_t key = WaitForAnswerKey();
+  int answer = -1;
+  if (key == KeyEnter || key == 'Y' || key == 'y') answer = 1;
+  if (key == 'N' || key == 'n') answer = 0;
+  BoxWaitsFor(before);
+  PromptAnswer = answer == 1 ? 1 : 0;
+  KeyChar = KeyNone;
+  return answer;
 }
 
 void MessageBox(const std::string& line1, const std::string& line2, uint16_t colour) {

@@ -28,6 +28,13 @@ bool QuestionBox(const std::string& text, uint16_t colour);
 // press of its own, or once a key is typed, which it leaves for the caller.
 uint8_t ClickableBox(const std::string& text, uint16_t colour);
 
+// A question of two lines in the yes/no box with three answers: Y or Enter
+// gives 1 (yes), N 0 (no), and Esc or any other key -1 (neither: the caller
+// stays where it was), so that only a deliberate answer saves or gives up
+// anything. An extended key is taken whole. PromptAnswer takes 1 for yes,
+// else 0.
+int ChoiceBox(const std::string& line1, const std::string& line2, uint16_t colour);
+
 // A message of two lines in the yes/no box, closed by any key (an extended
 // key taken whole). PromptAnswer is left as it was.
 void MessageBox(const std::string& line1, const std::string& line2, uint16_t colour);
@@ -44,6 +51,11 @@ std::string BoxLine(const std::string& before, const std::string& name, const st
 // its digits' value (16 bits) and PromptAnswer from its first character as
 // YesNoBox reads a key; Esc leaves all three as they were.
 void InputBox(const std::string& text, uint16_t colour);
+
+// The keys a yes/no box names under its question where AnswerKeysShown:
+// the question then stands on the message box's first line, this on its
+// second.
+constexpr const char* AnswerKeysLine = "Y = yes   N = no";
 
 // The results of the boxes: the edit field's text and the value of its
 // digits (16 bits), and the last answer, 1 yes or 0 no.

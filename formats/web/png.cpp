@@ -26,7 +26,8 @@ int LoadPng(const std::string&, uint8_t*, uint8_t (&)[PngPaletteBytes]) { return
 
 uint32_t PngBytesDecoded() { return 0; }
 
-int EncodePng(const uint8_t* plane, uint16_t width, uint8_t height, const uint8_t (&palette)[PngPaletteBytes]) {
+int EncodePng(const uint8_t* plane, uint16_t width, uint8_t height, const uint8_t (&palette)[PngPaletteBytes],
+              int transparent) {
   PngFileLength = 0;
   if (width == 0 || height == 0) return PngNoPixels;
   const uint32_t w = width < ScreenWidth ? width : ScreenWidth;
@@ -36,6 +37,6 @@ int EncodePng(const uint8_t* plane, uint16_t width, uint8_t height, const uint8_
     raw[y * rowBytes] = 0;
     std::memcpy(raw + y * rowBytes + 1, plane + y * ScreenWidth, w);
   }
-  PngFileLength = StoredPng(w, h, 3, palette, 256, raw, rowBytes * h, PngFile, PngFileCapacity);
+  PngFileLength = StoredPng(w, h, 3, palette, 256, raw, rowBytes * h, PngFile, PngFileCapacity, transparent);
   return PngFileLength > 0 ? DosError::None : DosError::DiskWrite;
 }

@@ -43,13 +43,27 @@ std::vector<FolderEntry> SearchTable;
 uint32_t SearchGeneration = 0;
 std::vector<FolderEntry> LookupTable;
 
-// The current directories of A:, B: and D: as host folders, each with the
-// drive folder it was set under (a remapped drive starts at its root again).
+// The current directories of A:, B:, D: and P: as host folders, each with
+// the drive folder it was set under (a remapped drive starts at its root
+// again).
 struct DriveDir {
   std::string root;
   std::string folder;
 };
 DriveDir DriveDirs[4];
+
+// The slot of DriveDirs that keeps a drive other than C:'s current directory.
+DriveDir& DriveDirOf(char drive) {
+  switch (drive) {
+    case 'A': return DriveDirs[0];
+    case 'B': return DriveDirs[1];
+    case 'D': return DriveDirs[2];
+    default: return DriveDirs[3];
+  }
+}
+
+// Whether the shipped palettes are drive P: (DosMapShippedPalettes).
+bool shippedPalettesMapped = false;
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
@@ -148,6 +162,10 @@ bool DriveRoot(char drive, std::string& root) {
     case 'B': setting = std::getenv("PELMORA_DRIVE_B"); break;
     case 'C': setting = std::getenv("PELMORA_DRIVE_C"); break;
     case 'D': setting = std::getenv("PELMORA_DRIVE_D"); break;
+    case ShippedPalettesLetter:
+      if (!shippedPalettesMapped || DataDirectory.empty()) return false;
+      root = RealPath(DataDirectory + "/" + ShippedPalettesFolder);
+      return !root.empty() && IsDirectory(root);
     default: return false;
   }
   std::string folder;
@@ -362,7 +380,7 @@ std::string CurrentFolder(char drive, const std::string& root, bool noDrive) {
     const std::string cwd = HostWorkingDirectory();
     return noDrive || Within(cwd, root) ? cwd : root;
   }
-  const DriveDir& d = DriveDirs[drive == 'D' ? 2 : drive - 'A'];
+  const DriveDir& d = DriveDirOf(drive);
   if (d.root == root && !d.folder.empty() && Within(d.folder, root) && IsDirectory(d.folder)) return d.folder;
   return root;
 }
@@ -536,6 +554,7 @@ int NextEntry(DosSearch& s) {
     if (!Matches(s.pattern, at->dos)) continue;
     if (!Allowed(at->directory ? DosAttribute::Directory : 0, s.attributes)) continue;
     if (!Describe(Child(s.folder, at->host), at->dos, s)) continue;  // gone since
+    if (s.readOnly) s.attribute |= DosAttribute::ReadOnly;
     if (!Allowed(s.attribute, s.attributes)) continue;
     return DosError::None;
   }
@@ -562,7 +581,7 @@ bool DosHostPath(const std::string& name, std::string& hostPath) {
 
 std::string DosCurrentDirOf(char drive) {
   drive = Upper(drive);
-  if (drive < 'A' || drive > 'D') return {};
+  if ((drive < 'A' || drive > 'D') && drive != ShippedPalettesLetter) return {};
   std::string root;
   if (!DriveRoot(drive, root)) return {};
   return DosPathOf(drive, root, CurrentFolder(drive, root, false));
@@ -580,8 +599,17 @@ int DosSetCurrentDir(const std::string& name) {
     return DosError::None;
   }
   if (access(r.host.c_str(), X_OK) != 0) return DosError::AccessDenied;
-  DriveDirs[r.drive == 'D' ? 2 : r.drive - 'A'] = DriveDir{r.root, r.host};
+  DriveDirOf(r.drive) = DriveDir{r.root, r.host};
   return DosError::None;
+}
+
+void DosMapShippedPalettes(bool on) { shippedPalettesMapped = on; }
+
+bool DosOnReadOnlyDrive(const std::string& name) {
+  if (name.find('/') != std::string::npos || name.size() < 2 || name[1] != ':') return false;
+  if (Upper(name[0]) != ShippedPalettesLetter) return false;
+  std::string root;
+  return DriveRoot(ShippedPalettesLetter, root);
 }
 
 void DosResetDirs() {
@@ -609,6 +637,7 @@ int DosFindFirst(const std::string& mask, uint8_t attributes, DosSearch& s) {
   PatternOf(pattern, s.pattern);
   s.attributes = attributes;
   s.dots = r.atRoot ? 0 : 2;
+  s.readOnly = r.drive == ShippedPalettesLetter;
   ReadFolder(s.folder, s.root, SearchTable);
   s.generation = ++SearchGeneration;
   return NextEntry(s);

@@ -2,6 +2,7 @@
 // its files go wrong. See the DOS files section of platform.h.
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/platform.h"
@@ -69,6 +70,9 @@ bool DosParseFault(const std::string& setting, DosFaultPlan& plan) {
   uint32_t error = 0;
   if (parts[1] == "short") {
     parsed.error = DosFaultShort;
+  } else if (parts[1] == "full") {
+    parsed.error = DosFaultFull;
+    parsed.persist = true;
   } else if (ParseCount(parts[1], 255, error) && error > 0) {
     parsed.error = static_cast<int>(error);
   } else {
@@ -107,7 +111,10 @@ int DosFaultHit(const char* call, const std::string* name) {
   }
   ++faults.calls;
   const uint32_t due = faults.plan.call;
-  if (faults.calls != due && !(faults.plan.persist && faults.calls > due)) return DosError::None;
+  // A full disk stays full, and refuses writes only.
+  const bool full = faults.plan.error == DosFaultFull;
+  if (faults.calls != due && !((faults.plan.persist || full) && faults.calls > due)) return DosError::None;
+  if (full && std::strcmp(call, "DosWrite") != 0) return DosError::None;
   if (faults.failed++ == 0) faults.first = std::to_string(faults.calls) + " " + call;
-  return faults.plan.error;
+  return full ? DosFaultShort : faults.plan.error;
 }

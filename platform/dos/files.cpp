@@ -104,6 +104,43 @@ int FaultError(int fault, int shortError = DosError::DiskWrite) {
   return fault == DosFaultShort ? shortError : fault;
 }
 
+// A rename to another file system, which the host cannot make in one step:
+// the file is copied to a scratch file beside the target, which then
+// replaces the target in one rename, and only then is the source removed.
+// 0, or the DOS error of what failed; on a failure the target and the
+// source are as they were (the scratch file gone).
+int MoveAcross(const std::string& fromPath, const std::string& target, mode_t mode) {
+  const size_t slash = target.find_last_of('/');
+  std::string scratch = (slash == std::string::npos ? std::string(".") : target.substr(0, slash ? slash : 1)) +
+                        "/.pelmora-move-XXXXXX";
+  const int out = mkstemp(scratch.data());
+  if (out < 0) return DosError::AccessDenied;
+  const int in = open(fromPath.c_str(), O_RDONLY | O_CLOEXEC);
+  bool whole = in >= 0;
+  char buffer[65536];
+  while (whole) {
+    const ssize_t got = read(in, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      whole = errno == EINTR;
+      continue;
+    }
+    for (ssize_t put = 0; put < got && whole;) {
+      const ssize_t n = write(out, buffer + put, static_cast<size_t>(got - put));
+      if (n < 0 && errno != EINTR) whole = false;
+      if (n > 0) put += n;
+    }
+  }
+  if (in >= 0) close(in);
+  whole = fchmod(out, mode & 07777) == 0 && close(out) == 0 && whole;
+  if (!whole || std::rename(scratch.c_str(), target.c_str()) != 0) {
+    unlink(scratch.c_str());
+    return in < 0 ? DosError::AccessDenied : DosError::DiskWrite;
+  }
+  unlink(fromPath.c_str());
+  return DosError::None;
+}
+
 // Close a handle; true when the close failed.
 bool CloseHandle(DosFile& file) {
   const bool failed = std::fclose(file.handle) != 0;
@@ -143,7 +180,7 @@ int OpenWith(DosFile& file, const std::string& name, uint16_t recordSize, const 
   std::string hostPath;
   if (!DosHostPath(name, hostPath)) return DosError::PathNotFound;
   if (IsDirectory(hostPath) || IsPipe(hostPath)) return DosError::AccessDenied;
-  if (writable && ReadOnly(hostPath)) return DosError::AccessDenied;
+  if (writable && (ReadOnly(hostPath) || DosOnReadOnlyDrive(name))) return DosError::AccessDenied;
   std::FILE* handle = std::fopen(hostPath.c_str(), mode);
   if (!handle) return OpenError(errno, hostPath);
   file.handle = handle;
@@ -172,6 +209,7 @@ int DosCreateNew(DosFile& file, const std::string& name, uint16_t recordSize) {
   if (file.handle) CloseHandle(file);
   std::string hostPath;
   if (!DosHostPath(name, hostPath)) return DosError::PathNotFound;
+  if (DosOnReadOnlyDrive(name)) return DosError::AccessDenied;
   // O_EXCL fails on any entry of the name, a dangling link among them.
   const int fd = open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno == EEXIST ? DosError::FileExists : OpenError(errno, hostPath);
@@ -260,7 +298,7 @@ int DosErase(const std::string& name) {
     if (const int fault = DosFaultHit("DosErase")) return FaultError(fault);
   std::string hostPath;
   if (!DosHostPath(name, hostPath)) return DosError::PathNotFound;
-  if (IsDirectory(hostPath)) return DosError::AccessDenied;
+  if (IsDirectory(hostPath) || DosOnReadOnlyDrive(name)) return DosError::AccessDenied;
   if (unlink(hostPath.c_str()) == 0) return DosError::None;
   return OpenError(errno, hostPath);
 }
@@ -272,7 +310,7 @@ int DosRename(const std::string& from, const std::string& to) {
   if (!DosHostPath(from, fromPath) || !DosHostPath(to, toPath)) return DosError::PathNotFound;
   if (!Exists(fromPath)) return OpenError(ENOENT, fromPath);
   // DOS renames only to a name that is free.
-  if (Exists(toPath)) return DosError::AccessDenied;
+  if (Exists(toPath) || DosOnReadOnlyDrive(from) || DosOnReadOnlyDrive(to)) return DosError::AccessDenied;
   if (std::rename(fromPath.c_str(), toPath.c_str()) == 0) return DosError::None;
   return OpenError(errno, toPath);
 }
@@ -284,7 +322,9 @@ int DosRenameReplacing(const std::string& from, const std::string& to) {
   if (!DosHostPath(from, fromPath) || !DosHostPath(to, toPath)) return DosError::PathNotFound;
   if (!Exists(fromPath)) return OpenError(ENOENT, fromPath);
   const std::string target = LinkTarget(toPath);
-  if (IsDirectory(fromPath) || IsDirectory(target) || ReadOnly(target)) return DosError::AccessDenied;
+  if (IsDirectory(fromPath) || IsDirectory(target) || ReadOnly(target) || DosOnReadOnlyDrive(from) ||
+      DosOnReadOnlyDrive(to))
+    return DosError::AccessDenied;
   struct stat old;
   if (stat(target.c_str(), &old) == 0) {
     // The owner first: a change of owner may clear the set-id bits, which
@@ -294,12 +334,17 @@ int DosRenameReplacing(const std::string& from, const std::string& to) {
     if (chmod(fromPath.c_str(), old.st_mode & 07777) != 0) return OpenError(errno, fromPath);
   }
   if (std::rename(fromPath.c_str(), target.c_str()) == 0) return DosError::None;
+  if (errno == EXDEV) {
+    struct stat source;
+    if (stat(fromPath.c_str(), &source) != 0) return OpenError(errno, fromPath);
+    return MoveAcross(fromPath, target, source.st_mode);
+  }
   return OpenError(errno, target);
 }
 
 bool DosReadOnly(const std::string& name) {
   std::string hostPath;
-  return DosHostPath(name, hostPath) && ReadOnly(LinkTarget(hostPath));
+  return DosHostPath(name, hostPath) && (ReadOnly(LinkTarget(hostPath)) || DosOnReadOnlyDrive(name));
 }
 
 bool DosFileExists(const std::string& name) {

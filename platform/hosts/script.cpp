@@ -213,7 +213,8 @@ bool ParseLine(const std::string& line, Command& command, long& waitMs, std::str
     return true;
   }
   if (op == "fault") {
-    // fault N ERROR [persist]: the Nth file call from now fails (platform.h).
+    // fault N ERROR [persist]: the Nth file call from now fails (platform.h);
+    // ERROR "full": the disk is full from then on.
     if (w.size() != 3 && w.size() != 4) {
       why = "fault takes 2 or 3 arguments";
       return false;
@@ -221,7 +222,7 @@ bool ParseLine(const std::string& line, Command& command, long& waitMs, std::str
     DosFaultPlan plan;
     if (line.find_first_of(":@") != std::string::npos ||
         !DosParseFault(w[1] + ":" + w[2] + (w.size() == 4 ? ":" + w[3] : std::string()), plan)) {
-      why = "fault needs a call number 1 to 999999999, an error 1 to 255 or short, and persist or nothing";
+      why = "fault needs a call number 1 to 999999999, an error 1 to 255, short or full, and persist or nothing";
       return false;
     }
     command.op = Op::Fault;
@@ -402,6 +403,7 @@ bool RanOut() {
 }
 
 [[noreturn]] void EndOfScript() {
+  if (AtScriptsEnd) AtScriptsEnd();
   std::cerr << "script ended\n" << std::flush;
   EndProgram(0);
 }

@@ -106,8 +106,10 @@ std::string MissingTools() {
 
 // "read FILE PREFIX": what Pillow reads from FILE: PREFIX.TXT "MODE W H",
 // and for an indexed picture PREFIX.IDX (every pixel's index), PREFIX.PAL
-// (the palette, 768 bytes, 0s after its last entry) and PREFIX.RGB (every
-// pixel's colour).
+// (the palette, 768 bytes, 0s after its last entry), PREFIX.RGB (every
+// pixel's colour) and PREFIX.TRN (the one wholly transparent index of a
+// transparency chunk whose other entries are opaque, "alphas" for any other
+// chunk, "none" without one).
 // "write W H BITS OUT [TRANSPARENT]": OUT, an indexed PNG of W by H of
 // BITS-bit pixels made from SRC.IDX and SRC.PAL (as many entries as it
 // holds), with a transparency chunk for the index TRANSPARENT when given.
@@ -123,6 +125,8 @@ if sys.argv[1] == 'read':
         pal = (im.getpalette() or [])[:768]
         open(p + '.PAL', 'wb').write(bytes(pal + [0] * (768 - len(pal))))
         open(p + '.RGB', 'wb').write(im.convert('RGB').tobytes())
+        t = im.info.get('transparency')
+        open(p + '.TRN', 'w').write('none' if t is None else str(t) if isinstance(t, int) else 'alphas')
 else:
     w, h, bits, out = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
     im = Image.new('P', (w, h))
@@ -137,6 +141,7 @@ else:
 struct Seen {
   std::string what;  // "MODE W H"
   Bytes indices, palette, rgb;
+  std::string transparency;
 };
 
 // What Pillow reads from `file`.
@@ -150,8 +155,9 @@ Seen PillowReads(const std::string& file) {
     seen.indices = ReadFileBytes("SEEN.IDX");
     seen.palette = ReadFileBytes("SEEN.PAL");
     seen.rgb = ReadFileBytes("SEEN.RGB");
+    seen.transparency = ReadFileText("SEEN.TRN");
   }
-  for (const char* f : {"pil.py", "SEEN.TXT", "SEEN.IDX", "SEEN.PAL", "SEEN.RGB"}) fs::remove(f);
+  for (const char* f : {"pil.py", "SEEN.TXT", "SEEN.IDX", "SEEN.PAL", "SEEN.RGB", "SEEN.TRN"}) fs::remove(f);
   return seen;
 }
 
@@ -380,6 +386,31 @@ TEST_F(ConvertTest, PngsMadeElsewhereGiveTheirIndices) {
     EXPECT_EQ(copy.indices, made.indices);
     EXPECT_EQ(copy.palette, made.palette);
   }
+}
+
+// A PNG that marks one entry transparent gives a PNG output, and its
+// thumbnail, that mark the same entry; a DPC output holds no such mark
+// (the file is as ever), and a PNG without one gives none.
+TEST_F(ConvertTest, APngsTransparentEntryGoesOnIntoAPngOutputAndItsThumbnail) {
+  NEED_TOOLS();
+  const Bytes indices = {5, 1, 2, 5, 3, 5, 4, 0};
+  Bytes palette(768);
+  for (int i = 0; i < 768; ++i) palette[static_cast<size_t>(i)] = static_cast<uint8_t>(i % 256);
+  ASSERT_TRUE(PillowWrites("M.PNG", 4, 2, 8, indices, palette, 5));
+  ASSERT_EQ(PillowReads("M.PNG").transparency, "5");
+  ASSERT_TRUE(PillowWrites("N.PNG", 4, 2, 8, indices, palette));
+  ASSERT_TRUE(Converted(RunConvert({"M.PNG", "C.PNG"})));
+  const Seen copy = PillowReads("C.PNG");
+  EXPECT_EQ(copy.transparency, "5");
+  EXPECT_EQ(copy.indices, indices);
+  ASSERT_TRUE(Converted(RunConvert({"--thumbnail", "2", "M.PNG", "T.PNG"})));
+  EXPECT_EQ(PillowReads("T.PNG").transparency, "5");
+  ASSERT_TRUE(Converted(RunConvert({"M.PNG", "M.DPC"})));
+  EXPECT_EQ(ReadFileBytes("M.DPC"), DpcBytes(3, 1, Words(indices)));
+  ASSERT_TRUE(Converted(RunConvert({"M.DPC", "D.PNG"})));
+  EXPECT_EQ(PillowReads("D.PNG").transparency, "none");
+  ASSERT_TRUE(Converted(RunConvert({"N.PNG", "E.PNG"})));
+  EXPECT_EQ(PillowReads("E.PNG").transparency, "none");
 }
 
 TEST_F(ConvertTest, LowBitDepthsAndShortPalettesFromPillow) {

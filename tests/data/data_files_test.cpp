@@ -305,6 +305,73 @@ TEST_F(InterfacePalette, TextsStandOutFromWhatTheyAreDrawnOn) {
         << c.text << " on " << c.ground << " (" << c.where << ")";
 }
 
+// ---- the palettes that ship with the program
+
+// A palette's entry as the file holds it: red, green and blue, 0 to 63.
+struct Entry {
+  int r, g, b;
+  bool operator==(const Entry& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+std::ostream& operator<<(std::ostream& out, const Entry& c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+Entry EntryOf(const std::vector<uint8_t>& pal, int i) {
+  return {pal[static_cast<size_t>(3 * i)], pal[static_cast<size_t>(3 * i + 1)], pal[static_cast<size_t>(3 * i + 2)]};
+}
+
+// Each shipped palette: 768 bytes of 6-bit values, its first entries as
+// they are written here, some entries further on, and for a palette of
+// fewer colours than 256 the rest repeating its colours from entry 0 on
+// (entry i is entry i mod the count).
+TEST(ShippedPalettes, EachHoldsItsColoursAndFillsTheRestWithThemAgain) {
+  struct Case {
+    const char* name;
+    int colours;                              // the palette's own colours; 256 for a whole one
+    std::vector<Entry> first;                   // entries 0 on
+    std::vector<std::pair<int, Entry>> others;  // entries further on
+  };
+  const std::vector<Entry> textScreen = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                       {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                       {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                       {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+  std::vector<Entry> vgaFirst = textScreen;
+  for (int grey : {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63}) vgaFirst.push_back({grey, grey, grey});
+  std::vector<Entry> grey64;
+  for (int k = 0; k < 64; ++k) grey64.push_back({k, k, k});
+  const Case cases[] = {
+      {"VGA.PAL", 256, vgaFirst,
+       // The rings of hues: bright blue, magenta, red, yellow, green and cyan,
+       // then the half and pale rings, the middle and dark ones; 8 blacks.
+       {{32, {0, 0, 63}}, {33, {16, 0, 63}}, {36, {63, 0, 63}}, {40, {63, 0, 0}}, {44, {63, 63, 0}},
+        {48, {0, 63, 0}}, {52, {0, 63, 63}}, {55, {0, 16, 63}}, {56, {31, 31, 63}}, {80, {45, 45, 63}},
+        {104, {0, 0, 28}}, {128, {14, 14, 28}}, {152, {20, 20, 28}}, {176, {0, 0, 16}}, {200, {8, 8, 16}},
+        {224, {11, 11, 16}}, {247, {11, 12, 16}}, {248, {0, 0, 0}}, {255, {0, 0, 0}}}},
+      {"EGA16.PAL", 16, textScreen, {{16, {0, 0, 0}}, {17, {0, 0, 42}}, {255, {63, 63, 63}}}},
+      {"CGA.PAL", 4, {{0, 0, 0}, {21, 63, 63}, {63, 21, 63}, {63, 63, 63}}, {{5, {21, 63, 63}}, {254, {63, 21, 63}}}},
+      {"CUBE666.PAL", 216,
+       {{0, 0, 0}, {0, 0, 13}, {0, 0, 25}, {0, 0, 38}, {0, 0, 50}, {0, 0, 63}, {0, 13, 0}},
+       {{36, {13, 0, 0}}, {43, {13, 13, 13}}, {129, {38, 38, 38}}, {215, {63, 63, 63}}, {216, {0, 0, 0}},
+        {255, {13, 0, 38}}}},
+      {"GREY16.PAL", 16,
+       {{0, 0, 0}, {4, 4, 4}, {8, 8, 8}, {13, 13, 13}, {17, 17, 17}, {21, 21, 21}, {25, 25, 25}, {29, 29, 29},
+        {34, 34, 34}, {38, 38, 38}, {42, 42, 42}, {46, 46, 46}, {50, 50, 50}, {55, 55, 55}, {59, 59, 59},
+        {63, 63, 63}},
+       {{31, {63, 63, 63}}}},
+      {"GREY64.PAL", 64, grey64, {{64, {0, 0, 0}}, {255, {63, 63, 63}}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> pal = DataBytes(std::string("PALETTES/") + c.name);
+    ASSERT_EQ(pal.size(), 768u) << c.name;
+    for (size_t i = 0; i < pal.size(); ++i) ASSERT_LE(pal[i], 63) << c.name << " byte " << i;
+    for (size_t i = 0; i < c.first.size(); ++i)
+      EXPECT_EQ(EntryOf(pal, static_cast<int>(i)), c.first[i]) << c.name << " entry " << i;
+    for (const auto& [i, rgb] : c.others) EXPECT_EQ(EntryOf(pal, i), rgb) << c.name << " entry " << i;
+    for (int i = c.colours; i < 256; ++i) EXPECT_EQ(EntryOf(pal, i), EntryOf(pal, i % c.colours)) << c.name << " entry " << i;
+  }
+  // The interface palette among them is the program's own.
+  EXPECT_EQ(DataBytes("PALETTES/PELM2.PAL"), DataBytes("PELM2.PAL"));
+}
+
 // ---- the generator
 
 // The generator sits in the build beside the data folder.
@@ -354,6 +421,16 @@ TEST(Generator, WritesTheFormatsFromGoodSources) {
   EXPECT_EQ(std::vector<uint8_t>(pal.begin(), pal.begin() + 6), (std::vector<uint8_t>{1, 2, 3, 0, 0, 63}));
   EXPECT_EQ(std::vector<uint8_t>(pal.end() - 3, pal.end()), (std::vector<uint8_t>{63, 62, 61}));
 
+  // Three colours, then entries 3 to 255 repeating them: entry i is entry
+  // i mod 3.
+  WriteFileText("few.txt", "0 1 2 3\n1 4 5 6\n2 7 8 9  # the last\n3-255 repeat  # the rest\n");
+  ASSERT_EQ(RunGenerator("palette few.txt F.PAL").exitCode, 0);
+  const std::vector<uint8_t> few = ReadFileBytes("F.PAL");
+  ASSERT_EQ(few.size(), 768u);
+  EXPECT_EQ(std::vector<uint8_t>(few.begin(), few.begin() + 15),
+            (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(std::vector<uint8_t>(few.end() - 3, few.end()), (std::vector<uint8_t>{1, 2, 3}));
+
   // A 3 by 2 font: W, H, then each glyph column by column.
   WriteFileText("f.txt", "cell 3 2\n" + Glyphs(32, 127, "#.."));
   ASSERT_EQ(RunGenerator("font f.txt F.PMF").exitCode, 0);
@@ -388,6 +465,9 @@ TEST(Generator, RefusesBrokenSourcesAndLeavesNoOutput) {
       {"a component above 63", "0-254 0 0 0\n255 0 64 0\n", "palette s.txt OUT", "s.txt:2: green 64 is outside"},
       {"an entry missing", "0-254 0 0 0\n", "palette s.txt OUT", "needs entries 0 to 255"},
       {"entries out of order", "1-255 0 0 0\n0 0 0 0\n", "palette s.txt OUT", "entry 1 where entry 0 comes next"},
+      {"a repeat of nothing", "0-255 repeat\n", "palette s.txt OUT", "s.txt:1: a repeat needs a run"},
+      {"a repeat that is no run", "0 1 1 1\n1 repeat\n", "palette s.txt OUT", "s.txt:2: a repeat needs a run"},
+      {"a repeat out of order", "0 1 1 1\n2-255 repeat\n", "palette s.txt OUT", "entry 2 where entry 1 comes next"},
       {"glyphs out of order", font + Glyphs(33, 33, "..."), "font s.txt OUT", "code 33 where code 32 comes next"},
       {"a glyph missing", font + Glyphs(32, 126, "..."), "font s.txt OUT", "code 127 is missing"},
       {"an unknown glyph character", font + Glyphs(32, 32, ".o."), "font s.txt OUT",

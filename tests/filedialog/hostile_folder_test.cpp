@@ -102,17 +102,19 @@ TEST(HostileFolder, ThousandsOfEntriesListTheFirstThousandAndOpenTheChosenOne) {
   const Case cases[] = {
       {"the arrows: 30 columns right and 3 down", Keys("Right", 30) + Keys("Down", 3), 304, 304, "PICT~305.DPC"},
       {"past the end of the list", Keys("Right", 120), 1023, 1023, "PIC~1024.DPC"},
-      {"a file beyond the list, by its name as the mask", Typed("Z.DPC") + "key Enter\nwait 300\n", 0, 3000,
+      // The classic program takes the typed name as a mask and picks the
+      // one file it lists; the planned one opens the file at the first Enter.
+      {"a file beyond the list, by its name", Typed("Z.DPC") + "key Enter\nwait 300\n", HostClassic ? 0 : -1, 3000,
        "Z.DPC"},
   };
   for (const Case& k : cases) {
     const PassRun run = RunPasses({"key F2\nwait 300", k.keys + "state chosen.txt", "key Enter\nwait 300"});
     ASSERT_EQ(run.result.exitCode, 0) << k.what << run.result.err;
     const auto chosen = ReadState("chosen.txt");
-    if (k.selected != 0) {
+    if (k.selected > 0) {
       EXPECT_EQ(chosen.at("EntryCount"), "1024") << k.what;
     }
-    EXPECT_EQ(chosen.at("SelectedEntry"), std::to_string(k.selected)) << k.what;
+    if (k.selected >= 0) EXPECT_EQ(chosen.at("SelectedEntry"), std::to_string(k.selected)) << k.what;
     EXPECT_EQ(run.state.at("Window1.Title"), k.title) << k.what;
     EXPECT_EQ(NumberOf(run.picture), k.number) << k.what;
     fs::remove("chosen.txt");

@@ -295,6 +295,112 @@ TEST(PngBombTest, CompressedChunksOfGigabytesHaveOnlyThePictureDecoded) {
   PictureBuffer = nullptr;
 }
 
+using Bytes = std::vector<uint8_t>;
+
+Bytes Joined(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+Bytes Chunk(const char* type, const Bytes& data) {
+  Bytes out;
+  PutChunk(out, type, data);
+  return out;
+}
+
+// The transparent entry a load finds: the one entry whose alpha is 0 while
+// every other is 255; none for any other chunk, one libpng drops (out of
+// place, longer than the palette of two entries, of a wrong checksum) or
+// one after the image data. The 2 by 1 picture loads all the same. A load
+// that fails leaves what the last one found.
+TEST(PngTransparency, TheOneWhollyTransparentEntryIsFound) {
+  TempDir dir;
+  PlatformReset();
+  PictureBuffer = AllocatePlane();
+  Bytes badChecksum = Chunk("tRNS", {0});
+  badChecksum.back() ^= 1;
+  struct Case {
+    const char* what;
+    Bytes file;
+    int transparent;
+  };
+  const Case cases[] = {
+      {"no chunk", Joined({Start, Rest}), PngNoTransparent},
+      {"entry 0", Joined({Start, Chunk("tRNS", {0}), Rest}), 0},
+      {"entry 1", Joined({Start, Chunk("tRNS", {255, 0}), Rest}), 1},
+      {"entry 0, entry 1 opaque", Joined({Start, Chunk("tRNS", {0, 255}), Rest}), 0},
+      {"both transparent", Joined({Start, Chunk("tRNS", {0, 0}), Rest}), PngNoTransparent},
+      {"entry 0 partly transparent", Joined({Start, Chunk("tRNS", {128}), Rest}), PngNoTransparent},
+      {"entry 1 transparent, entry 0 partly", Joined({Start, Chunk("tRNS", {254, 0}), Rest}), PngNoTransparent},
+      {"both opaque", Joined({Start, Chunk("tRNS", {255, 255}), Rest}), PngNoTransparent},
+      {"an empty chunk", Joined({Start, Chunk("tRNS", {}), Rest}), PngNoTransparent},
+      {"longer than the palette", Joined({Start, Chunk("tRNS", {255, 255, 0}), Rest}), PngNoTransparent},
+      {"before the palette",
+       Joined({Bytes(Start.begin(), Start.begin() + 33), Chunk("tRNS", {0}), Bytes(Start.begin() + 33, Start.end()),
+               Rest}),
+       PngNoTransparent},
+      {"a wrong checksum", Joined({Start, badChecksum, Rest}), PngNoTransparent},
+      {"after the image data", Joined({Start, Bytes(Rest.begin(), Rest.end() - 12), Chunk("tRNS", {0}),
+                                       Bytes(Rest.end() - 12, Rest.end())}),
+       PngNoTransparent},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes("T.PNG", c.file);
+    PngTransparentEntry = 77;
+    uint8_t palette[PngPaletteBytes] = {};
+    const int result = LoadPng("T.PNG", PictureBuffer, palette);
+    ASSERT_EQ(result, 0) << c.what << ": " << PngMessage(result);
+    EXPECT_EQ(PngTransparentEntry, c.transparent) << c.what;
+    EXPECT_EQ(PicWidth, 2) << c.what;
+    EXPECT_EQ(PictureBuffer[1], 1) << c.what;
+  }
+  WriteFileBytes("T.PNG", Joined({Start, Chunk("tRNS", {255, 0}), Bytes(Rest.begin(), Rest.begin() + 15)}));
+  uint8_t palette[PngPaletteBytes] = {};
+  PngTransparentEntry = 77;
+  EXPECT_EQ(LoadPng("T.PNG", PictureBuffer, palette), PngCutShort);
+  EXPECT_EQ(PngTransparentEntry, 77) << "a load cut short";
+  FreePlane(PictureBuffer);
+  PictureBuffer = nullptr;
+}
+
+// A transparent entry adds its chunk right after the palette, whose chunk
+// ends at byte 813 (the signature, the header's 25 bytes, the palette's
+// 780): that entry's alpha 0 and those before it 255, its checksum written
+// out; the rest of the file is byte for byte the file without it. No entry
+// (or one past 255) adds nothing.
+TEST(PngEncode, ATransparentEntryAddsItsChunkAfterThePaletteAndNothingElse) {
+  uint8_t plane[PlaneSize] = {};
+  const uint8_t pixels[] = {5, 6, 7, 200, 201, 255};
+  std::memcpy(plane, pixels, 3);
+  std::memcpy(plane + ScreenWidth, pixels + 3, 3);
+  uint8_t palette[PngPaletteBytes];
+  for (int i = 0; i < PngPaletteBytes; ++i) palette[i] = static_cast<uint8_t>(i * 7);
+  ASSERT_EQ(EncodePng(plane, 3, 2, palette), 0);
+  const Bytes plain(PngFile, PngFile + PngFileLength);
+  ASSERT_GT(plain.size(), 830u);
+  EXPECT_EQ(Bytes(plain.begin() + 817, plain.begin() + 821), (Bytes{'I', 'D', 'A', 'T'}));
+  Bytes all255(255, 0xFF);
+  all255.push_back(0);
+  struct Case {
+    int transparent;
+    Bytes chunk;
+  };
+  const Case cases[] = {
+      {0, {0, 0, 0, 1, 't', 'R', 'N', 'S', 0, 0x40, 0xE6, 0xD8, 0x66}},
+      {3, {0, 0, 0, 4, 't', 'R', 'N', 'S', 255, 255, 255, 0, 0x40, 0x2A, 0xA9, 0xF4}},
+      {255, Joined({{0, 0, 1, 0, 't', 'R', 'N', 'S'}, all255, {0x53, 0xF7, 0x07, 0x25}})},
+      {PngNoTransparent, {}},
+      {256, {}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(EncodePng(plane, 3, 2, palette, c.transparent), 0) << c.transparent;
+    const Bytes file(PngFile, PngFile + PngFileLength);
+    EXPECT_EQ(file, Joined({Bytes(plain.begin(), plain.begin() + 813), c.chunk, Bytes(plain.begin() + 813, plain.end())}))
+        << c.transparent;
+  }
+}
+
 TEST(PngBombTest, TheEndChunkWalkedToIsStillChecked) {
   TempDir dir;
   PlatformReset();

@@ -34,17 +34,19 @@ const char* const AllChanged =
     "full_screen = yes\n"
     "sound = 0\n"
     "classic = true\n"
-    "start_file = C:\\ART\\HARBOUR.DPC\n";
+    "start_file = C:\\ART\\HARBOUR.DPC\n"
+    "transparent = 7\n";
 
 // A record's settings as one line, for comparing.
 std::string Summary(const Settings& s) {
   return std::to_string(s.smoothStrokes) + std::to_string(s.pointerBetweenPasses) + " " +
          std::to_string(s.doubleClickMs) + " " + std::to_string(s.keyRepeat) + " " + std::to_string(s.repeatDelayMs) +
          " " + std::to_string(s.repeatRate) + " " + std::to_string(s.scale) + " " + std::to_string(s.aspect) +
-         std::to_string(s.fullScreen) + std::to_string(s.sound) + std::to_string(s.classic) + " [" + s.startFile + "]";
+         std::to_string(s.fullScreen) + std::to_string(s.sound) + std::to_string(s.classic) + " [" + s.startFile + "] " +
+         (s.transparent == TransparentNone ? std::string("none") : std::to_string(s.transparent));
 }
 
-const char* const Defaults = "11 250 1 500 10 0 0010 []";
+const char* const Defaults = "11 250 1 500 10 0 0010 [] none";
 
 TEST(SettingsReader, FilesGoodAndBad) {
   struct Case {
@@ -56,23 +58,23 @@ TEST(SettingsReader, FilesGoodAndBad) {
   const Case cases[] = {
       {"empty", "", true, Defaults},
       {"comments and blank lines", "# a\n\n   \n\t# b\n", true, Defaults},
-      {"every setting changed", AllChanged, true, "00 400 0 750 20 3 1101 [C:\\ART\\HARBOUR.DPC]"},
+      {"every setting changed", AllChanged, true, "00 400 0 750 20 3 1101 [C:\\ART\\HARBOUR.DPC] 7"},
       {"CR LF ends, blanks and capitals", "  Smooth_Strokes\t=  OFF \r\nSCALE=2\r\n", true,
-       "01 250 1 500 10 2 0010 []"},
+       "01 250 1 500 10 2 0010 [] none"},
       {"numbers past their ranges are brought into them",
        "double_click = 20\nrepeat_delay = 99999999999\nrepeat_rate = 1\nscale = 17\n", true,
-       "11 100 1 1000 2 16 0010 []"},
-      {"the last line wins", "scale = 2\nscale = 5\n", true, "11 250 1 500 10 5 0010 []"},
-      {"a start file of none", "start_file =\ngrid_step = 8\n", true, Defaults},
-      {"an unknown name: the rest is read", "colour = blue\nscale = 4\n", false, "11 250 1 500 10 4 0010 []"},
-      {"a line without =", "scale 4\nsound = off\n", false, "11 250 1 500 10 0 0000 []"},
+       "11 100 1 1000 2 16 0010 [] none"},
+      {"the last line wins", "scale = 2\nscale = 5\n", true, "11 250 1 500 10 5 0010 [] none"},
+      {"a start file of none", "start_file =\n", true, Defaults},
+      {"an unknown name: the rest is read", "colour = blue\nscale = 4\n", false, "11 250 1 500 10 4 0010 [] none"},
+      {"a line without =", "scale 4\nsound = off\n", false, "11 250 1 500 10 0 0000 [] none"},
       {"a switch of no value", "sound = loud\n", false, Defaults},
       {"a number of no value", "scale = -3\ndouble_click = 3x\nrepeat_rate =\n", false, Defaults},
-      {"a cut last line is not read", "sound = off\nscale = 1", false, "11 250 1 500 10 0 0000 []"},
+      {"a cut last line is not read", "sound = off\nscale = 1", false, "11 250 1 500 10 0 0000 [] none"},
       {"a control byte in a start file", std::string("start_file = A\x01.DPC\n"), false, Defaults},
       {"a start file too long", "start_file = " + std::string(80, 'A') + "\n", false, Defaults},
       {"a start file of 79 characters", "start_file = " + std::string(79, 'A') + "\n", true,
-       "11 250 1 500 10 0 0010 [" + std::string(79, 'A') + "]"},
+       "11 250 1 500 10 0 0010 [" + std::string(79, 'A') + "] none"},
       {"bytes of no text", std::string("\0\xff\xfe=\n", 5), false, Defaults},
   };
   for (const Case& c : cases) {
@@ -80,6 +82,54 @@ TEST(SettingsReader, FilesGoodAndBad) {
     s.scale = 9;  // what was there before counts for nothing
     EXPECT_EQ(ParseSettings(c.text.data(), c.text.size(), s), c.understood) << c.what;
     EXPECT_EQ(Summary(s), c.settings) << c.what;
+  }
+}
+
+// The transparent colour: an index 0 to 255 (a larger number is brought to
+// 255) or none, in any case; anything else is not read and leaves none.
+TEST(SettingsReader, TheTransparentColour) {
+  struct Case {
+    std::string text;
+    bool understood;
+    int transparent;
+  };
+  const Case cases[] = {
+      {"transparent = none\n", true, TransparentNone},
+      {"  Transparent=NONE \r\n", true, TransparentNone},
+      {"transparent = 0\n", true, 0},
+      {"transparent = 255\n", true, 255},
+      {"transparent = 256\n", true, 255},
+      {"transparent = 99999999999\n", true, 255},
+      {"transparent = 5\ntransparent = none\n", true, TransparentNone},
+      {"transparent = none\ntransparent = 5\n", true, 5},
+      {"transparent = -1\n", false, TransparentNone},
+      {"transparent = red\n", false, TransparentNone},
+      {"transparent =\n", false, TransparentNone},
+      {"transparent = 5 5\n", false, TransparentNone},
+      {"transparent = nonex\n", false, TransparentNone},
+      {"transparent = 7", false, TransparentNone},
+  };
+  for (const Case& c : cases) {
+    Settings s;
+    s.transparent = 9;  // what was there before counts for nothing
+    EXPECT_EQ(ParseSettings(c.text.data(), c.text.size(), s), c.understood) << c.text;
+    EXPECT_EQ(s.transparent, c.transparent) << c.text;
+  }
+}
+
+// Its line as written: the index or none, rewritten where it stands.
+TEST(SettingsWriter, TheTransparentColoursLine) {
+  const std::pair<int, const char*> lines[] = {
+      {TransparentNone, "transparent = none\n"}, {0, "transparent = 0\n"}, {255, "transparent = 255\n"}};
+  for (const auto& [transparent, line] : lines) {
+    Settings mine;
+    mine.transparent = static_cast<int16_t>(transparent);
+    const std::string text = SettingsText(mine);
+    EXPECT_NE(text.find(std::string("\nstart_file =\n") + line), std::string::npos) << text;
+    const std::string old = "# c\ntransparent = 3\n# d\n";
+    const std::string over = SettingsTextOver(old.data(), old.size(), mine);
+    EXPECT_EQ(over.substr(0, 4 + std::strlen(line) + 4), std::string("# c\n") + line + "# d\n") << line;
+    EXPECT_EQ(over.find("transparent", 5 + std::strlen(line)), std::string::npos) << line << ": one line";
   }
 }
 
@@ -97,8 +147,8 @@ TEST(SettingsReader, AFileUpToTheLimitIsReadWholeAndALargerOneNotAtAll) {
     return text;
   };
   const Case cases[] = {
-      {"20000 bytes", File(20000), true, "11 250 1 500 10 6 0000 []"},
-      {"the limit", File(SettingsFileLimit), true, "11 250 1 500 10 6 0000 []"},
+      {"20000 bytes", File(20000), true, "11 250 1 500 10 6 0000 [] none"},
+      {"the limit", File(SettingsFileLimit), true, "11 250 1 500 10 6 0000 [] none"},
       {"one byte more", File(SettingsFileLimit + 1), false, Defaults},
   };
   for (const Case& c : cases) {
@@ -122,7 +172,9 @@ TEST(SettingsWriter, TheTextOfTheDefaultsAndBack) {
             "full_screen = off\n"
             "sound = on\n"
             "classic = off\n"
-            "start_file =\ngrid_step = 8\n");
+            "start_file =\n"
+            "transparent = none\n"
+            "grid_step = 8\n");
   Settings changed;
   ASSERT_TRUE(ParseSettings(AllChanged, std::strlen(AllChanged), changed));
   const std::string text = SettingsText(changed);
@@ -146,7 +198,9 @@ const std::string AddedAll =
     "full_screen = off\n"
     "sound = on\n"
     "classic = off\n"
-    "start_file =\ngrid_step = 8\n";
+    "start_file =\n"
+    "transparent = none\n"
+    "grid_step = 8\n";
 const std::string AddedButScale =
     "smooth_strokes = on\n"
     "pointer_between_passes = on\n"
@@ -158,7 +212,9 @@ const std::string AddedButScale =
     "full_screen = off\n"
     "sound = on\n"
     "classic = off\n"
-    "start_file =\ngrid_step = 8\n";
+    "start_file =\n"
+    "transparent = none\n"
+    "grid_step = 8\n";
 const std::string AddedButScaleAndSound =
     "smooth_strokes = on\n"
     "pointer_between_passes = on\n"
@@ -169,7 +225,9 @@ const std::string AddedButScaleAndSound =
     "aspect = off\n"
     "full_screen = off\n"
     "classic = off\n"
-    "start_file =\ngrid_step = 8\n";
+    "start_file =\n"
+    "transparent = none\n"
+    "grid_step = 8\n";
 
 TEST(SettingsWriter, WrittenOverTheFileThatIsThereKeepingItsOtherLinesInPlace) {
   struct Case {
@@ -191,15 +249,15 @@ TEST(SettingsWriter, WrittenOverTheFileThatIsThereKeepingItsOtherLinesInPlace) {
       {"every setting there: nothing added",
        "# mine\nsmooth_strokes = on\npointer_between_passes = on\ndouble_click = 250\nkey_repeat = on\n"
        "repeat_delay = 500\nrepeat_rate = 10\nscale = 2\naspect = off\nfull_screen = off\nsound = on\n"
-       "classic = off\nstart_file =\ngrid_step = 8\n",
+       "classic = off\nstart_file =\ntransparent = none\ngrid_step = 8\n",
        "# mine\nsmooth_strokes = on\npointer_between_passes = on\ndouble_click = 250\nkey_repeat = on\n"
        "repeat_delay = 500\nrepeat_rate = 10\nscale = 3\naspect = off\nfull_screen = off\nsound = on\n"
-       "classic = off\nstart_file =\ngrid_step = 8\n"},
+       "classic = off\nstart_file =\ntransparent = none\ngrid_step = 8\n"},
       {"an empty file: the whole text",
        "", "# Pelmora Studio R2 settings: one \"name = value\" a line\n"
        "smooth_strokes = on\npointer_between_passes = on\ndouble_click = 250\nkey_repeat = on\n"
        "repeat_delay = 500\nrepeat_rate = 10\nscale = 3\naspect = off\nfull_screen = off\nsound = on\n"
-       "classic = off\nstart_file =\ngrid_step = 8\n"},
+       "classic = off\nstart_file =\ntransparent = none\ngrid_step = 8\n"},
   };
   Settings mine;
   mine.scale = 3;
@@ -229,14 +287,14 @@ TEST_F(SettingsFileTest, ReadingAFile) {
   WriteFileText("good", "scale = 2\n");
   EXPECT_EQ(ReadSettingsFile("./good", s, understood), DosError::None);
   EXPECT_TRUE(understood);
-  EXPECT_EQ(Summary(s), "11 250 1 500 10 2 0010 []");
+  EXPECT_EQ(Summary(s), "11 250 1 500 10 2 0010 [] none");
 
   // A file larger than 16 KB is read whole; one larger than the limit is
   // there, but none of it is taken.
   WriteFileText("large", "scale = 7\n" + std::string(20000, '#') + "\nsound = off\n");
   EXPECT_EQ(ReadSettingsFile("./large", s, understood), DosError::None);
   EXPECT_TRUE(understood);
-  EXPECT_EQ(Summary(s), "11 250 1 500 10 7 0000 []");
+  EXPECT_EQ(Summary(s), "11 250 1 500 10 7 0000 [] none");
   WriteFileText("huge", "scale = 7\n" + std::string(SettingsFileLimit, '#') + "\n");
   EXPECT_EQ(ReadSettingsFile("./huge", s, understood), DosError::None);
   EXPECT_FALSE(understood);
@@ -268,7 +326,9 @@ TEST_F(SettingsFileTest, AWriteThatFailsAnywhereKeepsTheOldFileWhole) {
       "full_screen = off\n"
       "sound = off\n"
       "classic = off\n"
-      "start_file =\ngrid_step = 8\n";
+      "start_file =\n"
+      "transparent = none\n"
+      "grid_step = 8\n";
   for (int error : {DosError::DiskWrite, DosFaultShort}) {
     int unseen = 0;
     for (uint32_t call = 1;; ++call) {
@@ -344,7 +404,9 @@ TEST_F(SettingsFileTest, ALinkedSettingsFileIsWrittenWhereItsFileIs) {
   const std::string rewritten =
       "scale = 0\nsmooth_strokes = on\npointer_between_passes = on\ndouble_click = 250\nkey_repeat = on\n"
       "repeat_delay = 500\nrepeat_rate = 10\naspect = off\nfull_screen = off\nsound = off\nclassic = off\n"
-      "start_file =\ngrid_step = 8\n";
+      "start_file =\n"
+      "transparent = none\n"
+      "grid_step = 8\n";
   ASSERT_EQ(WriteSettingsFile(dir.path + "/config/settings", mine), DosError::None);
   EXPECT_TRUE(fs::is_symlink("config/settings"));
   EXPECT_EQ(ReadFileText("dotfiles/settings"), rewritten);

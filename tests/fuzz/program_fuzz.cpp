@@ -233,6 +233,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   }
   setenv("PELMORA_DRIVE_C", FuzzFolder.c_str(), 1);
   for (const char* drive : {"PELMORA_DRIVE_A", "PELMORA_DRIVE_B", "PELMORA_DRIVE_D"}) unsetenv(drive);
+  // The undo history's cache in a hidden folder of the fuzz folder, emptied
+  // with it, never the user's.
+  setenv("PELMORA_CACHE", (FuzzFolder + "/.cache").c_str(), 1);
   std::atexit(EmptyTheFolder);
   return 0;
 }

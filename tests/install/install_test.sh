@@ -47,6 +47,8 @@ for tool in cmake desktop-file-validate man groff identify convert compare xmlli
 done
 # Nothing of the build or of the caller's settings may help the program.
 unset PELMORA_DATA PELMORA_DRIVE_A PELMORA_DRIVE_B PELMORA_DRIVE_C PELMORA_DRIVE_D
+# Nor the user's cache: the undo history's older steps go to the work folder.
+export PELMORA_CACHE="$WORK/cache"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$HERE/../lsan.supp:print_suppressions=0}"
 
 # ---------------------------------------------------------------- the install
@@ -58,13 +60,12 @@ cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 ||
 if [ "$HAS_CONVERTER" = 1 ]; then
   [ -x "$PREFIX/bin/pelmora-convert" ] || fail "the build has pelmora-convert, the install no bin/pelmora-convert"
 fi
-# The data files, every one of the build's, byte for byte and nothing else.
+# The data files, every one of the build's (the folder of palettes among
+# them), byte for byte and nothing else.
 [ -d "$BUILD/data" ] || fail "the build has no data folder"
-diff <(cd "$BUILD/data" && ls) <(cd "$PREFIX/share/pelmora" && ls) >"$WORK/diff.txt" ||
+[ -d "$BUILD/data/PALETTES" ] || fail "the build has no folder of palettes"
+diff -r "$BUILD/data" "$PREFIX/share/pelmora" >"$WORK/diff.txt" ||
   fail "share/pelmora does not hold the build's data files: $(cat "$WORK/diff.txt")"
-for file in "$BUILD"/data/*; do
-  cmp -s "$file" "$PREFIX/share/pelmora/$(basename "$file")" || fail "share/pelmora/$(basename "$file") differs"
-done
 for file in share/applications/pelmora.desktop share/man/man1/pelmora.1 share/man/man1/pelmora-convert.1 \
   share/mime/packages/pelmora.xml share/icons/hicolor/scalable/apps/pelmora.svg share/thumbnailers/pelmora.thumbnailer; do
   [ -s "$PREFIX/$file" ] || fail "no $file"
@@ -323,6 +324,42 @@ done
   fail "the first start box is not on the screen: $(convert "$RUN_DIR/box1.png" -format '%[pixel:p{160,88}]' info:)"
 [ "$(convert "$RUN_DIR/main.png" -format '%[pixel:p{200,60}]' info:)" = "srgb(0,77,85)" ] ||
   fail "the desktop is not on the main screen"
+ok
+
+CURRENT_CASE="the installed palettes are drive P: of the palette dialog"
+# "[", the drive P: typed, then EGA16.PAL typed: the DAC holds its colours,
+# the 16 of the text screen (black, blue, green, cyan, red, ...) and again.
+SCRIPT_BEFORE=$SCRIPT
+SCRIPT="wait 1100
+key Enter
+wait 10
+key Enter
+wait 10
+key Enter
+wait 100
+key [
+wait 300
+key Backspace
+wait 50
+type P:
+wait 200
+key Enter
+wait 300
+key Backspace
+wait 50
+type EGA16.PAL
+wait 600
+key Enter
+wait 300
+dump dac palette.dac
+"
+run_script palettes "$PREFIX/bin/pelmora"
+SCRIPT=$SCRIPT_BEFORE
+[ "$RC" -eq 0 ] || fail "exit code $RC: $(cat "$RUN_DIR/out.txt" "$RUN_DIR/err.txt")"
+[ "$(od -An -tu1 -N15 "$RUN_DIR/palette.dac" | tr -s ' ')" = " 0 0 0 0 0 42 0 42 0 0 42 42 42 0 0" ] ||
+  fail "the palette loaded from P: begins $(od -An -tu1 -N15 "$RUN_DIR/palette.dac")"
+cmp -s "$RUN_DIR/palette.dac" "$PREFIX/share/pelmora/PALETTES/EGA16.PAL" ||
+  fail "the palette loaded from P: is not the installed EGA16.PAL"
 ok
 
 CURRENT_CASE="a moved copy of the install takes its data from beside itself"

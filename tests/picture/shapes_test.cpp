@@ -1,6 +1,7 @@
 // The shapes painted with a brush: the pixels of each kind at several
 // thicknesses, written out as maps; their cut at the picture's edges and at
-// the plane's; the view's zoomed blocks; the points of a line.
+// the plane's; the view's zoomed blocks; the points of a line; polygons,
+// filled polygons and curves.
 #include "picture/shapes.h"
 
 #include <gtest/gtest.h>
@@ -390,6 +391,161 @@ TEST_F(ShapeTest, TheRollersBrushesAreAColumnAndARow) {
   // The column from row 3 - 2 to 3 + 2; the row from column 7 - 2 to 7 + 1.
   EXPECT_TRUE(PlaneIs(plane, {"..........", "..#.......", "..#..####.", "..#.......", "..#.......", "..#.......",
                               ".........."}));
+}
+
+struct PolygonCase {
+  const char* what;
+  bool filled;
+  std::vector<ShapePoint> corners;
+  int size;
+  Map map;
+};
+
+TEST_F(ShapeTest, PolygonsPaintTheirOutlineAndFilledOnesTheirInside) {
+  // The outline is the line from each corner to the next and from the last
+  // back to the first. Inside, by the non-zero winding rule, are the pixels
+  // whose centres lie between an edge's crossing of their row and the next
+  // one's while the edges crossed so far do not cancel out.
+  const PolygonCase cases[] = {
+      {"a triangle", false, {{1, 1}, {9, 1}, {5, 7}}, 1,
+       {"...........", ".#########.", "..#.....#..", "..#.....#..", "...#...#...", "....#.#....", "....#.#....",
+        ".....#.....", "..........."}},
+      {"a filled triangle", true, {{1, 1}, {9, 1}, {5, 7}}, 1,
+       {"...........", ".#########.", "..#######..", "..#######..", "...#####...", "....###....", "....###....",
+        ".....#.....", "..........."}},
+      {"the same triangle from another corner, the other way round", true, {{5, 7}, {9, 1}, {1, 1}}, 1,
+       {"...........", ".#########.", "..#######..", "..#######..", "...#####...", "....###....", "....###....",
+        ".....#.....", "..........."}},
+      {"a concave arrow", false, {{0, 2}, {5, 2}, {5, 0}, {9, 4}, {5, 8}, {5, 6}, {0, 6}}, 1,
+       {".....#.....", ".....##....", "######.#...", "#.......#..", "#........#.", "#.......#..", "######.#...",
+        ".....##....", ".....#.....", "..........."}},
+      {"a filled concave arrow: nothing beside its neck", true,
+       {{0, 2}, {5, 2}, {5, 0}, {9, 4}, {5, 8}, {5, 6}, {0, 6}}, 1,
+       {".....#.....", ".....##....", "########...", "#########..", "##########.", "#########..", "########...",
+        ".....##....", ".....#.....", "..........."}},
+      {"a bow tie crossing itself", false, {{0, 0}, {8, 6}, {8, 0}, {0, 6}}, 1,
+       {"#.......#.", "##.....##.", "#.##.##.#.", "#...#...#.", "#..#.#..#.", "###...###.", "#.......#.",
+        ".........."}},
+      {"a filled bow tie: both its halves", true, {{0, 0}, {8, 6}, {8, 0}, {0, 6}}, 1,
+       {"#.......#.", "##.....##.", "####.####.", "#########.", "####.####.", "###...###.", "#.......#.",
+        ".........."}},
+      // The path goes round the square from (3, 3) to (6, 6) twice, the same
+      // way: non-zero fills it, where the even-odd rule would leave it empty.
+      {"a path going twice round its middle fills the middle too", true,
+       {{0, 0}, {6, 0}, {6, 6}, {3, 6}, {3, 3}, {9, 3}, {9, 9}, {0, 9}}, 1,
+       {"#######....", "#######....", "#######....", "##########.", "##########.", "##########.", "##########.",
+        "##########.", "##########.", "##########.", "..........."}},
+      {"its outline", false, {{0, 0}, {6, 0}, {6, 6}, {3, 6}, {3, 3}, {9, 3}, {9, 9}, {0, 9}}, 1,
+       {"#######....", "#.....#....", "#.....#....", "#..#######.", "#..#..#..#.", "#..#..#..#.", "#..####..#.",
+        "#........#.", "#........#.", "##########.", "..........."}},
+      {"a triangle of thickness 2: a square of 2 at each point", false, {{2, 2}, {6, 2}, {2, 6}}, 2,
+       {"........", ".######.", ".######.", ".#####..", ".####...", ".###....", ".##.....", "........"}},
+      {"one corner: the brush there", true, {{3, 2}}, 1, {".....", ".....", "...#.", "....."}},
+      {"two corners: the line between them", true, {{1, 1}, {5, 1}}, 1, {".......", ".#####.", "......."}},
+      {"no corners: nothing", true, {}, 1, {"."}},
+  };
+  for (const PolygonCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::memset(plane.data(), Ground, PlaneSize);
+    const int count = static_cast<int>(c.corners.size());
+    if (c.filled)
+      ShapeFilledPolygon(PictureTarget(plane.data()), c.corners.data(), count, SquareBrush(c.size), Ink);
+    else
+      ShapePolygon(PictureTarget(plane.data()), c.corners.data(), count, SquareBrush(c.size), Ink);
+    EXPECT_TRUE(PlaneIs(plane, c.map));
+  }
+}
+
+TEST_F(ShapeTest, APolylineLeavesItsPathOpen) {
+  const ShapePoint corners[] = {{1, 1}, {9, 1}, {5, 7}};
+  ShapePolyline(PictureTarget(plane.data()), corners, 3, SquareBrush(1), Ink);
+  EXPECT_TRUE(PlaneIs(plane, {"...........", ".#########.", "........#..", "........#..", ".......#...",
+                              "......#....", "......#....", ".....#.....", "..........."}));
+}
+
+TEST_F(ShapeTest, PolygonsAreCutAtThePicturesEdgesAndNothingBeyondIt) {
+  PicWidth = 5;
+  PicHeight = 4;
+  const ShapePoint huge[] = {{-100, -100}, {100, -100}, {100, 100}, {-100, 100}};
+  ShapeFilledPolygon(PictureTarget(plane.data()), huge, 4, SquareBrush(1), Ink);
+  EXPECT_TRUE(PlaneIs(plane, {"#####.", "#####.", "#####.", "#####.", "......"}));
+  // A triangle whose corners lie beyond the right and bottom edges.
+  std::memset(plane.data(), Ground, PlaneSize);
+  const ShapePoint across[] = {{1, 1}, {9, 1}, {1, 9}};
+  ShapeFilledPolygon(PictureTarget(plane.data()), across, 3, SquareBrush(1), Ink);
+  EXPECT_TRUE(PlaneIs(plane, {"......", ".####.", ".####.", ".####.", "......"}));
+  // Corners far off the plane, a thick brush: nothing outside it.
+  PicWidth = 320;
+  PicHeight = 200;
+  const int far = 2000000000;
+  const ShapePoint wild[] = {{-far, -far}, {far, -far / 2}, {far, far}, {0, 50}, {-far, far}};
+  std::memset(plane.data(), Ground, PlaneSize);
+  ShapeFilledPolygon(PictureTarget(plane.data()), wild, 5, SquareBrush(127), Ink);
+  EXPECT_TRUE(plane.GuardsIntact());
+  ShapePolygon(PictureTarget(plane.data()), wild, 5, SquareBrush(127), Ink);
+  EXPECT_TRUE(plane.GuardsIntact());
+}
+
+TEST_F(ShapeTest, APolygonOfMoreThanItsLimitOfCornersTakesTheFirstOnes) {
+  // The first corners make a box; those past the limit would cross it.
+  std::vector<ShapePoint> corners(PolygonMaxCorners + 2, ShapePoint{6, 5});
+  corners[0] = {1, 1};
+  corners[1] = {6, 1};
+  corners[PolygonMaxCorners - 1] = {1, 5};
+  corners[PolygonMaxCorners] = {9, 9};
+  corners[PolygonMaxCorners + 1] = {0, 9};
+  ShapePolygon(PictureTarget(plane.data()), corners.data(), static_cast<int>(corners.size()), SquareBrush(1), Ink);
+  EXPECT_TRUE(PlaneIs(plane, {"........", ".######.", ".#....#.", ".#....#.", ".#....#.", ".######.", "........"}));
+}
+
+struct CurveCase {
+  const char* what;
+  int x0, y0, cx, cy, x1, y1, size;
+  Map map;
+};
+
+TEST_F(ShapeTest, CurvesRunFromEndToEndBentTowardsTheirControlPoint) {
+  // Point k of 2M (M the longest distance along an axis from an end to the
+  // control point) is ((2M - k)^2 P0 + 2k(2M - k) C + k^2 P1) / (2M)^2, to
+  // the nearest pixel, a tie going towards the end its half is worked from.
+  const CurveCase cases[] = {
+      // M = 8: points (0,0) (0,1) (1,2) (2,3) (3,4) (4,4) and their mirror.
+      {"an arch", 0, 0, 4, 8, 8, 0, 1,
+       {"#.......#.", "#.......#.", ".#.....#..", "..#...#...", "...###....", ".........."}},
+      {"the arch from its other end", 8, 0, 4, 8, 0, 0, 1,
+       {"#.......#.", "#.......#.", ".#.....#..", "..#...#...", "...###....", ".........."}},
+      {"the arch upside down", 0, 4, 4, -4, 8, 4, 1,
+       {"...###....", "..#...#...", ".#.....#..", "#.......#.", "#.......#.", ".........."}},
+      {"a bend to one side, mirrored about its other diagonal", 0, 0, 8, 0, 8, 8, 1,
+       {"####......", "....##....", ".....##...", "......##..", ".......#..", "........#.", "........#.",
+        "........#.", "........#.", ".........."}},
+      {"a control point on the line: the straight line", 0, 0, 3, 1, 6, 2, 1,
+       {"##......", "..###...", ".....##.", "........"}},
+      {"the arch of thickness 3", 2, 2, 6, 10, 10, 2, 3,
+       {".............", ".###.....###.", ".###.....###.", ".####...####.", ".#####.#####.", "..#########..",
+        "...#######...", "....#####....", "............."}},
+      {"all three points the same: one dot", 2, 1, 2, 1, 2, 1, 1, {"....", "..#.", "...."}},
+  };
+  for (const CurveCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::memset(plane.data(), Ground, PlaneSize);
+    ShapeCurve(PictureTarget(plane.data()), c.x0, c.y0, c.cx, c.cy, c.x1, c.y1, SquareBrush(c.size), Ink);
+    EXPECT_TRUE(PlaneIs(plane, c.map));
+  }
+}
+
+TEST_F(ShapeTest, CurvesAreCutAtThePicturesEdgesAndNothingBeyondIt) {
+  PicWidth = 5;
+  PicHeight = 4;
+  // The arch with its middle below the picture: only its two legs.
+  ShapeCurve(PictureTarget(plane.data()), 0, 0, 4, 8, 8, 0, SquareBrush(1), Ink);
+  EXPECT_TRUE(PlaneIs(plane, {"#.....", "#.....", ".#....", "..#...", "......"}));
+  PicWidth = 320;
+  PicHeight = 200;
+  const int far = 2000000000;
+  std::memset(plane.data(), Ground, PlaneSize);
+  ShapeCurve(PictureTarget(plane.data()), -far, far, far, -far, far, far, SquareBrush(127), Ink);
+  EXPECT_TRUE(plane.GuardsIntact());
 }
 
 }  // namespace

@@ -213,6 +213,54 @@ TEST(DosDrives, MappedAndEmptyDrives) {
   EXPECT_EQ(Names("B:\\*.*"), std::vector<std::string>{});
 }
 
+// The shipped palettes as drive P:, the folder PALETTES of the data
+// directory, while mapped: listed with the read-only bit, read as any
+// drive, and never written: create, open for writing, erase and rename, to
+// it or from it, are refused with error 5 and change nothing there.
+TEST(DosDrives, TheShippedPalettesAreAReadOnlyDriveP) {
+  TempDir dir;
+  fs::create_directories("data/PALETTES");
+  fs::create_directories("c");
+  WriteFileText("data/PALETTES/EGA16.PAL", "ega");
+  WriteFileText("c/MINE.PAL", "mine");
+  DriveMapped c('C', dir.path + "/c");
+  const std::string dataBefore = DataDirectory;
+  DataDirectory = dir.path + "/data";
+  DosSearch s;
+  DosMapShippedPalettes(false);
+  EXPECT_EQ(DosFindFirst("P:\\*.*", 63, s), DosError::PathNotFound);
+  EXPECT_EQ(DosCurrentDirOf('P'), "");
+  DosMapShippedPalettes(true);
+  EXPECT_EQ(FindAll("P:\\*.*", 63),
+            (std::vector<Found>{{"EGA16.PAL", DosAttribute::Archive | DosAttribute::ReadOnly}}));
+  EXPECT_EQ(FindAll("C:\\*.*", 63), (std::vector<Found>{{"MINE.PAL", DosAttribute::Archive}}));
+  EXPECT_EQ(DosCurrentDirOf('p'), "P:\\");
+  EXPECT_EQ(ReadThrough("p:\\ega16.pal"), "ega");
+  EXPECT_TRUE(DosReadOnly("P:\\EGA16.PAL"));
+  EXPECT_FALSE(DosReadOnly("C:\\MINE.PAL"));
+  DosFile file;
+  EXPECT_EQ(DosCreate(file, "P:\\NEW.PAL", 1), DosError::AccessDenied);
+  EXPECT_EQ(DosCreate(file, "P:\\EGA16.PAL", 1), DosError::AccessDenied);
+  EXPECT_EQ(DosCreateNew(file, "P:\\NEW.PAL", 1), DosError::AccessDenied);
+  EXPECT_EQ(DosErase("P:\\EGA16.PAL"), DosError::AccessDenied);
+  EXPECT_EQ(DosRename("P:\\EGA16.PAL", "P:\\OTHER.PAL"), DosError::AccessDenied);
+  EXPECT_EQ(DosRename("P:\\EGA16.PAL", "C:\\TAKEN.PAL"), DosError::AccessDenied);
+  EXPECT_EQ(DosRename("C:\\MINE.PAL", "P:\\MINE.PAL"), DosError::AccessDenied);
+  EXPECT_EQ(DosRenameReplacing("C:\\MINE.PAL", "P:\\EGA16.PAL"), DosError::AccessDenied);
+  EXPECT_EQ(ReadFileText("data/PALETTES/EGA16.PAL"), "ega");
+  EXPECT_EQ(ReadFileText("c/MINE.PAL"), "mine");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator("data/PALETTES")) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"EGA16.PAL"});
+  EXPECT_FALSE(FileExists("c/TAKEN.PAL"));
+  // Without a data directory, or without its folder of palettes, there is
+  // no drive P:.
+  DataDirectory = dir.path + "/c";
+  EXPECT_EQ(DosFindFirst("P:\\*.*", 63, s), DosError::PathNotFound);
+  DataDirectory = dataBefore;
+  DosMapShippedPalettes(false);
+}
+
 TEST(DosDrives, CurrentDirShowsShortNamesFromCsRoot) {
   ScratchDrive drive;
   fs::create_directories("My Pictures/art");

@@ -41,6 +41,8 @@ TEST(DosFaults, TheSettingsThatParse) {
       {"1:101:persist", 1, 101, true, ""},
       {"12:short", 12, DosFaultShort, false, ""},
       {"2:short:persist@PIC.DPC", 2, DosFaultShort, true, "PIC.DPC"},
+      {"7:full", 7, DosFaultFull, true, ""},
+      {"7:full:persist@UNDO.DAT", 7, DosFaultFull, true, "UNDO.DAT"},
       {"4:2@C:\\ART\\A.DPC", 4, 2, false, "C:\\ART\\A.DPC"},
   };
   for (const Case& c : cases) {
@@ -217,6 +219,31 @@ TEST(DosFaults, PersistFailsEveryCallFromTheNumberOn) {
   DosDisarmFault();
   EXPECT_EQ(DosErase("A.DAT"), 0);
   EXPECT_EQ(DosFileCalls(), 5u) << "nothing is counted once disarmed";
+}
+
+// A full disk from call 2 on: each write puts half its bytes and fails;
+// creates, reads, renames and erases go on working.
+TEST(DosFaults, AFullDiskRefusesOnlyWrites) {
+  Disarmed disarm;
+  TempDir dir;
+  WriteFileText("OLD.DAT", "old!");
+  DosArmFault(Plan(2, DosFaultFull));
+  DosFile f;
+  const uint8_t bytes[4] = {1, 2, 3, 4};
+  uint8_t back[4] = {};
+  EXPECT_EQ(DosCreate(f, "A.DAT", 1), 0);
+  EXPECT_EQ(DosWrite(f, bytes, 4), DosError::DiskWrite);
+  EXPECT_EQ(DosWrite(f, bytes, 2), DosError::DiskWrite);
+  EXPECT_EQ(DosClose(f), 0);
+  EXPECT_EQ(ReadFileBytes("A.DAT"), (std::vector<uint8_t>{1, 2, 1}));
+  EXPECT_EQ(DosOpen(f, "OLD.DAT", 1), 0);
+  EXPECT_EQ(DosRead(f, back, 4), 0);
+  EXPECT_EQ(DosClose(f), 0);
+  EXPECT_EQ(back[3], '!');
+  EXPECT_EQ(DosRenameReplacing("OLD.DAT", "NEW.DAT"), 0);
+  EXPECT_EQ(DosErase("A.DAT"), 0);
+  EXPECT_EQ(DosFaultCount(), 2u);
+  EXPECT_EQ(DosFirstFault(), "2 DosWrite");
 }
 
 TEST(DosFaults, CountingFromANameStartsAtItsOpen) {

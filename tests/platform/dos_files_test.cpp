@@ -188,6 +188,41 @@ TEST(DosFiles, EraseAndRename) {
   EXPECT_EQ(DosErase("NEW.DAT"), DosError::FileNotFound);
 }
 
+// A rename replacing a file on another file system (the cache's folder on
+// another disk than the pictures): the file is copied beside its new name
+// and renamed over it, with the permissions of the file it replaces, and
+// the old name goes. /dev/shm is a memory file system where the host has
+// one.
+TEST(DosFiles, ARenameReachesAnotherFileSystem) {
+  TempDir dir;
+  struct stat here, there;
+  if (stat(".", &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  char pattern[] = "/dev/shm/pelmora-move-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string other = pattern;
+  WriteFileText(other + "/STEP.DAT", "the step");
+  chmod((other + "/STEP.DAT").c_str(), 0640);
+  WriteFileText("UNDO.DAT", "old");
+  chmod("UNDO.DAT", 0604);
+  EXPECT_EQ(DosRenameReplacing(other + "/STEP.DAT", "UNDO.DAT"), 0);
+  EXPECT_EQ(ReadFileText("UNDO.DAT"), "the step");
+  struct stat moved;
+  ASSERT_EQ(stat("UNDO.DAT", &moved), 0);
+  EXPECT_EQ(moved.st_mode & 0777, 0604u);
+  EXPECT_FALSE(FileExists(other + "/STEP.DAT"));
+  // And back, to a name that is not there yet.
+  EXPECT_EQ(DosRenameReplacing(dir.path + "/UNDO.DAT", other + "/UNDO01.DAT"), 0);
+  EXPECT_EQ(ReadFileText(other + "/UNDO01.DAT"), "the step");
+  EXPECT_FALSE(FileExists("UNDO.DAT"));
+  // No scratch file is left on either side.
+  size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(other)) entries += entry.path().filename() != "UNDO01.DAT";
+  for (const auto& entry : std::filesystem::directory_iterator(".")) entries += entry.is_regular_file();
+  EXPECT_EQ(entries, 0u);
+  std::filesystem::remove_all(other);
+}
+
 TEST(DosFiles, DataFilesComeFromTheWorkingDirectoryFirst) {
   TempDir dir;
   const std::string saved = DataDirectory;

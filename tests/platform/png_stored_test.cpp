@@ -72,6 +72,57 @@ TEST(StoredPng, IndexedAndRgbFilesDecodeToWhatWentIn) {
     EXPECT_EQ(png.depth, 8) << c.what;
     EXPECT_EQ(png.pixels, c.pixels) << c.what;
     EXPECT_EQ(png.palette, c.palette) << c.what;
+    EXPECT_EQ(png.alphas, Bytes{}) << c.what;
+  }
+}
+
+// The page's pictures mark a transparent entry as the native ones do: its
+// chunk, checksum written out, right after the palette (which ends at byte
+// 813), the rest of the file as without it, and the size told beforehand
+// with it.
+TEST(StoredPng, ATransparentEntryAddsItsChunkAfterThePalette) {
+  TempDir dir;
+  Bytes palette(768);
+  for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>(i * 7);
+  const Bytes raw = {0, 5, 6, 7, 0, 200, 201, 255};
+  const uint32_t plainSize = StoredPngSize(static_cast<uint32_t>(raw.size()), 256);
+  Bytes plain(plainSize);
+  ASSERT_EQ(StoredPng(3, 2, 3, palette.data(), 256, raw.data(), static_cast<uint32_t>(raw.size()), plain.data(),
+                      plainSize),
+            plainSize);
+  struct Case {
+    int transparent;
+    Bytes chunk;
+    Bytes alphas;
+  };
+  const Case cases[] = {
+      {0, {0, 0, 0, 1, 't', 'R', 'N', 'S', 0, 0x40, 0xE6, 0xD8, 0x66}, {0}},
+      {3, {0, 0, 0, 4, 't', 'R', 'N', 'S', 255, 255, 255, 0, 0x40, 0x2A, 0xA9, 0xF4}, {255, 255, 255, 0}},
+      {-1, {}, {}},
+  };
+  for (const Case& c : cases) {
+    const uint32_t size = StoredPngSize(static_cast<uint32_t>(raw.size()), 256, c.transparent);
+    EXPECT_EQ(size, plainSize + c.chunk.size()) << c.transparent;
+    Bytes file(size + 4, 0xEE);
+    EXPECT_EQ(StoredPng(3, 2, 3, palette.data(), 256, raw.data(), static_cast<uint32_t>(raw.size()), file.data(),
+                        size - 1, c.transparent),
+              0u)
+        << c.transparent << ": written into too little room";
+    ASSERT_EQ(StoredPng(3, 2, 3, palette.data(), 256, raw.data(), static_cast<uint32_t>(raw.size()), file.data(),
+                        size, c.transparent),
+              size)
+        << c.transparent;
+    EXPECT_EQ(file[size], 0xEE) << c.transparent << ": written past its length";
+    file.resize(size);
+    Bytes expected(plain.begin(), plain.begin() + 813);
+    expected.insert(expected.end(), c.chunk.begin(), c.chunk.end());
+    expected.insert(expected.end(), plain.begin() + 813, plain.end());
+    EXPECT_EQ(file, expected) << c.transparent;
+    WriteFileBytes("S.PNG", file);
+    const DecodedPng png = DecodePngFile("S.PNG");
+    ASSERT_TRUE(png.ok) << c.transparent;
+    EXPECT_EQ(png.pixels, (Bytes{5, 6, 7, 200, 201, 255})) << c.transparent;
+    EXPECT_EQ(png.alphas, c.alphas) << c.transparent;
   }
 }
 

@@ -140,9 +140,12 @@ TEST(PlannedPasses, ThePaletteEditorAllocatesNothing) {
 }
 
 // The planned program's tools, one group of input a pass: a shape dragged,
-// its kind stepped by its key and its box, Esc cancelling it; a fill and the
-// same fill again; a smoothed stroke of the marker. The passes marked keep
-// the picture for undo, which writes a file; no other pass allocates.
+// its kind stepped by its key and its box, Esc cancelling it; a polygon of
+// three corners closed by the right button, a filled one given up by Esc,
+// a curve dragged and bent, the kind stepped round to the line again; a
+// fill and the same fill again; a smoothed stroke of the marker. The passes
+// marked keep the picture for undo, which writes a file; no other pass
+// allocates.
 struct PlannedPass {
   const char* input;
   bool keepsPicture;
@@ -157,6 +160,31 @@ const PlannedPass PlannedRound[] = {
     {"up left", false},
     {"move 30 195\ndown left", false},
     {"up left", false},
+    {"key 8", false},
+    {"key 8", false},
+    {"key 8", false},
+    {"move 44 41\ndown left", false},
+    {"up left", false},
+    {"move 60 41\ndown left", false},
+    {"up left", false},
+    {"move 52 53", false},
+    {"down left", false},
+    {"up left", false},
+    {"down right", true},
+    {"up right", false},
+    {"key 8", false},
+    {"move 44 41\ndown left", false},
+    {"up left", false},
+    {"move 60 45", false},
+    {"key Esc", false},
+    {"key 8", false},
+    {"move 44 45\ndown left", false},
+    {"move 60 45", false},
+    {"up left", false},
+    {"move 52 53", false},
+    {"down left", true},
+    {"up left", false},
+    {"key 8", false},
     {"key 0", false},
     {"move 20 60\ndown left", true},
     {"up left", false},
@@ -205,11 +233,14 @@ TEST(PlannedPasses, ThePlannedToolsAllocateNothing) {
   DataDirectory = savedDataDirectory;
   EXPECT_GT(passes, 9 * PlannedRoundPasses);
   EXPECT_EQ(counted, 0) << "allocations in " << passes << " passes";
-  // The tools did their work: the fill took pixel (8, 10), and the stroke
-  // from (3, 5) to (18, 10) passed (10, 7) between two passes' places.
+  // The tools did their work: the fill took pixel (8, 10), the stroke from
+  // (3, 5) to (18, 10) passed (10, 7) between two passes' places.
   ASSERT_NE(PictureBuffer, nullptr);
   EXPECT_EQ(PictureBuffer[10 * ScreenWidth + 8], 150);
   EXPECT_EQ(PictureBuffer[7 * ScreenWidth + 10], 150);
+  // The polygon's first corner, (20, 0), and the curve's middle, (24, 4).
+  EXPECT_EQ(PictureBuffer[20], 150);
+  EXPECT_EQ(PictureBuffer[4 * ScreenWidth + 24], 150);
 }
 
 }  // namespace

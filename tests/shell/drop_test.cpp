@@ -71,8 +71,9 @@ TEST(PlannedDroppedFile, APictureOpensAsF2OpensIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // A palette of its own first: a DPC or KRX opens, as after F2's
-    // dialog, in the interface palette.
-    const PassRun run = RunPasses({"drop MY.PAL", "wait 50\ndump dac loaded.bin", "drop " + c.drop,
+    // dialog, in the interface palette. The picture has changed with it, so
+    // the drop asks first whether to save it: n.
+    const PassRun run = RunPasses({"drop MY.PAL", "wait 50\ndump dac loaded.bin", "drop " + c.drop, "key n",
                                    "wait 300\ndump screen screen.bin\ndump dac dac.bin"});
     EXPECT_EQ(run.result.exitCode, 0);
     EXPECT_EQ(ReadFileBytes("loaded.bin"), TestPalette());
@@ -125,22 +126,26 @@ TEST(PlannedDroppedFile, WhatCannotBeOpenedGivesABoxAndChangesNothing) {
   struct Case {
     std::string drop;
     const char* box;
+    bool asks;  // a picture's name: "Save changes to NONAME.DPC?" first, answered n
   };
   const std::vector<Case> cases = {
-      {"NOTES.TXT", "Can't load NOTES.TXT / Not DPC/PCX/KRX/PNG."},
-      {"MISSING.DPC", "Can't load MISSING.DPC / File not found."},
-      {"CUT.DPC", "Can't load CUT.DPC / File is cut short."},
-      {"NOPE.PAL", "Can't load NOPE.PAL / File not found."},
-      {"SHORT.PAL", "Can't load SHORT.PAL / File is cut short."},
-      {"My Pics", "Can't load My Pics / Not DPC/PCX/KRX/PNG."},
+      {"NOTES.TXT", "Can't load NOTES.TXT / Not DPC/PCX/KRX/PNG.", false},
+      {"MISSING.DPC", "Can't load MISSING.DPC / File not found.", true},
+      {"CUT.DPC", "Can't load CUT.DPC / File is cut short.", true},
+      {"NOPE.PAL", "Can't load NOPE.PAL / File not found.", false},
+      {"SHORT.PAL", "Can't load SHORT.PAL / File is cut short.", false},
+      {"My Pics", "Can't load My Pics / Not DPC/PCX/KRX/PNG.", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.drop);
     // Painted on and in a palette of its own first: both stay. A picture's
     // open fades to the interface palette first, as F2 does.
     const PassRun run = RunPasses({"drop MY.PAL", "key 3\nmove 10 50", "down left", "up left",
-                                   "drop " + c.drop + "\nwait 250", "dump screen box.bin\nkey Enter",
-                                   "wait 100\ndump dac dac.bin"});
+                                   "drop " + c.drop + "\nwait 250", c.asks ? "dump screen asked.bin\nkey n\nwait 250" : "",
+                                   "dump screen box.bin\nkey Enter", "wait 100\ndump dac dac.bin"});
+    if (c.asks) {
+      EXPECT_EQ(BoxText(ReadFileBytes("asked.bin")), "Save changes to / NONAME.DPC?");
+    }
     EXPECT_EQ(run.result.exitCode, 0);
     EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), c.box);
     std::vector<uint8_t> expected = StartPicture();

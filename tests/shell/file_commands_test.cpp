@@ -40,6 +40,10 @@ std::string Typed(const std::string& name) {
 }
 const std::string Enter = "key Enter\nwait 50";
 
+// F2 or F1 given on a picture that has changed since its file: the planned
+// program first asks whether to save it, here answered n.
+std::string GivingUpChanges(const std::string& key) { return key + (HostClassic ? "" : "\nwait 50\nkey n"); }
+
 // The names in `folder` other than the runs' outputs (run-*, box.bin) and
 // `known`, in name order.
 std::vector<std::string> OtherFiles(const std::string& folder, const std::set<std::string>& known) {
@@ -93,7 +97,7 @@ TEST(SaveCommand, ATypedKrxNameWritesKrx) {
 TEST(SaveCommand, ATypedDpcNameWritesDpcThatLoadsBack) {
   Scratch s;
   const PassRun run = RunPasses({"key F3", Typed("PIC.DPC") + Enter, "wait 200", "key i",
-                                 "key F2\nwait 500", Enter, "wait 300"});
+                                 GivingUpChanges("key F2") + "\nwait 500", Enter, "wait 300"});
   EXPECT_EQ(ReadFileBytes("PIC.DPC"), DpcOfStart());
   EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "");
   EXPECT_EQ(run.state.at("PicFileName"), "C:\\PIC.DPC");
@@ -229,7 +233,7 @@ TEST(ClassicSaveCommand, EscAsksBeforeItReplacesAFileThatDoesNotHoldThePicture) 
 TEST(SaveCommand, AKrxSavedIsTheSamePictureLoadedBack) {
   Scratch s;
   const PassRun run = RunPasses({"key 3\nmove 10 50", "down left", "up left", "key F3",
-                                 Typed("DAB.KRX") + Enter, "wait 100", "key f", "key F2\nwait 300",
+                                 Typed("DAB.KRX") + Enter, "wait 100", "key f", GivingUpChanges("key F2") + "\nwait 300",
                                  Typed("*.KRX") + Enter, Enter, "wait 300"});
   std::vector<uint8_t> expected = StartPicture();
   Put(expected, 3, 5, 150);
@@ -375,7 +379,7 @@ TEST(FileFaults, ALoadThatFailsChangesNothing) {
   };
   for (const Case& c : cases) {
     const PassRun run = RunPasses({"key [", Typed("MY.PAL") + Enter, "key 3\nmove 10 50", "down left", "up left",
-                                   "key F2\nwait 300", c.choose, "dump screen box.bin\nkey Enter",
+                                   GivingUpChanges("key F2") + "\nwait 300", c.choose, "dump screen box.bin\nkey Enter",
                                    "wait 100\ndump dac after.dac"});
     std::vector<uint8_t> expected = StartPicture();
     Put(expected, 3, 5, 150);
@@ -399,15 +403,26 @@ TEST(FileFaults, AMissingPaletteChangesNothing) {
   EXPECT_EQ(run.result.exitCode, 0);
 }
 
+// The name of a folder typed in the save dialog: the classic program tries
+// to save over it, which a box refuses; the planned one goes into the
+// folder, as Enter on its entry does. Either way the folder and the names
+// stay.
 TEST(FileFaults, ASaveOverAFolderKeepsTheFolderAndTheNames) {
-  Scratch s;
-  fs::create_directory("DIR.DPC");
-  const PassRun run = RunPasses({"key F3", Typed("DIR.DPC") + Enter, "dump screen box.bin\nkey Enter", "wait 100"});
-  EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin")));
-  EXPECT_TRUE(fs::is_directory("DIR.DPC"));
-  EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{});
-  EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC");
-  EXPECT_EQ(run.state.at("Window1.Title"), "NONAME.DPC");
+  for (const bool classic : {true, false}) {
+    ProgramFor program(classic);
+    Scratch s;
+    fs::create_directory("DIR.DPC");
+    const PassRun run = RunPasses({"key F3", Typed("DIR.DPC") + Enter,
+                                   "dump screen box.bin\nstate dialog.txt\nkey " + std::string(classic ? "Enter" : "Esc"),
+                                   "wait 100"});
+    EXPECT_EQ(ShowsYesNoBox(ReadFileBytes("box.bin")), classic) << classic;
+    EXPECT_EQ(ReadState("dialog.txt").at("CurrentDir"), classic ? "C:\\" : "C:\\DIR.DPC\\") << classic;
+    EXPECT_TRUE(fs::is_directory("DIR.DPC")) << classic;
+    EXPECT_TRUE(fs::is_empty("DIR.DPC")) << classic;
+    EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{}) << classic;
+    EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC") << classic;
+    EXPECT_EQ(run.state.at("Window1.Title"), "NONAME.DPC") << classic;
+  }
 }
 
 // Run as an ordinary user, whom permission bits stop: a read-only file is
@@ -557,7 +572,10 @@ TEST(FileFaults, ASaveOnADiskThatFillsUpLeavesTheOldFile) {
     const char* box;
   };
   for (const Case& c : {Case{"size=60k", "Can't save OLD.DPC / Disk full or failing."},
-                        Case{"size=1m,nr_inodes=2", "Can't save OLD.DPC / The disk is full."}}) {
+                        Case{TestsInClassic() ? "size=1m,nr_inodes=2" : "size=1m,nr_inodes=3",
+                             "Can't save OLD.DPC / The disk is full."}}) {
+    // (The planned program's F1 keeps the picture before it as an undo
+    // step in UNDO.DAT: one entry more.)
     TempDir dir;
     fs::create_directory("FULL");
     if (mount("tmpfs", "FULL", "tmpfs", 0, c.options) != 0)
@@ -703,13 +721,14 @@ TEST(Dialog, AnExtendedKeyInTheSamePassAsAClosingClickLeavesNoLetterBehind) {
     const char* what;
     std::vector<std::string> groups;
     const char* name;  // the picture's name once the window has closed
+    bool loaded;       // the window loaded the picture: a step of the planned program's history
   };
   const std::string open = "key F2\nwait 300";
   const Case cases[] = {
-      {"Del and a click on the cross", {open, "move 274 36\ndown left\nkey Del", "up left", ""}, "WIDE.DPC"},
-      {"PgUp and a click on the cross", {open, "move 274 36\ndown left\nkey PgUp", "up left", ""}, "WIDE.DPC"},
-      {"F10 and a click on the cross", {open, "move 274 36\ndown left\nkey F10", "up left", ""}, "WIDE.DPC"},
-      {"Del and a double click", {open, "move 60 67\ndown left", "key Del", "", "up left", ""}, "C:\\WIDE.DPC"},
+      {"Del and a click on the cross", {open, "move 274 36\ndown left\nkey Del", "up left", ""}, "WIDE.DPC", false},
+      {"PgUp and a click on the cross", {open, "move 274 36\ndown left\nkey PgUp", "up left", ""}, "WIDE.DPC", false},
+      {"F10 and a click on the cross", {open, "move 274 36\ndown left\nkey F10", "up left", ""}, "WIDE.DPC", false},
+      {"Del and a double click", {open, "move 60 67\ndown left", "key Del", "", "up left", ""}, "C:\\WIDE.DPC", true},
   };
   for (const Case& c : cases) {
     Scratch s;
@@ -723,7 +742,8 @@ TEST(Dialog, AnExtendedKeyInTheSamePassAsAClosingClickLeavesNoLetterBehind) {
     EXPECT_EQ(run.state.at("PicHeight"), "3") << c.what;
     EXPECT_EQ(At(run.picture, 0, 0), 9) << c.what;
     EXPECT_EQ(At(run.picture, 6, 0), 3) << c.what;
-    EXPECT_FALSE(FileExists("UNDO.DAT")) << c.what;
+    // No edit took a step.
+    EXPECT_EQ(run.state.at("UndoSteps"), c.loaded && !TestsInClassic() ? "1" : "0") << c.what;
   }
 }
 
@@ -985,6 +1005,8 @@ TEST(SaveCommand, F4SavesUnderThePicturesOwnName) {
       EXPECT_EQ(BoxText(screen), c.question) << c.what;
     else
       EXPECT_FALSE(ShowsYesNoBox(screen)) << c.what << ": " << BoxText(screen);
+    // The load and the new picture are steps of the history: the newest in
+    // UNDO.DAT, the older ones in the cache.
     std::set<std::string> known = {"UNDO.DAT"};
     for (const auto& [name, bytes] : c.after) {
       EXPECT_EQ(ReadFileBytes(name), bytes) << c.what << ": " << name;
@@ -1076,7 +1098,8 @@ TEST(Dialog, ATypedShortNameReachesItsFileInThePlannedProgram) {
     EXPECT_EQ(ReadState("typed.txt").at("DialogFileName"), c.field) << c.what;
     EXPECT_EQ(run.state.at("Window1.Title"), c.title) << c.what;
     EXPECT_EQ(ReadFileBytes("my long picture.dpc"), c.longFile) << c.what;
-    std::set<std::string> known = {"my long picture.dpc", "B.DPC", "typed.txt"};
+    // The planned program's load is a step of its history.
+    std::set<std::string> known = {"my long picture.dpc", "B.DPC", "typed.txt", "UNDO.DAT"};
     if (c.made) {
       EXPECT_EQ(ReadFileBytes(c.made), DpcOfStart()) << c.what;
       known.insert(c.made);

@@ -104,7 +104,8 @@ struct FaultCommand {
   // of either, as the tests' pass says, when neither is set.
   bool classic = false;
   bool planned = false;
-  // A step of the planned program's undo history (see the top).
+  // A step of the planned program's undo history (see the top); in a case
+  // of both programs, a step in the planned program's runs only.
   bool history = false;
   // The planned program's command may end half done, with a box (see the
   // top): the program then shows what a run in a folder of `halfFiles`
@@ -116,6 +117,10 @@ struct FaultCommand {
   std::vector<std::string> halfKept;
   // The command says in a box what it did when it is carried out, too.
   bool toldWhenDone = false;
+  // A step back of the history (Z), whose step before the newest may stay
+  // under the name it has when it cannot take UNDO.DAT's: the names of the
+  // history's files may then stay as they were (see the top).
+  bool asideMayStay = false;
 };
 
 // The classic program's command; the planned program's; a step of the planned
@@ -133,6 +138,12 @@ FaultCommand History(FaultCommand c) {
   c.history = true;
   return c;
 }
+// A command of both programs that the planned program makes a step of its
+// history (a load).
+FaultCommand Step(FaultCommand c) {
+  c.history = true;
+  return c;
+}
 // A command that may end half done: the half-done run shows what a folder of
 // `files` shows, and leaves the files of `kept` as they were.
 FaultCommand Half(FaultCommand c, std::vector<std::pair<std::string, Bytes>> files = {},
@@ -143,6 +154,15 @@ FaultCommand Half(FaultCommand c, std::vector<std::pair<std::string, Bytes>> fil
   return c;
 }
 
+// Z in the planned program's history. When the picture cannot be written as
+// the step forward, Z goes back all the same, without a step forward: half
+// done, with a box, the file `forward` not written. When the step before
+// cannot take the name UNDO.DAT, it stays a step under the name it has.
+FaultCommand Back(FaultCommand c, const std::string& forward) {
+  c = Half(History(c), {}, {forward});
+  c.asideMayStay = true;
+  return c;
+}
 // A planned command that ends with a box whichever way it goes.
 FaultCommand Told(FaultCommand c) {
   c.planned = true;
@@ -203,6 +223,11 @@ std::string Script(const FaultCommand& c, const std::string& fault, bool untilAr
   return script + Afterwards;
 }
 
+// The record of a run to recover, which the history keeps in its cache as
+// far as it can, and whose failures are silent: left out of the files
+// compared.
+const char* const RecoveryRecord = "cache/RECOVER.TXT";
+
 // What a run shows of the program and its folder once it is over.
 struct Seen {
   RunResult result;
@@ -251,6 +276,13 @@ Seen Look(const Prepared& p) {
   s.buffer = ReadFileBytes(out + "after.buf");
   for (const auto& entry : fs::directory_iterator(p.run.folder))
     s.files[entry.path().filename().string()] = entry.is_regular_file() ? ReadFileBytes(entry.path().string()) : Bytes{};
+  // The undo history's files in the cache (the one folder of the run's
+  // working folder), as "cache/NAME"; the record of a run to recover aside.
+  std::error_code none;
+  if (fs::is_directory(p.root + "/cache", none))
+    for (const auto& entry : fs::recursive_directory_iterator(p.root + "/cache"))
+      if (entry.is_regular_file() && "cache/" + entry.path().filename().string() != RecoveryRecord)
+        s.files["cache/" + entry.path().filename().string()] = ReadFileBytes(entry.path().string());
   return s;
 }
 
@@ -318,8 +350,12 @@ std::string WindowDifference(const std::map<std::string, std::string>& state, co
 }
 
 // The saves' scratch files and records (hidden names of their own, each
-// save's different), and the history's scratch file.
-bool IsScratch(const std::string& name) { return name == "UNDO2.DAT" || name.rfind(".pelmora-save-", 0) == 0; }
+// save's different), and the history's scratch file, in the working folder
+// or the history's cache folder ("cache/NAME").
+bool IsScratch(const std::string& path) {
+  const std::string name = path.rfind("cache/", 0) == 0 ? path.substr(6) : path;
+  return name == "UNDO2.DAT" || name.rfind(".pelmora-save-", 0) == 0;
+}
 
 // The DPC file of the top-left w by h pixels of a plane.
 Bytes DpcOfPlane(const Bytes& plane, int w, int h) {
@@ -454,10 +490,14 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
       check(window.empty(), window);
       const bool asBefore = now == before;
       const bool asAfter = now == after;
+      // Each file is the old one or the new one, whole; or, for a step of
+      // the history whose renames may stay as they were, as the top says.
+      const bool renamesStuck = c.history && !HostClassic && (mode == Mode::Persist || c.asideMayStay);
       // Half done: as the half-done run, with a box, the files of halfKept
-      // as they were and the others as without failures.
+      // as they were and the others as without failures (but where every
+      // call fails and the history's renames stay, as the top says).
       bool asHalf = halfDone && now == half && ShowsYesNoBox(s.screen);
-      if (asHalf) {
+      if (asHalf && !(renamesStuck && mode == Mode::Persist)) {
         std::set<std::string> all;
         for (const auto& [name, bytes] : old) all.insert(name);
         for (const auto& [name, bytes] : clean.files) all.insert(name);
@@ -474,9 +514,6 @@ TEST_P(FileFaultLoop, EveryCallFailedInTurnLosesNothing) {
                                      Compare(now, before, "as before") + Compare(now, after, "as without") + "; " +
                                      PlaneDifference(s.picture, before.picture) + " / " +
                                      PlaneDifference(s.picture, after.picture));
-      // Each file is the old one or the new one, whole; or, for a step of
-      // the history on a disk that fails from then on, as the top says.
-      const bool renamesStuck = c.history && mode == Mode::Persist;
       if (renamesStuck) {
         const std::string loss = HistoryLoss(old, clean.files, s);
         check(loss.empty(), loss);
@@ -543,9 +580,12 @@ Groups Then(Groups groups, const Groups& more) {
 const Groups TwoDabs = {"key 3", "move 10 50", "down left", "up left", "move 14 50", "down left", "up left"};
 
 // The dialogs' listings are counted too, from the key that opens the dialog,
-// except for the picture loads: their file is picked from the list, so a
+// except for the picture loads: their file is picked from the list (a mask
+// that lists it alone, then Enter on it, alike in both programs), so a
 // listing that failed leaves nothing to pick. Their listing is counted in
-// "open the load dialog and leave it".
+// "open the load dialog and leave it". The planned program's own loads open
+// the name typed, so their calls count from the Enter that confirms it: the
+// dialog's look for that name among the folder's entries, then the load.
 const FaultCommand Commands[] = {
     {"open the load dialog and leave it (Esc)",
      {{"A.DPC", Dpc(4, 3, 1)}, {"K.KRX", Krx(2, 2, 1)}, {"TINY.PCX", TinyPcx()}, {"MY.PAL", Pal(3)}},
@@ -559,24 +599,30 @@ const FaultCommand Commands[] = {
     // picture; when that look fails, the picture is in, in the interface
     // palette, and a box says the palette could not be read.
     Half({"load a DPC picture", {{"A.DPC", Dpc(40, 30, 10)}}, {}, {},
-          {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter}}),
-    {"load a PCX picture", {{"TINY.PCX", TinyPcx()}}, {}, {}, {"key F2\nwait 300", Typed("TINY.PCX") + Enter, Enter}},
+          {"key F2\nwait 300", Typed("A*.DPC") + Enter, Enter}}),
+    {"load a PCX picture", {{"TINY.PCX", TinyPcx()}}, {}, {}, {"key F2\nwait 300", Typed("TINY*.PCX") + Enter, Enter}},
     Half({"load a KRX picture", {{"K.KRX", Krx(20, 10, 3)}}, {}, {},
-          {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}}),
+          {"key F2\nwait 300", Typed("K*.KRX") + Enter, Enter}}),
     // The load dialog is shown in the interface's palette; a load that fails
     // brings back the palette from before it.
     Half({"load a DPC picture while a PCX picture is open", {{"TINY.PCX", TinyPcx()}, {"A.DPC", Dpc(6, 5, 10)}},
-          {"TINY.PCX"}, {}, {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter}}),
-    Half({"load a KRX picture after a palette was loaded", {{"MY.PAL", Pal(5)}, {"K.KRX", Krx(20, 10, 3)}}, {},
-          {"key [", Typed("MY.PAL"), "key Enter"}, {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}}),
+          {"TINY.PCX"}, {}, {"key F2\nwait 300", Typed("A*.DPC") + Enter, Enter}}),
+    // The palette loaded is a step of the planned program's history, which
+    // the load's step moves aside; there the picture has changed, and F2
+    // asks first whether to save it (n: no).
+    Classic(Half({"load a KRX picture after a palette was loaded", {{"MY.PAL", Pal(5)}, {"K.KRX", Krx(20, 10, 3)}},
+                  {}, {"key [", Typed("MY.PAL"), "key Enter"}, {"key F2\nwait 300", Typed("K*.KRX") + Enter, Enter}})),
+    Step(Planned(Half({"load a KRX picture after a palette was loaded, its changes not saved",
+                       {{"MY.PAL", Pal(5)}, {"K.KRX", Krx(20, 10, 3)}}, {}, {"key [", Typed("MY.PAL"), "key Enter"},
+                       {"key F2", "key n\nwait 300", Typed("K*.KRX") + Enter, Enter}}))),
     // The planned program's pictures with their palette beside them. Half
     // done: the palette file cut short.
     Half(Planned({"load a DPC picture with its palette beside it", {{"A.DPC", Dpc(40, 30, 10)}, {"A.PAL", Pal(5)}},
-                  {}, {}, {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter}}),
+                  {}, {}, {"key F2\nwait 300", Typed("A.DPC"), Enter}}),
          {{"A.DPC", Dpc(40, 30, 10)}, {"A.PAL", Cut(Pal(5), 700)}}),
     Half(Planned({"load a KRX picture with its palette beside it over a picture with its own",
                   {{"A.DPC", Dpc(4, 3, 1)}, {"A.PAL", Pal(3)}, {"K.KRX", Krx(20, 10, 3)}, {"K.PAL", Pal(5)}},
-                  {"A.DPC"}, {}, {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter}}),
+                  {"A.DPC"}, {}, {"key F2\nwait 300", Typed("K.KRX"), Enter}}),
          {{"A.DPC", Dpc(4, 3, 1)}, {"A.PAL", Pal(3)}, {"K.KRX", Krx(20, 10, 3)}, {"K.PAL", Bytes(767, 1)}}),
     {"save a DPC picture over an old one", {{"OLD.DPC", Dpc(3, 2, 1)}}, {}, {}, {"key F3", Typed("OLD.DPC"), Enter},
      false, true, 0},
@@ -637,17 +683,17 @@ const FaultCommand Commands[] = {
     Classic({"the undo snapshot of a quarter turn (S), read back", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {}, {"key s"},
              false, false}),
     Classic({"undo (Z, SwapUndo)", {{"UNDO.DAT", Dpc(5, 3, 100)}}, {}, {}, {"key z"}}),
-    // The planned program's history: an earlier run's UNDO.DAT is its one
-    // step back; two dabs of the marker make two steps.
+    // The planned program's history: an earlier run's UNDO.DAT is no step
+    // of it (its first step replaces it); two dabs of the marker make two
+    // steps.
     History({"history: the snapshot of an edit (F flips) over an earlier run's UNDO.DAT",
              {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {}, {"key f"}}),
-    History({"history: the snapshot of a quarter turn (S), read back", {{"UNDO.DAT", Dpc(2, 2, 100)}}, {}, {},
-             {"key s"}, false, false}),
+    History({"history: the snapshot of a quarter turn (S), read back", {}, {}, {}, {"key s"}, false, false}),
     History({"history: the snapshot of a third stroke", {}, {}, Then(TwoDabs, {"move 18 50"}),
              {"down left", "up left"}, false, true, 0, true}),
-    History({"history: a step back (Z) after two strokes", {}, {}, TwoDabs, {"key z"}}),
-    History({"history: a step back (Z) to an earlier run's UNDO.DAT", {{"UNDO.DAT", Dpc(5, 3, 100)}}, {}, {},
-             {"key z"}}),
+    Back({"history: a step back (Z) after two strokes", {}, {}, TwoDabs, {"key z"}}, "cache/UNDO02.DAT"),
+    Back({"history: a step back (Z) after one stroke", {}, {}, {"key 3", "move 10 50", "down left", "up left"},
+          {"key z"}}, "cache/UNDO01.DAT"),
     History({"history: a step forward (Ctrl+Y) after two strokes and Z", {}, {}, Then(TwoDabs, {"key z"}),
              {"key Ctrl-Y"}}),
     History({"history: a stroke after Z, which drops the step forward", {}, {}, Then(TwoDabs, {"key z", "move 18 50"}),
@@ -656,12 +702,12 @@ const FaultCommand Commands[] = {
     // history, which Z and Ctrl+Y take back and forth with its palette.
     History({"history: ColorMatch (J)", {{"MY.PAL", Pal(5)}}, {}, {}, {"key j", Typed("MY.PAL"), Enter}, false,
              true, 0}),
-    History({"history: a step back (Z) after ColorMatch", {{"MY.PAL", Pal(5)}}, {},
-             {"key j", Typed("MY.PAL"), "key Enter"}, {"key z"}}),
+    Back({"history: a step back (Z) after ColorMatch", {{"MY.PAL", Pal(5)}}, {},
+          {"key j", Typed("MY.PAL"), "key Enter"}, {"key z"}}, "cache/UNDO01.DAT"),
     History({"history: a step forward (Ctrl+Y) after ColorMatch and Z", {{"MY.PAL", Pal(5)}}, {},
              {"key j", Typed("MY.PAL"), "key Enter", "key z"}, {"key Ctrl-Y"}}),
-    History({"history: a step back (Z) after a palette loaded", {{"MY.PAL", Pal(5)}}, {},
-             {"key [", Typed("MY.PAL"), "key Enter"}, {"key z"}}),
+    Back({"history: a step back (Z) after a palette loaded", {{"MY.PAL", Pal(5)}}, {},
+          {"key [", Typed("MY.PAL"), "key Enter"}, {"key z"}}, "cache/UNDO01.DAT"),
     Half({"the command-line picture, DPC", {{"PIC.DPC", Dpc(12, 8, 20)}}, {"PIC.DPC"}, {}, {}, true}),
     {"the command-line picture, PCX", {{"TINY.PCX", TinyPcx()}}, {"TINY.PCX"}, {}, {}, true},
     Half({"the command-line picture, KRX", {{"K.KRX", Krx(9, 4, 30)}}, {"K.KRX"}, {}, {}, true}),
@@ -670,9 +716,11 @@ const FaultCommand Commands[] = {
          {{"PIC.DPC", Dpc(12, 8, 20)}, {"PIC.PAL", Bytes(100, 9)}}),
     // PNG pictures and Print, in the planned program.
     Planned({"load a PNG picture", {{"PIC.PNG", IndexedPng()}}, {}, {},
-             {"key F2\nwait 300", Typed("PIC.PNG") + Enter, Enter}}),
+             {"key F2\nwait 300", Typed("PIC.PNG"), Enter}}),
+    // Its palette turned, the picture has changed: F2 asks first whether to
+    // save it (n: no).
     Planned({"load a PNG picture while a PNG picture is open", {{"A.PNG", IndexedPng()}, {"PIC.PNG", IndexedPng()}},
-             {"A.PNG"}, {"key \\"}, {"key F2\nwait 300", Typed("PIC.PNG") + Enter, Enter}}),
+             {"A.PNG"}, {"key \\"}, {"key F2", "key n\nwait 300", Typed("PIC.PNG"), Enter}}),
     Planned({"save a PNG picture under a new name", {}, {}, {}, {"key F3", Typed("NEW.PNG"), Enter}, false, true, 0}),
     Planned({"save a PNG picture over an old one", {{"OLD.PNG", IndexedPng()}}, {}, {},
              {"key F3", Typed("OLD.PNG"), Enter}, false, true, 0}),

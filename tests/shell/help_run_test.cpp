@@ -8,30 +8,6 @@
 
 namespace {
 
-// The text of `cells` characters drawn in `colour` from (x, y), read back
-// with the glyphs of the program's font; "#" for a cell that no glyph
-// explains.
-std::string TextAt(const std::vector<uint8_t>& screen, int x, int y, uint8_t colour, int cells) {
-  const std::vector<uint8_t> font = ReadFileBytes(DataDir() + "/PELM.PMF");
-  if (font.size() < 2 || screen.size() != 64000) return "no screen";
-  const int w = font[0], h = font[1];
-  std::string text;
-  for (int k = 0; k < cells; ++k) {
-    char found = '#';
-    for (int code = 32; code <= 126 && found == '#'; ++code) {
-      bool same = true;
-      for (int c = 0; c < w && same; ++c)
-        for (int r = 0; r < h && same; ++r) {
-          const bool ink = font[2 + (code - 32) * w * h + c * h + r] == 1;
-          same = ink == (At(screen, x + k * w + c, y + r) == colour);
-        }
-      if (same) found = static_cast<char>(code);
-    }
-    text += found;
-  }
-  return text;
-}
-
 std::string Title(const std::vector<uint8_t>& screen, int cells) { return TextAt(screen, 14, 12, 150, cells); }
 
 std::vector<std::string> Click(int x, int y) {

@@ -147,7 +147,8 @@ TEST(InterfaceColours, APngOfTwoColoursColoursOnlyThePictureAndTheStrip) {
   }
 }
 
-// An all-black palette file loaded with "[": the planned program's menu
+// An all-black palette file loaded with "[" (Esc then asks "Save changes"
+// or "Really Exit?", which Esc answers by staying): the planned program's menu
 // bar, desktop, panel and boxes keep the interface's colours while the
 // picture, the strip and the swatches go black; the classic program's
 // screen goes black whole, as the DAC is.
@@ -156,7 +157,7 @@ TEST(InterfaceColours, AnAllBlackPaletteLeavesTheInterfaceReadable) {
   WriteFileBytes("BLACK.PAL", Bytes(768, 0));
   const std::string script = std::string(PastStartScreen) + "key [\nwait 300\n" + TypedName("BLACK.PAL") +
                              "wait 100\n" + Shoot("black") + "key Esc\nwait 100\n" + Shoot("exit") +
-                             "key n\nwait 100\nkey '\nwait 100\n" + Shoot("sys") + "key n\nwait 100\n";
+                             "key Esc\nwait 100\nkey '\nwait 100\n" + Shoot("sys") + "key n\nwait 100\n";
   for (const bool classic : {false, true}) {
     ProgramFor program(classic);
     const RunResult run = RunPelmora(script);
@@ -224,7 +225,9 @@ TEST(InterfaceColours, WhatIsDrawnOverTheViewKeepsTheInterfacesColours) {
                "the cursor gone");
   ExpectPoints(Shot("help"), {{"the view", 10, 50, Black}, {"the view", 11, 51, Black}}, "the help closed");
   ExpectPoints(Shot("editor"),
-               {{"the swatch of entry 2", 116, 45, Black}, {"the editor's frame", 97, 45, BarFace}},
+               {{"the swatch of entry 2", 114, 43, Black},
+                {"the mark of entry 2, which no pixel uses, in the interface's white", 116, 45, White},
+                {"the editor's frame", 97, 45, BarFace}},
                "the palette editor");
   const Shot selection("selection");
   EXPECT_NE(selection.At(9, 50), Black) << "the selecter's outline";

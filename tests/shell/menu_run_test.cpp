@@ -67,6 +67,61 @@ TEST(Menus, FileExitAsksTheExitQuestion) {
   EXPECT_EQ(run.result.out.find("Pelmora Studio R2"), std::string::npos);
 }
 
+// Esc with a menu open: the planned program closes the menu and does
+// nothing else; the classic program asks "Really Exit?" over it, which N
+// answers, leaving the menu open. Esc without a menu asks the question in
+// both, the planned box naming its keys on a second line.
+TEST(Menus, EscWithAMenuOpen) {
+  struct Case {
+    const char* what;
+    bool classic;
+    bool menu;
+    const char* box;         // the box's lines on the screen after Esc, "" for none
+    const char* menuAfter;  // MenuNumber after Esc, and at the end
+  };
+  const Case cases[] = {
+      {"planned, the File menu open", false, true, "", "0"},
+      {"classic, the File menu open", true, true, "Really Exit?", "1"},
+      {"planned, no menu", false, false, "Really Exit? / Y = yes   N = no", "0"},
+      {"classic, no menu", true, false, "Really Exit?", "0"},
+  };
+  for (const Case& c : cases) {
+    ProgramFor program(c.classic);
+    TempDir dir;
+    std::vector<std::string> groups = c.menu ? Click(20, 20) : std::vector<std::string>{"move 20 20"};
+    groups = Join({groups, {"move 200 150", "key Esc", "dump screen esc.bin\nstate esc.txt", "key n", "wait 100"}});
+    const PassRun run = RunPasses(groups);
+    EXPECT_EQ(run.result.exitCode, 0) << c.what;
+    EXPECT_EQ(run.result.out.find("Pelmora Studio R2"), std::string::npos) << c.what;
+    const std::vector<uint8_t> screen = ReadFileBytes("esc.bin");
+    EXPECT_EQ(ShowsYesNoBox(screen), *c.box != 0) << c.what;
+    if (*c.box) EXPECT_EQ(BoxLines(screen), c.box) << c.what;
+    EXPECT_EQ(ReadState("esc.txt").at("MenuNumber"), c.menuAfter) << c.what;
+    EXPECT_EQ(run.state.at("MenuNumber"), c.menuAfter) << c.what;
+    // The closed menu is gone from the screen: (60, 60) is its panel's face
+    // (138) while it is open, the desktop (107) once it is closed.
+    EXPECT_EQ(At(run.buffer, 60, 60), c.menu && c.classic ? 138 : 107) << c.what;
+  }
+}
+
+// A pasted brush held when a menu is open: the first Esc closes the menu
+// and keeps the brush, the second drops the brush, and neither asks
+// "Really Exit?".
+TEST(Menus, EscClosesTheMenuBeforeItDropsABrush) {
+  PlannedProgram planned;
+  TempDir dir;
+  const PassRun run = RunPasses({"key 9\nmove 10 50", "down left", "move 20 60", "up left", "key c", "key v",
+                                 "move 20 20\ndown left", "up left", "move 200 150", "key Esc",
+                                 "state first.txt\ndump screen first.bin", "key Esc", "dump screen second.bin"});
+  const auto first = ReadState("first.txt");
+  EXPECT_EQ(first.at("MenuNumber"), "0");
+  EXPECT_EQ(first.at("BrushHeld"), "1");
+  EXPECT_FALSE(ShowsYesNoBox(ReadFileBytes("first.bin")));
+  EXPECT_EQ(run.state.at("BrushHeld"), "0");
+  EXPECT_FALSE(ShowsYesNoBox(ReadFileBytes("second.bin")));
+  EXPECT_EQ(run.result.out.find("Pelmora Studio R2"), std::string::npos);
+}
+
 TEST(ClassicMenus, ItemsThatCloseTheirMenu) {
   // FX/Fill keeps the tool in the classic program only.
   ClassicProgram classic;

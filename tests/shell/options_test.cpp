@@ -25,7 +25,9 @@ const std::string DefaultText =
     "full_screen = off\n"
     "sound = on\n"
     "classic = off\n"
-    "start_file =\ngrid_step = 8\n";
+    "start_file =\n"
+    "transparent = none\n"
+    "grid_step = 8\n";
 
 // DefaultText with the lines given in place of theirs.
 std::string With(const std::vector<std::pair<std::string, std::string>>& lines) {
@@ -178,7 +180,9 @@ TEST(PlannedOptions, TheSettingsFileChangesTheRun) {
               "aspect = off\n"
               "full_screen = off\n"
               "sound = on\n"
-              "start_file =\ngrid_step = 8\n");
+              "start_file =\n"
+              "transparent = none\n"
+              "grid_step = 8\n");
     EXPECT_EQ(RunPasses({"key L"}, Settings).state.at("Mode"), "planned");
   }
   // The start file, opened when no picture is named.
@@ -261,7 +265,9 @@ TEST(PlannedOptions, EnterKeepsTheFilesCommentsAndOtherLinesWhereTheyStand) {
             "full_screen = off\n"
             "sound = on\n"
             "classic = off\n"
-            "start_file =\ngrid_step = 8\n");
+            "start_file =\n"
+            "transparent = none\n"
+            "grid_step = 8\n");
 }
 
 TEST(PlannedOptions, ALargeSettingsFileIsReadWholeOrNotAtAll) {
@@ -304,6 +310,93 @@ TEST(PlannedOptions, AWriteThatFailsGivesABoxAndKeepsTheOldFile) {
   EXPECT_EQ(ScratchEntries("."), std::vector<std::string>{});
 }
 
+// The glyph row at the top of the value of Controls' last row (the
+// transparent colour's, row 6: its text at (230, 134)), 24 columns from 230
+// on: '#' where the title colour 144 inks it.
+std::string TransparentValueTop(const std::vector<uint8_t>& buffer) {
+  std::string ink;
+  for (int x = 230; x < 254; ++x) ink += At(buffer, x, 134) == 144 ? '#' : '.';
+  return ink;
+}
+
+// The transparent colour's row steps from NONE (below 0) through 0 to 255,
+// by keys or its arrows; Enter writes it into the file where its line stood
+// and it is in use at once. Up twice from the first row reaches it, above
+// the grid step, the last row.
+TEST(PlannedOptions, TheTransparentColourRowStepsFromNoneThroughTheIndices) {
+  PlannedProgram planned;
+  // The top rows of the glyphs: N, O, N, E; 1; 0; 2, 5, 5.
+  const std::string None = "#...#..###..#...#.#####.";
+  const std::string One = "..#.....................";
+  const std::string Zero = ".###....................";
+  const std::string Max = ".###..#####.#####.......";
+  struct Case {
+    const char* what;
+    const char* file;
+    std::vector<std::string> keys;
+    std::string shown;
+    const char* line;
+    const char* state;
+  };
+  const Case cases[] = {
+      {"none, Right twice", "transparent = none\n", {"key Right", "key Right"}, One, "transparent = 1", "1"},
+      {"0, Left: none", "transparent = 0\n", {"key Left"}, None, "transparent = none", ""},
+      {"none, - stays none", "transparent = none\n", {"key -"}, None, "transparent = none", ""},
+      {"254, + + stays at 255", "transparent = 254\n", {"key +", "key +"}, Max, "transparent = 255", "255"},
+      {"none, a click on the up arrow", "transparent = none\n", Click(270, 136), Zero, "transparent = 0", "0"},
+      {"1, a click on the down arrow", "transparent = 1\n", Click(222, 136), Zero, "transparent = 0", "0"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFileText("S.CFG", c.file);
+    const PassRun run = RunPasses(Join({{"key L", "key Up", "key Up"}, c.keys, {"dump buffer shown.bin", "key Enter"}}), Settings);
+    ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
+    EXPECT_EQ(TransparentValueTop(ReadFileBytes("shown.bin")), c.shown) << c.what;
+    const std::string text = ReadFileText("S.CFG");
+    EXPECT_EQ(text.substr(0, text.find('\n')), c.line) << c.what << ": the line rewritten where it stood";
+    EXPECT_EQ(text.find("transparent", 1), std::string::npos) << c.what << ": no other line of it";
+    EXPECT_EQ(run.state.at("Transparent"), c.state) << c.what;
+  }
+  // No line in the file and none chosen: the row shows NONE; Esc writes
+  // nothing.
+  TempDir dir;
+  WriteFileText("S.CFG", "scale = 2\n");
+  const PassRun run = RunPasses({"key L", "key Up", "key Up", "key Right", "dump buffer shown.bin", "key Esc"}, Settings);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  EXPECT_EQ(TransparentValueTop(ReadFileBytes("shown.bin")), Zero);
+  EXPECT_EQ(ReadFileText("S.CFG"), "scale = 2\n");
+  EXPECT_EQ(run.state.at("Transparent"), "");
+}
+
+// The grid's step is the last row of Controls (row 7, at y 145): Up from
+// the first row reaches it and Right steps it. The window is tall enough for
+// it: its highlight (rows 144 to 154) ends above the footer's text (row 160),
+// with plain face between them, and Enter writes the step.
+TEST(PlannedOptions, TheGridStepRowIsTheLastAndStandsClearOfTheFooter) {
+  PlannedProgram planned;
+  TempDir dir;
+  WriteFileText("S.CFG", "grid_step = 8\n");
+  const PassRun run = RunPasses({"key L", "key Up", "key Right", "dump buffer shown.bin", "key Enter"}, Settings);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  const std::vector<uint8_t> shown = ReadFileBytes("shown.bin");
+  for (const auto& [x, y] : {std::pair{43, 144}, {277, 144}, {43, 154}, {277, 154}})
+    EXPECT_EQ(At(shown, x, y), 85) << x << "," << y << ": the chosen row's highlight";
+  for (int y = 155; y < 160; ++y)
+    for (int x = 43; x <= 277; ++x) {
+      ASSERT_NE(At(shown, x, y), 85) << x << "," << y << ": no highlight under the row";
+      ASSERT_NE(At(shown, x, y), 144) << x << "," << y << ": no ink between the row and the footer";
+    }
+  auto Inked = [&](int y, int from, int to) {
+    for (int x = from; x <= to; ++x)
+      if (At(shown, x, y) == 144) return true;
+    return false;
+  };
+  EXPECT_TRUE(Inked(146, 58, 120)) << "the row's label, Grid step";
+  EXPECT_TRUE(Inked(160, 46, 276)) << "the footer's text";
+  const std::string text = ReadFileText("S.CFG");
+  EXPECT_EQ(text.substr(0, text.find('\n')), "grid_step = 9") << "the line rewritten where it stood";
+}
+
 TEST(ClassicOptions, TheClassicProgramLeavesKeysAndEntriesInert) {
   ClassicProgram classic;
   struct Case {
@@ -328,6 +421,17 @@ TEST(ClassicOptions, TheClassicProgramLeavesKeysAndEntriesInert) {
     EXPECT_EQ(run.state.at("Mode"), "classic") << c.what;
     EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << c.what;
   }
+}
+
+// The classic program has no transparent colour, whatever the file names.
+TEST(ClassicOptions, TheFilesTransparentColourNamesNone) {
+  ClassicProgram classic;
+  TempDir dir;
+  WriteFileText("S.CFG", "transparent = 3\n");
+  const PassRun run = RunPasses({"key L", "key Up", "key Right", "key Enter"}, Settings);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  EXPECT_EQ(run.state.at("Transparent"), "");
+  EXPECT_EQ(ReadFileText("S.CFG"), "transparent = 3\n");
 }
 
 TEST(Options, AScriptRunReadsNoSettingsWithoutTheOption) {

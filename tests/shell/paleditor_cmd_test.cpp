@@ -51,6 +51,15 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
   return all;
 }
 
+// A plane with window 1's title, on rows 28 to 35 from column 3, blanked:
+// a palette kept with a change marks the title, since the picture then
+// differs from its file.
+std::vector<uint8_t> WithoutTitle(std::vector<uint8_t> plane) {
+  for (int y = 28; y <= 35 && plane.size() == 64000; ++y)
+    for (int x = 3; x <= 56; ++x) Put(plane, x, y, 0);
+  return plane;
+}
+
 // The pointer where it stands at start, the screen (once the first passes
 // have shown the tool's name) and the palette dumped.
 const std::vector<std::string> Before = {"move 160 100", "", "dump buffer before.bin\ndump dac start.bin"};
@@ -81,7 +90,9 @@ TEST(PlannedPalEditorRun, KeysEditTheEntryLiveAndEnterKeepsOrEscPutsBack) {
     EXPECT_EQ(DacDifference(open, start, {150}), "") << c.close;
     EXPECT_EQ(EntryOf(end, 150), c.final150) << c.close;
     EXPECT_EQ(DacDifference(end, start, {150}), "") << c.close;
-    EXPECT_EQ(PlaneDifference(run.buffer, ReadFileBytes("before.bin")), "") << c.close << ": nothing left behind";
+    EXPECT_EQ(PlaneDifference(WithoutTitle(run.buffer), WithoutTitle(ReadFileBytes("before.bin"))), "")
+        << c.close << ": nothing left behind";
+    EXPECT_EQ(run.state.at("Modified"), c.final150.r == 63 ? "0" : "1") << c.close;
     EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << c.close;
     EXPECT_EQ(run.state.at("CurrentTool"), "1") << c.close;
     EXPECT_EQ(run.state.at("BrushSize"), "1") << c.close << ": + and - were the window's";
@@ -236,7 +247,8 @@ TEST(PlannedPalEditorRun, BothMenuEntriesOpenIt) {
     EXPECT_EQ(DacDifference(end, ReadFileBytes("start.bin"), {150}), "") << c.what;
     EXPECT_EQ(run.state.at("MenuNumber"), "0") << c.what;
     EXPECT_EQ(run.state.at("CurrentTool"), "1") << c.what;
-    EXPECT_EQ(PlaneDifference(run.buffer, ReadFileBytes("before.bin")), "") << c.what;
+    EXPECT_EQ(PlaneDifference(WithoutTitle(run.buffer), WithoutTitle(ReadFileBytes("before.bin"))), "") << c.what;
+    EXPECT_EQ(run.state.at("Modified"), "1") << c.what;
   }
 }
 

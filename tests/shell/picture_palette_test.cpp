@@ -62,10 +62,16 @@ Bytes InterfacePalette() {
 const Bytes SmallDpc = DpcBytes(1, 0, {7, 8});
 const Bytes SmallKrx = {3, 0, 1, 4, 5, 6};
 
-// The picture load of F2: the name typed, then confirmed.
-const std::vector<std::string> LoadA = {"key F2\nwait 300", Typed("A.DPC") + Enter, Enter};
-const std::vector<std::string> LoadB = {"key F2\nwait 300", Typed("B.DPC") + Enter, Enter};
-const std::vector<std::string> LoadK = {"key F2\nwait 300", Typed("K.KRX") + Enter, Enter};
+// The picture load of F2: the name typed, then opened (TypedAndOpened), in
+// the program that runs when it is called.
+std::vector<std::string> LoadNamed(const std::string& name) {
+  std::vector<std::string> groups = {"key F2\nwait 300"};
+  for (const std::string& g : TypedAndOpened(Typed(name))) groups.push_back(g);
+  return groups;
+}
+std::vector<std::string> LoadA() { return LoadNamed("A.DPC"); }
+std::vector<std::string> LoadB() { return LoadNamed("B.DPC"); }
+std::vector<std::string> LoadK() { return LoadNamed("K.KRX"); }
 // "[" with MY.PAL.
 const std::vector<std::string> LoadMine = {"key [", Typed("MY.PAL") + Enter, "wait 100"};
 
@@ -129,8 +135,8 @@ TEST(PlannedPictureFiles, APictureIsLoadedWithThePaletteBesideIt) {
   PlannedProgram planned;
   const Bytes mine = Palette(5), other = Palette(3);
   RunLoadCases({
-      {"F2, a DPC picture", {{"A.DPC", SmallDpc}, {"A.PAL", mine}}, {}, LoadA, mine, nullptr, {7, 8}},
-      {"F2, a KRX picture", {{"K.KRX", SmallKrx}, {"K.PAL", mine}}, {}, LoadK, mine, nullptr, {4, 5, 6}},
+      {"F2, a DPC picture", {{"A.DPC", SmallDpc}, {"A.PAL", mine}}, {}, LoadA(), mine, nullptr, {7, 8}},
+      {"F2, a KRX picture", {{"K.KRX", SmallKrx}, {"K.PAL", mine}}, {}, LoadK(), mine, nullptr, {4, 5, 6}},
       {"the command line", {{"A.DPC", SmallDpc}, {"A.PAL", mine}}, {"A.DPC"}, {}, mine, nullptr, {7, 8}},
       {"the command line, a KRX picture", {{"K.KRX", SmallKrx}, {"K.PAL", mine}}, {"K.KRX"}, {}, mine, nullptr,
        {4, 5, 6}},
@@ -138,15 +144,15 @@ TEST(PlannedPictureFiles, APictureIsLoadedWithThePaletteBesideIt) {
        nullptr, {7, 8}},
       // A longer file is read as far as the palette goes.
       {"a palette file longer than a palette", {{"A.DPC", SmallDpc}, {"A.PAL", Longer(mine)}}, {},
-       LoadA, mine, nullptr, {7, 8}},
+       LoadA(), mine, nullptr, {7, 8}},
       // The next picture, without a palette of its own, is in the
       // interface's, not in the one before.
       {"F2, a picture without one after one with one", {{"A.DPC", SmallDpc}, {"A.PAL", mine}, {"B.DPC", SmallDpc}},
-       {"A.DPC"}, LoadB, InterfacePalette(), nullptr, {7, 8}},
+       {"A.DPC"}, LoadB(), InterfacePalette(), nullptr, {7, 8}},
       {"F2, a picture with its own after another with its own",
-       {{"A.DPC", SmallDpc}, {"A.PAL", other}, {"K.KRX", SmallKrx}, {"K.PAL", mine}}, {"A.DPC"}, LoadK, mine,
+       {{"A.DPC", SmallDpc}, {"A.PAL", other}, {"K.KRX", SmallKrx}, {"K.PAL", mine}}, {"A.DPC"}, LoadK(), mine,
        nullptr, {4, 5, 6}},
-      {"F2, a palette file cut short", {{"A.DPC", SmallDpc}, {"A.PAL", Cut(mine, 700)}}, {}, LoadA,
+      {"F2, a palette file cut short", {{"A.DPC", SmallDpc}, {"A.PAL", Cut(mine, 700)}}, {}, LoadA(),
        InterfacePalette(), "Can't load A.PAL / File is cut short.", {7, 8}},
       {"the command line, a palette file cut short", {{"A.DPC", SmallDpc}, {"A.PAL", Cut(mine, 1)}}, {"A.DPC"}, {},
        InterfacePalette(), "Can't load A.PAL / File is cut short.", {7, 8}},
@@ -163,7 +169,7 @@ TEST(PlannedPictureFiles, ThePaletteOfAFolderInThePaletteFilesPlace) {
   Scratch s;
   WriteFileBytes("A.DPC", SmallDpc);
   fs::create_directory("A.PAL");
-  const PassRun run = RunPasses(Join({LoadA, Look}));
+  const PassRun run = RunPasses(Join({LoadA(), Look}));
   ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
   // A folder cannot be read as a palette: the box says so.
   EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), "Can't load A.PAL / Access denied.");
@@ -175,7 +181,7 @@ TEST(PictureFiles, APcxPictureKeepsItsOwnPalette) {
   Scratch s;
   WriteFileBytes("TINY.PCX", TinyPcx());
   WriteFileBytes("TINY.PAL", Palette(5));
-  const PassRun run = RunPasses({"key F2\nwait 300", Typed("TINY.PCX") + Enter, Enter, "dump dac after.dac"});
+  const PassRun run = RunPasses(Join({LoadNamed("TINY.PCX"), {"dump dac after.dac"}}));
   ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
   // TinyPcx's entry 1 is (1, 254, 4) in 8 bits.
   const Bytes dac = ReadFileBytes("after.dac");
@@ -189,7 +195,7 @@ TEST(ClassicPictureFiles, TheClassicProgramReadsNoPaletteBesideAPicture) {
   ClassicProgram classic;
   const Bytes mine = Palette(5);
   RunLoadCases({
-      {"F2", {{"A.DPC", SmallDpc}, {"A.PAL", mine}}, {}, LoadA, InterfacePalette(), nullptr, {7, 8}},
+      {"F2", {{"A.DPC", SmallDpc}, {"A.PAL", mine}}, {}, LoadA(), InterfacePalette(), nullptr, {7, 8}},
       {"the command line", {{"A.DPC", SmallDpc}, {"A.PAL", Cut(mine, 5)}}, {"A.DPC"}, {}, InterfacePalette(),
        nullptr, {7, 8}},
       // Esc in the load dialog leaves the interface palette, as it always did.
@@ -279,9 +285,11 @@ TEST(PlannedPictureFiles, APictureInAPaletteOfItsOwnIsSavedWithIt) {
       {"F3 under the interface palette's base name", {{"MY.PAL", mine}, {"A.DPC", dpc}}, {"A.DPC"},
        Join({LoadMine, {"key F3", Typed("PELM2.DPC") + Enter}}), "Can't save PELM2.PAL / It is the program's.",
        {{"PELM2.DPC", dpc}, {"PELM2.PAL", None}}, "C:\\PELM2.DPC"},
-      // F1 keeps the palette, and its picture is saved with it.
+      // F1 keeps the palette, and its picture is saved with it. The palette
+      // loaded is a change of the picture, so F1 asks first whether to save
+      // it: n.
       {"F1, then F3", {{"MY.PAL", mine}}, {},
-       Join({LoadMine, {"key F1", "key y", "type 2\nkey Enter", "type 1\nkey Enter", "key F3",
+       Join({LoadMine, {"key F1", "key n", "key y", "type 2\nkey Enter", "type 1\nkey Enter", "key F3",
                         Typed("NEW.DPC") + Enter}}),
        nullptr, {{"NEW.DPC", DpcBytes(1, 0, {0, 0})}, {"NEW.PAL", mine}}, "C:\\NEW.DPC"},
   });

@@ -63,10 +63,14 @@ struct Pixel {
   int x, y, colour;
 };
 
-// The load dialog, a PNG picked from it. The passes before it dump the DAC
-// (the interface palette, which the dialog shows too).
-const std::vector<std::string> LoadPic = {"dump dac before.bin\nkey F2\nwait 300", Typed("PIC.PNG") + Enter,
-                                          Enter + "\nwait 100\ndump dac after.bin\ndump screen box.bin", "key q"};
+// The load dialog, and PIC.PNG opened from it by its name (TypedAndOpened),
+// in the program that runs when it is called. The passes before it dump the
+// DAC (the interface palette, which the dialog shows too).
+std::vector<std::string> LoadPic() {
+  const std::vector<std::string> opened = TypedAndOpened(Typed("PIC.PNG"));
+  return {"dump dac before.bin\nkey F2\nwait 300", opened[0],
+          opened[1] + "\nwait 100\ndump dac after.bin\ndump screen box.bin", "key q"};
+}
 
 TEST(PlannedPngLoad, IndexedPicturesLoadWithTheirPaletteAndOthersAreRefused) {
   PlannedProgram planned;
@@ -114,7 +118,7 @@ TEST(PlannedPngLoad, IndexedPicturesLoadWithTheirPaletteAndOthersAreRefused) {
     Scratch s;
     ASSERT_FALSE(c.file.empty()) << c.what;
     WriteFileBytes("PIC.PNG", c.file);
-    const PassRun run = RunPasses(LoadPic);
+    const PassRun run = RunPasses(LoadPic());
     ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
     const Bytes box = ReadFileBytes("box.bin"), before = ReadFileBytes("before.bin"), after = ReadFileBytes("after.bin");
     if (c.box) {
@@ -179,6 +183,86 @@ TEST(PlannedPngSave, ATypedPngNameWritesAnIndexedPngThatLoadsBack) {
   EXPECT_EQ(Entry(dac, 255), (std::vector<int>{63, 61, 0}));
 }
 
+// A PNG picture whose transparency chunk makes one entry wholly
+// transparent and leaves the others opaque names that entry the transparent
+// colour, from the command line or the load dialog; any other leaves the
+// settings' (9). The settings file is not written.
+TEST(PlannedPngTransparency, ALoadWithOneTransparentEntryNamesIt) {
+  PlannedProgram planned;
+  struct Case {
+    const char* what;
+    Bytes alphas;
+    const char* transparent;
+  };
+  const Case cases[] = {
+      {"entry 2 transparent, the rest opaque", {255, 255, 0}, "2"},
+      {"entry 0, a chunk of one", {0}, "0"},
+      {"entry 3, the last", {255, 255, 255, 0}, "3"},
+      {"no chunk", {}, "9"},
+      {"two entries transparent", {0, 255, 0}, "9"},
+      {"one partly transparent", {255, 128}, "9"},
+      {"one transparent, one partly", {0, 128}, "9"},
+      {"none transparent", {255, 255, 255, 255}, "9"},
+  };
+  for (const Case& c : cases) {
+    for (const bool dialog : {false, true}) {
+      Scratch s;
+      WriteFileText("S.CFG", "transparent = 9\n");
+      WriteFileBytes("PIC.PNG", PngBytes(3, 1, 8, 3, {1, 2, 3}, RampPalette(4), c.alphas));
+      const PassRun run = dialog ? RunPasses(LoadPic(), {"--settings", "S.CFG"})
+                                 : RunPasses({}, {"--settings", "S.CFG", "PIC.PNG"});
+      ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
+      EXPECT_EQ(run.state.at("PicFileName"), dialog ? "C:\\PIC.PNG" : "PIC.PNG") << c.what;
+      EXPECT_EQ(At(run.picture, 2, 0), 3) << c.what;
+      EXPECT_EQ(run.state.at("Transparent"), c.transparent) << c.what << (dialog ? ", the dialog" : "");
+      EXPECT_EQ(ReadFileText("S.CFG"), "transparent = 9\n") << c.what;
+    }
+  }
+}
+
+// A PNG printed (F9) or saved (F3) with a transparent colour named has a
+// transparency chunk right after its palette (which ends at byte 813): that
+// entry's alpha 0 and those before it 255; and loaded back it names that
+// entry. Without one the image data follows the palette, as before.
+TEST(PlannedPngTransparency, ASaveMarksTheTransparentColour) {
+  PlannedProgram planned;
+  // Length 4, "tRNS", 255 255 255 0, its checksum.
+  const Bytes chunk = {0, 0, 0, 4, 't', 'R', 'N', 'S', 255, 255, 255, 0, 0x40, 0x2A, 0xA9, 0xF4};
+  struct Case {
+    const char* what;
+    const char* settings;
+    Bytes after;  // the bytes from 813, up to the image data's type
+    Bytes alphas;
+  };
+  const Bytes idat = {'I', 'D', 'A', 'T'};
+  const Case cases[] = {
+      {"entry 3", "transparent = 3\n", chunk, {255, 255, 255, 0}},
+      {"none", "transparent = none\n", {}, {}},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    WriteFileText("S.CFG", c.settings);
+    WriteFileBytes("A.DPC", DpcBytes(2, 1, {5, 6, 7, 200, 201, 3}));
+    const PassRun run =
+        RunPasses({"key F9", "key q", "key F3", Typed("OUT.PNG") + Enter, "wait 200"}, {"--settings", "S.CFG", "A.DPC"});
+    ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
+    for (const char* name : {"A.PNG", "OUT.PNG"}) {
+      const Bytes file = ReadFileBytes(name);
+      ASSERT_GT(file.size(), 813 + c.after.size() + 8) << c.what << " " << name;
+      EXPECT_EQ(Bytes(file.begin() + 813, file.begin() + 813 + static_cast<long>(c.after.size())), c.after)
+          << c.what << " " << name;
+      const long idatType = 813 + static_cast<long>(c.after.size()) + 4;
+      EXPECT_EQ(Bytes(file.begin() + idatType, file.begin() + idatType + 4), idat) << c.what << " " << name;
+      const DecodedPng png = DecodePngFile(name);
+      ASSERT_TRUE(png.ok) << c.what;
+      EXPECT_EQ(png.pixels, (Bytes{5, 6, 7, 200, 201, 3})) << c.what;
+      EXPECT_EQ(png.alphas, c.alphas) << c.what;
+    }
+    const PassRun back = RunPasses({}, {"OUT.PNG"});
+    EXPECT_EQ(back.state.at("Transparent"), c.alphas.empty() ? "" : "3") << c.what;
+  }
+}
+
 // The load dialog is shown in the interface's palette; left with Esc while
 // a PNG picture is open, the picture's palette comes back as it was.
 TEST(PlannedPngLoad, LeavingTheLoadDialogGivesAPngPictureItsPaletteBack) {
@@ -239,7 +323,7 @@ TEST(ClassicPngDialog, TheClassicProgramReadsAPngNameAsPcx) {
   ClassicProgram classic;
   Scratch s;
   WriteFileBytes("PIC.PNG", PngBytes(3, 2, 8, 3, {7, 100, 255, 0, 1, 254}, RampPalette(256)));
-  const PassRun run = RunPasses(LoadPic);
+  const PassRun run = RunPasses(LoadPic());
   EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), "Can't load PIC.PNG / Not a 256 color PCX.");
   EXPECT_EQ(run.state.at("PicFileName"), "NONAME.DPC");
 }

@@ -18,7 +18,8 @@ int Channels(int colourType) { return colourType == PNG_COLOR_TYPE_RGB ? 3 : 1; 
 }  // namespace
 
 std::vector<uint8_t> PngBytes(uint32_t width, uint32_t height, int depth, int colourType,
-                              const std::vector<uint8_t>& samples, const std::vector<uint8_t>& palette) {
+                              const std::vector<uint8_t>& samples, const std::vector<uint8_t>& palette,
+                              const std::vector<uint8_t>& alphas) {
   std::vector<uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -32,6 +33,8 @@ std::vector<uint8_t> PngBytes(uint32_t width, uint32_t height, int depth, int co
   std::vector<png_color> entries;
   for (size_t i = 0; i + 2 < palette.size(); i += 3) entries.push_back({palette[i], palette[i + 1], palette[i + 2]});
   if (!entries.empty()) png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
+  std::vector<png_byte> trans(alphas.begin(), alphas.end());
+  if (!trans.empty()) png_set_tRNS(png, info, trans.data(), static_cast<int>(trans.size()), nullptr);
   png_write_info(png, info);
   if (depth < 8) png_set_packing(png);
   const size_t rowSamples = static_cast<size_t>(width) * Channels(colourType);
@@ -67,6 +70,10 @@ DecodedPng DecodePngFile(const std::string& path) {
   int count = 0;
   if (png_get_PLTE(png, info, &entries, &count) == PNG_INFO_PLTE)
     for (int i = 0; i < count; ++i) d.palette.insert(d.palette.end(), {entries[i].red, entries[i].green, entries[i].blue});
+  png_bytep trans = nullptr;
+  int transCount = 0;
+  if (png_get_tRNS(png, info, &trans, &transCount, nullptr) == PNG_INFO_tRNS && trans)
+    d.alphas.assign(trans, trans + transCount);
   png_set_packing(png);
   png_read_update_info(png, info);
   const size_t rowBytes = png_get_rowbytes(png, info);

@@ -252,6 +252,61 @@ TEST(PlannedClipboard, CopyPasteAndStampPutTheBlockThereWithRightColourShowingTh
   }
 }
 
+// A transparent colour named in the settings (or none) is what a held
+// brush leaves out, on the screen and in its stamp, in place of RightColour
+// (0 here). The block of (0, 0) to (2, 2), mirrored, is
+// {12, 11, 10}, {22, 0, 20}, {0, 31, 30}; held with the pointer on pixel
+// (4, 3), at (12, 46), its first column shows at screen column 11 (left of
+// the cursor) on rows 46, 48 and 50, over picture pixels (4, 3) to (4, 5),
+// colours 44, 54 and 64; then it is stamped there.
+TEST(PlannedClipboard, TheTransparentColourShowsThroughInPlaceOfTheRightColour) {
+  PlannedProgram planned;
+  struct Case {
+    const char* settings;
+    const char* transparent;  // the state's
+    int shown[3];             // screen column 11, rows 46, 48 and 50
+    Rows expected;
+  };
+  const Case cases[] = {
+      {"transparent = 22\n", "22", {12, 54, 0},
+       {{10, 11, 12, 13, 14, 15, 16, 17},
+        {20, 0, 22, 23, 24, 25, 26, 27},
+        {30, 31, 0, 33, 34, 35, 36, 37},
+        {40, 41, 42, 43, 12, 11, 10, 47},
+        {50, 51, 52, 53, 54, 0, 20, 57},
+        {60, 61, 62, 63, 0, 31, 30, 67}}},
+      {"transparent = 12\n", "12", {44, 22, 0},
+       {{10, 11, 12, 13, 14, 15, 16, 17},
+        {20, 0, 22, 23, 24, 25, 26, 27},
+        {30, 31, 0, 33, 34, 35, 36, 37},
+        {40, 41, 42, 43, 44, 11, 10, 47},
+        {50, 51, 52, 53, 22, 0, 20, 57},
+        {60, 61, 62, 63, 0, 31, 30, 67}}},
+      {"transparent = none\n", "", {12, 22, 64},
+       {{10, 11, 12, 13, 14, 15, 16, 17},
+        {20, 0, 22, 23, 24, 25, 26, 27},
+        {30, 31, 0, 33, 34, 35, 36, 37},
+        {40, 41, 42, 43, 12, 11, 10, 47},
+        {50, 51, 52, 53, 22, 55, 20, 57},
+        {60, 61, 62, 63, 64, 31, 30, 67}}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFileText("S.CFG", c.settings);
+    WriteFileBytes("FIX.DPC", DpcOf(Fixture));
+    const PassRun run = RunPasses(Join({Select(0, 0, 2, 2), {"key c", "key v", "key d", On(4, 3), "dump buffer held.bin"},
+                                        ClickOn(4, 3)}),
+                                  {"--settings", "S.CFG", "FIX.DPC"});
+    ASSERT_EQ(run.result.exitCode, 0) << c.settings << run.result.err;
+    const std::vector<uint8_t> held = ReadFileBytes("held.bin");
+    ASSERT_EQ(held.size(), 64000u) << c.settings;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(At(held, 11, 46 + 2 * i), c.shown[i]) << c.settings << ", row " << 46 + 2 * i;
+    EXPECT_EQ(PlaneDifference(run.picture, PlaneOf(c.expected)), "") << c.settings;
+    EXPECT_EQ(run.state.at("Transparent"), c.transparent) << c.settings;
+    EXPECT_EQ(run.state.at("RightColour"), "0") << c.settings;
+  }
+}
+
 TEST(PlannedClipboard, CutLeavesRightColourAndZBringsThePixelsBack) {
   PlannedProgram planned;
   TempDir dir;
@@ -428,7 +483,9 @@ TEST(PlannedClipboard, LastsAcrossANewPictureAndALoadThatDropTheSelection) {
                                                                "type 6\nkey Enter", "state new.txt"},
                                          {"key v"}, ClickOn(1, 1), {"dump picture new.bin", "key Esc"},
                                          Select(1, 1, 3, 3),
-                                         {"state selected.txt", "key F2\nwait 300", TypedName("TWO.DPC"),
+                                         // The stamp changed the new picture: F2 asks
+                                         // first whether to save it, n.
+                                         {"state selected.txt", "key F2", "key n\nwait 300", TypedName("TWO.DPC"),
                                           "wait 300\nstate loaded.txt"},
                                          {"key v"}, ClickOn(6, 4)}));
   ASSERT_EQ(run.result.exitCode, 0) << run.result.err;

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <thread>
 
+#include "ui/prompt.h"
+
 namespace fs = std::filesystem;
 
 std::map<std::string, std::string> ReadState(const std::string& path) {
@@ -70,6 +72,8 @@ pid_t StartInFolder(const FolderRun& run) {
       !freopen(err.c_str(), "wb", stderr))
     _exit(127);
   setenv("PELMORA_DRIVE_C", run.folder.c_str(), 1);
+  // The cache beside the folder, where the test can look at it.
+  setenv("PELMORA_CACHE", (run.folder + "/../cache").c_str(), 1);
   if (run.fault.empty())
     unsetenv("PELMORA_FAULT");
   else
@@ -145,7 +149,21 @@ std::string LineAt(const std::vector<uint8_t>& screen, int top, uint8_t colour) 
 
 }  // namespace
 
+std::vector<std::string> TypedAndOpened(const std::string& typing) {
+  const std::string enter = "key Enter\nwait 50";
+  if (HostClassic) return {typing + enter, enter};
+  return {typing, enter};
+}
+
 std::string BoxText(const std::vector<uint8_t>& screen, uint8_t colour) {
+  const std::string lines = BoxLines(screen, colour);
+  const std::string keys = std::string(" / ") + AnswerKeysLine;
+  if (lines.size() > keys.size() && lines.compare(lines.size() - keys.size(), keys.size(), keys) == 0)
+    return lines.substr(0, lines.size() - keys.size());
+  return lines;
+}
+
+std::string BoxLines(const std::vector<uint8_t>& screen, uint8_t colour) {
   const std::string first = LineAt(screen, 90, colour), second = LineAt(screen, 101, colour);
   if (first != "?" && second != "?" && !(first.empty() && second.empty())) return first + " / " + second;
   return LineAt(screen, 95, colour);
@@ -166,6 +184,29 @@ std::string CellText(const std::vector<uint8_t>& screen, int x, int y, int cells
       bool same = true;
       for (int c = 0; c < w && same; ++c)
         for (int r = 0; r < h && same; ++r) same = glyphInk(code, c, r) == ink(cx + c, y + r);
+      if (same) found = static_cast<char>(code);
+    }
+    text += found;
+  }
+  return text;
+}
+
+std::string TextAt(const std::vector<uint8_t>& screen, int x, int y, uint8_t colour, int cells) {
+  const std::vector<uint8_t> font = ReadFileBytes(DataDir() + "/PELM.PMF");
+  if (font.size() < 2 || screen.size() != 64000) return "no screen";
+  const int w = font[0], h = font[1];
+  std::string text;
+  for (int k = 0; k < cells; ++k) {
+    char found = '#';
+    for (int code = 32; code <= 126 && found == '#'; ++code) {
+      bool same = true;
+      for (int c = 0; c < w && same; ++c)
+        for (int r = 0; r < h && same; ++r) {
+          const bool ink = font[2 + (code - 32) * w * h + c * h + r] == 1;
+          const int px = x + k * w + c, py = y + r;
+          const bool there = px >= 0 && px < 320 && py >= 0 && py < 200 && screen[py * 320 + px] == colour;
+          same = ink == there;
+        }
       if (same) found = static_cast<char>(code);
     }
     text += found;

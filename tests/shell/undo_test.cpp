@@ -71,6 +71,7 @@ TEST(Undo, TheSnapshotIsTakenOnceAtThePressOfAPaintingTool) {
 }
 
 TEST(Undo, APressOutsideTheWindowsIsWhatZGoesBackTo) {
+  ClassicProgram classic;  // the planned program takes back a step that changes nothing
   TempDir dir;
   const PassRun run = RunPasses(Then(Dab, {"move 200 100", "down left", "up left", "key z"}));
   EXPECT_EQ(PlaneDifference(run.picture, StartWithDab()), "");
@@ -227,6 +228,31 @@ TEST(UnwritableUndo, AStrokeIsPaintedAndTheBoxComesOnce) {
   EXPECT_EQ(PlaneDifference(run.picture, expected), "");
 }
 
+// A stroke whose snapshot cannot be written, clicked with Enter: the
+// planned program shows its box once the stroke is on the screen, so that
+// the Enter that closes the box is not seen to paint; the classic program
+// shows the box first and paints the stroke once it is closed. Either way
+// the picture takes the one dab, and the closing Enter nothing more.
+TEST(UnwritableUndo, TheBoxComesOnceTheStrokeIsOnTheScreen) {
+  for (const bool classic : {true, false}) {
+    ProgramFor program(classic);
+    TempDir dir;
+    fs::create_directory("UNDO.DAT");
+    const PassRun run = RunPasses({"key 3\nmove 10 50", "key Enter",
+                                   "dump screen box.bin\ndump picture during.bin\nkey Enter", "wait 100"});
+    EXPECT_EQ(run.result.exitCode, 0) << classic;
+    const std::vector<uint8_t> box = ReadFileBytes("box.bin");
+    EXPECT_EQ(BoxText(box), "Cannot write UNDO.DAT / Painting without undo.") << classic;
+    // Picture pixel (3, 5) stands at screen (9, 50) to (10, 51), the cursor
+    // from (10, 50) on: its left column shows the dab, 150, or the start
+    // picture's 47.
+    EXPECT_EQ(At(box, 9, 50), classic ? 47 : 150) << classic;
+    EXPECT_EQ(At(box, 9, 51), classic ? 47 : 150) << classic;
+    EXPECT_EQ(PlaneDifference(ReadFileBytes("during.bin"), classic ? StartPicture() : StartWithDab()), "") << classic;
+    EXPECT_EQ(PlaneDifference(run.picture, StartWithDab()), "") << classic;
+  }
+}
+
 TEST(UnwritableUndo, AReadOnlyWorkingFolder) {
   TempDir dir;
   fs::create_directory("out");
@@ -267,14 +293,19 @@ TEST(DamagedUndo, ZChangesNothingAndSaysSo) {
     WriteFileBytes("UNDO.DAT", c.undo);
     const PassRun run = RunPasses({"key z", "dump screen box.bin\nkey Enter"});
     EXPECT_EQ(run.result.exitCode, 0) << c.what << run.result.out;
-    EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << c.what;
+    // The history takes an earlier run's UNDO.DAT for no step: Z has
+    // nothing to go back to, and says nothing.
+    EXPECT_EQ(ShowsYesNoBox(ReadFileBytes("box.bin")), TestsInClassic()) << c.what;
     EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << c.what;
     EXPECT_EQ(ReadFileBytes("UNDO.DAT"), c.undo) << c.what;
     EXPECT_FALSE(FileExists("UNDO2.DAT")) << c.what;
   }
 }
 
+// The classic swap changes nothing. (The history takes an earlier run's
+// UNDO.DAT for no step; its step forward that cannot be written: FullDisk.)
 TEST(DamagedUndo, AnExchangeThatCannotBeWrittenChangesNothing) {
+  ClassicProgram classic;
   TempDir dir;
   std::vector<uint8_t> other(64000, 0);
   Put(other, 0, 0, 9);
@@ -282,7 +313,7 @@ TEST(DamagedUndo, AnExchangeThatCannotBeWrittenChangesNothing) {
   WriteFileBytes("UNDO.DAT", undo);
   fs::create_directory("UNDO2.DAT");
   const PassRun run = RunPasses({"key z", "dump screen box.bin\nkey Enter"});
-  EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin")));
+  EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), "Cannot write UNDO2.DAT / Nothing was changed.");
   EXPECT_EQ(run.state.at("PicWidth"), "31");
   EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "");
   EXPECT_EQ(ReadFileBytes("UNDO.DAT"), undo);
@@ -292,9 +323,11 @@ TEST(DamagedUndo, AnExchangeThatCannotBeWrittenChangesNothing) {
 
 // The calls of "Z" with a 2 by 2 snapshot: the snapshot checked (1 to 4),
 // the picture written to UNDO2.DAT (5 to 8), the snapshot read (9 to 13),
-// UNDO2.DAT renamed (14): over it, or with the history to the name of the
-// step forward.
+// UNDO2.DAT renamed over it (14). (The history takes an earlier run's
+// UNDO.DAT for no step; its Z's calls failed in turn: the file faults'
+// loop, and a step forward it cannot keep: FullDisk.)
 TEST(FailingUndo, ZWithEveryFileCallFailingHalfWayKeepsThePicture) {
+  ClassicProgram classic;
   struct Case {
     const char* fault;
     const char* first;
@@ -474,14 +507,19 @@ TEST(PlannedUndoHistory, TheOlderStepsStandBesideUndoDatUntilANormalEnd) {
     bool removed;
   };
   const Case cases[] = {
-      {"Esc, answered yes", {"key Esc", "key y", "wait 2000"}, true},
-      {"the exit button", {"key 1\nmove 308 3", "down left", "up left", "wait 2000"}, true},
+      // The picture has changed: "Save changes to NONAME.DPC?", n ends.
+      {"Esc, its changes given up", {"key Esc", "key n", "wait 2000"}, true},
+      {"the exit button, its changes given up", {"key 1\nmove 308 3", "down left", "up left", "key n", "wait 2000"},
+       true},
       {"Ctrl-B, which ends at once", {"key Ctrl-B"}, false},
   };
   for (const Case& c : cases) {
     TempDir dir;
+    // The older steps stand in the cache's folder of the working folder.
+    const std::string cache = CacheOfWorkingFolder();
+    fs::create_directories(cache);
     // An earlier run that ended at once left a file of its history.
-    WriteFileBytes("UNDO07.DAT", {1, 2, 3});
+    WriteFileBytes(cache + "/UNDO07.DAT", {1, 2, 3});
     const PassRun run = RunPasses(Then(Then(Dabs(3), {"key z", "state files.txt"}), c.end));
     EXPECT_EQ(run.result.exitCode, 0) << c.what;
     EXPECT_EQ(run.result.out.find("Pelmora Studio R2") != std::string::npos, c.removed) << c.what;
@@ -492,61 +530,62 @@ TEST(PlannedUndoHistory, TheOlderStepsStandBesideUndoDatUntilANormalEnd) {
     EXPECT_EQ(files.at("UndoSteps"), "2") << c.what;
     EXPECT_EQ(files.at("RedoSteps"), "1") << c.what;
     EXPECT_EQ(ReadFileBytes("UNDO.DAT"), Dpc31(Dabbed(1))) << c.what;
-    EXPECT_EQ(FileExists("UNDO01.DAT"), !c.removed) << c.what;
-    EXPECT_FALSE(FileExists("UNDO02.DAT")) << c.what;
-    EXPECT_EQ(FileExists("UNDO03.DAT"), !c.removed) << c.what;
-    EXPECT_EQ(FileExists("UNDO07.DAT"), !c.removed) << c.what;
+    EXPECT_EQ(FileExists(cache + "/UNDO01.DAT"), !c.removed) << c.what;
+    EXPECT_FALSE(FileExists(cache + "/UNDO02.DAT")) << c.what;
+    EXPECT_EQ(FileExists(cache + "/UNDO03.DAT"), !c.removed) << c.what;
+    EXPECT_EQ(FileExists(cache + "/UNDO07.DAT"), !c.removed) << c.what;
     if (!c.removed) {
-      EXPECT_EQ(ReadFileBytes("UNDO01.DAT"), Dpc31(StartPicture())) << c.what;
-      EXPECT_EQ(ReadFileBytes("UNDO03.DAT"), Dpc31(Dabbed(3))) << c.what;
+      EXPECT_EQ(ReadFileBytes(cache + "/UNDO01.DAT"), Dpc31(StartPicture())) << c.what;
+      EXPECT_EQ(ReadFileBytes(cache + "/UNDO03.DAT"), Dpc31(Dabbed(3))) << c.what;
     }
     EXPECT_FALSE(FileExists("UNDO2.DAT")) << c.what;
+    // None among the pictures.
+    for (const char* name : {"UNDO01.DAT", "UNDO03.DAT", "UNDO07.DAT"}) EXPECT_FALSE(FileExists(name)) << c.what;
   }
 }
 
 TEST(PlannedUndoHistory, WhereEachStepStands) {
   // Three strokes: the pictures before them in UNDO01.DAT (the oldest),
-  // UNDO02.DAT and UNDO.DAT (the newest).
+  // UNDO02.DAT and UNDO.DAT (the newest); the older ones in the cache's
+  // folder of the working folder, UNDO.DAT in the working folder.
   PlannedProgram planned;
   TempDir dir;
+  const std::string cache = CacheOfWorkingFolder();
   RunPasses(Dabs(3));
-  EXPECT_EQ(ReadFileBytes("UNDO01.DAT"), Dpc31(StartPicture()));
-  EXPECT_EQ(ReadFileBytes("UNDO02.DAT"), Dpc31(Dabbed(1)));
+  EXPECT_EQ(ReadFileBytes(cache + "/UNDO01.DAT"), Dpc31(StartPicture()));
+  EXPECT_EQ(ReadFileBytes(cache + "/UNDO02.DAT"), Dpc31(Dabbed(1)));
   EXPECT_EQ(ReadFileBytes("UNDO.DAT"), Dpc31(Dabbed(2)));
-  EXPECT_FALSE(FileExists("UNDO03.DAT"));
+  EXPECT_FALSE(FileExists(cache + "/UNDO03.DAT"));
+  EXPECT_FALSE(FileExists("UNDO01.DAT"));
+  EXPECT_FALSE(FileExists("UNDO02.DAT"));
   EXPECT_FALSE(FileExists("UNDO2.DAT"));
 }
 
-TEST(PlannedUndoHistory, AnEarlierRunsUndoDatIsOneStepBack) {
+// An earlier run's picture comes back only through the recovery question:
+// its UNDO.DAT is no step, so Z at the start changes nothing; the run's
+// first step replaces it.
+TEST(PlannedUndoHistory, AnEarlierRunsUndoDatIsNoStep) {
   PlannedProgram planned;
   TempDir dir;
   // A 2 by 2 picture: 9 10 / 11 12.
   const std::vector<uint8_t> earlier = DpcBytes(1, 1, {9, 10, 11, 12});
   WriteFileBytes("UNDO.DAT", earlier);
-  const PassRun run =
-      RunPasses({"state start.txt", "key z", "state back.txt\ndump picture back.bin", "key Ctrl-Y"});
-  EXPECT_EQ(ReadState("start.txt").at("UndoSteps"), "1");
+  const PassRun run = RunPasses(Then({"state start.txt", "key z", "state back.txt\ndump picture back.bin"},
+                                     Then(Dabs(1), {"key z"})));
+  EXPECT_EQ(ReadState("start.txt").at("UndoSteps"), "0");
   const auto back = ReadState("back.txt");
-  EXPECT_EQ(back.at("PicWidth"), "2");
-  EXPECT_EQ(back.at("PicHeight"), "2");
-  EXPECT_EQ(back.at("UndoSteps"), "0");
-  EXPECT_EQ(back.at("RedoSteps"), "1");
-  std::vector<uint8_t> two(64000, 0);
-  Put(two, 0, 0, 9);
-  Put(two, 1, 0, 10);
-  Put(two, 0, 1, 11);
-  Put(two, 1, 1, 12);
-  EXPECT_EQ(PlaneDifference(ReadFileBytes("back.bin"), two), "");
-  EXPECT_EQ(run.state.at("PicWidth"), "31");
+  EXPECT_EQ(back.at("PicWidth"), "31");
+  EXPECT_EQ(back.at("RedoSteps"), "0");
+  EXPECT_EQ(PlaneDifference(ReadFileBytes("back.bin"), StartPicture()), "");
   EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "");
-  EXPECT_EQ(run.state.at("UndoSteps"), "1");
-  EXPECT_EQ(ReadFileBytes("UNDO.DAT"), earlier);
+  EXPECT_EQ(run.state.at("UndoSteps"), "0");
+  EXPECT_EQ(run.state.at("RedoSteps"), "1");
+  EXPECT_EQ(ReadFileBytes("UNDO.DAT"), Dpc31(StartPicture()));
 }
 
-TEST(PlannedUndoHistory, ADamagedStepIsRefusedWithABoxAndNothingChanges) {
-  // The earlier run's UNDO.DAT is damaged; a stroke moves it aside, the
-  // first Z brings the picture before the stroke back and the damaged file
-  // under UNDO.DAT again, the second Z refuses it.
+// A run that ended at once left a record of its picture, whose file was
+// damaged since: the next start says so and goes on with its own picture.
+TEST(PlannedUndoHistory, ADamagedPictureToRecoverIsRefusedWithABox) {
   PlannedProgram planned;
   struct Case {
     const char* what;
@@ -559,17 +598,18 @@ TEST(PlannedUndoHistory, ADamagedStepIsRefusedWithABoxAndNothingChanges) {
   };
   for (const Case& c : cases) {
     TempDir dir;
+    RunPasses(Then(Dabs(2), {"key Ctrl-B"}));
+    ASSERT_TRUE(FileExists(CacheOfWorkingFolder() + "/RECOVER.TXT")) << c.what;
     WriteFileBytes("UNDO.DAT", c.bytes);
-    const PassRun run = RunPasses(Then(Then({"key 3"}, DabAt(Places[0])),
-                                       {"key z", "state first.txt", "key z", "dump screen box.bin\nkey x"}));
+    const PassRun run = RunPasses({"dump screen box.bin\nkey x", "dump screen after.bin"});
     EXPECT_EQ(run.result.exitCode, 0) << c.what;
-    EXPECT_EQ(ReadState("first.txt").at("UndoSteps"), "1") << c.what;
-    EXPECT_TRUE(ShowsYesNoBox(ReadFileBytes("box.bin"))) << c.what;
+    EXPECT_EQ(BoxText(ReadFileBytes("box.bin")), "UNDO.DAT is damaged. / Nothing recovered.") << c.what;
+    EXPECT_FALSE(ShowsYesNoBox(ReadFileBytes("after.bin"))) << c.what;
     EXPECT_EQ(PlaneDifference(run.picture, StartPicture()), "") << c.what;
     EXPECT_EQ(run.state.at("PicWidth"), "31") << c.what;
-    EXPECT_EQ(run.state.at("UndoSteps"), "1") << c.what;
-    EXPECT_EQ(run.state.at("RedoSteps"), "1") << c.what;
+    EXPECT_EQ(run.state.at("UndoSteps"), "0") << c.what;
     EXPECT_EQ(ReadFileBytes("UNDO.DAT"), c.bytes) << c.what;
+    EXPECT_FALSE(FileExists(CacheOfWorkingFolder() + "/RECOVER.TXT")) << c.what;
   }
 }
 
@@ -621,7 +661,8 @@ TEST(UndoHistory, TheStepsInTheStateOpenNoFile) {
     bool classic;
     const char* steps;
   };
-  for (const Case& c : {Case{true, "1"}, Case{false, "2"}}) {
+  // The history takes the earlier run's UNDO.DAT for no step.
+  for (const Case& c : {Case{true, "1"}, Case{false, "1"}}) {
     std::optional<ClassicProgram> classic;
     std::optional<PlannedProgram> planned;
     if (c.classic)

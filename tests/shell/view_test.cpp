@@ -168,15 +168,15 @@ TEST(PointerPicture, TheStateGivesThePixelAndItsIndexOrNothing) {
   }
 }
 
-TEST(PointerPicture, ComesRightAfterSettingsFileInBothPrograms) {
+TEST(PointerPicture, ComesRightAfterModifiedInBothPrograms) {
   for (bool classic : {false, true}) {
     ProgramFor program(classic);
     TempDir dir;
     const PassRun run = RunPasses({"move 10 50"});
     const std::string text = ReadFileText("run-state.txt");
-    const size_t settings = text.find("\nSettingsFile=");
-    ASSERT_NE(settings, std::string::npos);
-    const size_t next = text.find('\n', settings + 1);
+    const size_t settings = text.find("\nSettingsFile=\nModified=0\n");
+    ASSERT_NE(settings, std::string::npos) << text;
+    const size_t next = settings + std::string("\nSettingsFile=\nModified=0").size();
     EXPECT_EQ(text.compare(next + 1, 22, "PointerPicture=3 5 47\n"), 0) << text.substr(settings);
   }
 }

@@ -226,6 +226,31 @@ TEST(PlannedGrid, TheShapersPointsSnapToIt) {
   EXPECT_EQ(PlaneDifference(run.picture, expected), "");
 }
 
+TEST(PlannedGrid, APolygonsCornersSnapToIt) {
+  PlannedProgram planned;
+  TempDir dir;
+  // The polygon kind (key 8 six times); clicks over pixels (7, 1), (15, 2)
+  // and (17, 9), then the right button closes it: with the grid its corners
+  // are (8, 0), (16, 0) and (16, 8).
+  std::vector<std::string> groups = {"key #"};
+  for (int i = 0; i < 6; ++i) groups.push_back("key 8");
+  for (const char* at : {"move 18 42", "move 34 44", "move 38 58"}) {
+    groups.push_back(std::string(at) + "\ndown left");
+    groups.push_back("up left");
+  }
+  groups.push_back("down right");
+  groups.push_back("up right");
+  const PassRun run = RunPasses(groups);
+  EXPECT_EQ(run.state.at("ShapeKind"), "POLYGON");
+  std::vector<uint8_t> expected = StartPicture();
+  for (int k = 0; k <= 8; ++k) {
+    Put(expected, 8 + k, 0, 150);
+    Put(expected, 16, k, 150);
+    Put(expected, 8 + k, k, 150);
+  }
+  EXPECT_EQ(PlaneDifference(run.picture, expected), "");
+}
+
 TEST(PlannedGrid, TheSelectersCornersSnapToIt) {
   PlannedProgram planned;
   TempDir dir;

@@ -6,7 +6,8 @@
 // that fails), with drive C: and the working folder mapped to a scratch
 // folder. The settings file is one in the scratch folder (--settings), and
 // HOME and XDG_CONFIG_HOME name an empty folder beside it that must stay
-// empty, so that no run reads or writes the user's own settings. The run must end with exit
+// empty, so that no run reads or writes the user's own settings; the cache
+// (PELMORA_CACHE) is a hidden folder of the scratch folder. The run must end with exit
 // status 0 and nothing on standard error but the script's end (so no
 // sanitizer report), write no file outside the scratch folder, and keep its
 // memory flat from pass 1000 to the last.
@@ -129,7 +130,8 @@ class Generator {
       Line("state " + hold);
       checkpoints.push_back(ms_ / 50);
     }
-    // The end: the exit question answered yes, as a user leaves.
+    // The end: the exit question answered yes, as a user leaves (or, with
+    // changes not saved, by saving them first).
     Key("Esc");
     Wait(100);
     Key("y");
@@ -186,13 +188,16 @@ class Generator {
     else Line("move " + std::to_string(x) + " " + std::to_string(y));
     if (held_ > 0) MayAskExit();
   }
-  // Esc and the File menu's Exit ask "Really Exit?": a "no" answers it, a
-  // pass later so that the box, which throws away waiting keys, sees it.
-  // Never Esc, which would ask again when no box was up.
+  // Esc and the File menu's Exit ask "Really Exit?", or with a picture
+  // changed since its file "Save changes to NAME?": F answers either so
+  // that the program stays (a no to the first, no answer to the second), a
+  // pass later so that the box, which throws away waiting keys, sees it. Not
+  // N, which gives up the changes and ends; never Esc, which would ask again
+  // when no box was up. Where no box was up, F flips the picture.
   void AnswerNo() {
-    static const char* const no[] = {"n", "n", "n", "N", "f", "F"};
+    static const char* const no[] = {"f", "F"};
     Wait(60);
-    KeyPass(no[Below(6)]);
+    KeyPass(no[Below(2)]);
   }
   // Esc, once every key before it has been taken, so that the question it
   // may ask finds its answer first in the keyboard buffer.
@@ -1147,6 +1152,9 @@ int main(int argc, char** argv) {
     setenv("PELMORA_DATA", data.c_str(), 1);
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    // The undo history's cache in a hidden folder of the scratch folder,
+    // which the dialogs do not list.
+    setenv("PELMORA_CACHE", (scratch / ".cache").c_str(), 1);
     // A report stops the run; the leak check runs at its end. A small
     // quarantine keeps freed memory from counting as growth: the sanitizer
     // holds up to 256 MB of freed blocks by default, which fills and is

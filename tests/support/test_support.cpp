@@ -151,12 +151,35 @@ int AsUnprivileged(int (*call)()) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+std::string CacheOfWorkingFolder() {
+  std::error_code ignored;
+  const std::string here = fs::canonical(fs::current_path(), ignored).string();
+  return CacheRoot() + "/" + CacheFolderName(here);
+}
+
 bool TestsInClassic() {
   const char* mode = std::getenv("PELMORA_TEST_MODE");
   return mode && std::string(mode) == "classic";
 }
 
 namespace {
+
+// No test touches the user's cache: the runs of the program in a test's
+// process, and those it starts, keep theirs in a scratch folder of the
+// process, removed at its end.
+std::string scratchCache;
+const bool cacheChosen = [] {
+  char pattern[] = "/tmp/pelmora-cache-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  if (!made) std::abort();
+  scratchCache = made;
+  setenv("PELMORA_CACHE", made, 1);
+  std::atexit([] {
+    std::error_code ignored;
+    fs::remove_all(scratchCache, ignored);
+  });
+  return true;
+}();
 
 // The mode of the tests' own process, from the start: HostClassic is what
 // both RunPelmora and a run of the program in the process go by.

@@ -48,6 +48,11 @@ struct RunResult {
 RunResult RunPelmora(const std::string& script, const std::vector<std::string>& args = {},
                      bool unprivileged = false);
 
+// The cache's folder (platform.h) of the working folder: where a run of the
+// program in it keeps its undo history's older steps. The tests' cache is a
+// scratch folder of their process (PELMORA_CACHE), never the user's.
+std::string CacheOfWorkingFolder();
+
 // The build's folder of generated data files.
 std::string DataDir();
 

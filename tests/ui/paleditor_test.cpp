@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "display/font.h"
 #include "display/shared.h"
 #include "display/video.h"
 #include "support/test_support.h"
@@ -139,6 +140,8 @@ void EditorOn(uint8_t chosen, Rgb colour) {
   PalEditor.dragSlider = -1;
   PalEditor.dragSwatches = false;
   PalEditor.end = PalEnd::Open;
+  // A picture that uses every entry: no swatch is marked unused.
+  for (uint32_t& count : PalEditor.use) count = 1;
 }
 
 TEST(PalWindow, DrawsTheFrameSwatchesMarkAndSliders) {
@@ -221,6 +224,175 @@ TEST(PalWindow, MarksThePendingSpreadAndTheGreenSlider) {
   EXPECT_EQ(plane.at(291, 92), 2) << "green bar to 62";
   EXPECT_EQ(plane.at(294, 90), 150) << "green knob at 63";
   EXPECT_TRUE(plane.GuardsIntact());
+}
+
+// A font in which only the digits have ink: digit d one pixel, at column 0
+// of glyph row d, so that a number's digits and their order can be read off
+// the plane. The font the test found comes back afterwards.
+struct DigitFont {
+  uint8_t width = FontWidth, height = FontHeight;
+  std::vector<uint8_t> table = std::vector<uint8_t>(sizeof FontTable);
+  DigitFont() {
+    std::memcpy(table.data(), FontTable, sizeof FontTable);
+    std::memset(FontTable, 0, sizeof FontTable);
+    FontWidth = 6;
+    FontHeight = 8;
+    for (int d = 0; d <= 7; ++d) FontTable['0' + d - FontFirstCode][0][d] = 1;
+  }
+  ~DigitFont() {
+    std::memcpy(FontTable, table.data(), sizeof FontTable);
+    FontWidth = width;
+    FontHeight = height;
+  }
+};
+
+// The picture's pixels are counted by entry when the window opens, only
+// inside the picture, and again only when asked (after a change of the
+// picture), never by a drawing of the window.
+TEST(PalUse, CountedFromThePictureWhenTheWindowOpens) {
+  struct Case {
+    const char* what;
+    uint16_t width;
+    uint8_t height;
+    std::vector<std::string> rows;  // the picture's top-left corner, a letter an entry: a 0, b 5, c 7, d 200, e 255
+    std::vector<std::pair<int, uint32_t>> use;  // the entries counted (every other entry 0)
+  };
+  const Case cases[] = {
+      {"4 by 3 on a plane of 9s", 4, 3, {"bbcd", "bacc", "bbea"}, {{5, 5}, {7, 3}, {200, 1}, {255, 1}, {0, 2}}},
+      {"one pixel", 1, 1, {"e"}, {{255, 1}}},
+      {"no pixels", 0, 0, {}, {}},
+      {"the whole plane", 320, 200, {}, {{9, 64000}}},
+  };
+  const uint8_t Entries[] = {0, 5, 7, 200, 255};
+  for (const Case& c : cases) {
+    GuardedPlane picture(9);
+    for (size_t y = 0; y < c.rows.size(); ++y)
+      for (size_t x = 0; x < c.rows[y].size(); ++x) picture.data()[y * 320 + x] = Entries[c.rows[y][x] - 'a'];
+    PictureBuffer = picture.data();
+    PicWidth = c.width;
+    PicHeight = c.height;
+    std::memset(PalEditor.use, 0xEE, sizeof PalEditor.use);
+    OpenPalEditor(5);
+    std::vector<uint32_t> expected(256, 0);
+    for (const auto& u : c.use) expected[u.first] = u.second;
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(PalEditor.use[i], expected[i]) << c.what << ", entry " << i;
+    EXPECT_TRUE(picture.GuardsIntact()) << c.what;
+    PictureBuffer = nullptr;
+    ResetShared();
+  }
+
+  GuardedPlane picture(9);
+  PictureBuffer = picture.data();
+  PicWidth = 2;
+  PicHeight = 1;
+  picture.data()[0] = 5;
+  picture.data()[1] = 5;
+  OpenPalEditor(5);
+  EXPECT_EQ(PalEditor.use[5], 2u);
+  picture.data()[1] = 7;
+  GuardedPlane window(77);
+  DrawPalEditor(window.data());
+  EXPECT_EQ(PalEditor.use[5], 2u) << "a drawing counts nothing";
+  EXPECT_EQ(PalEditor.use[7], 0u) << "a drawing counts nothing";
+  CountPalEditorUse();
+  EXPECT_EQ(PalEditor.use[5], 1u) << "counted again";
+  EXPECT_EQ(PalEditor.use[7], 1u) << "counted again";
+  PictureBuffer = nullptr;
+  ResetShared();
+}
+
+// Below the buttons: "Used" and the chosen entry's count in a black field
+// (the label has no ink in the digit font); each entry no pixel uses has a
+// 2 by 2 dot in the middle of its swatch, black on a light swatch (30 R +
+// 59 G + 11 B of 3150 or more) and white on a dark one. Entry e's swatch
+// has its top-left pixel at (100 + 7 (e % 16), 42 + 7 (e / 16)).
+TEST(PlannedPalWindow, ShowsTheChosenEntrysUseAndDotsTheEntriesNoPixelUses) {
+  PlannedProgram planned;
+  Colours colours;
+  DigitFont digits;
+  EditorOn(17, {10, 20, 30});
+  const std::pair<int, Rgb> unused[] = {
+      {3, {63, 63, 63}},  // light: 6300
+      {4, {0, 0, 0}},     // dark: 0
+      {6, {0, 63, 0}},    // light: 3717
+      {7, {63, 0, 0}},    // dark: 1890
+      {8, {31, 32, 31}},  // light: 3159
+      {9, {31, 31, 31}},  // dark: 3100
+      {255, {0, 0, 0}},   // dark
+  };
+  for (const auto& u : unused) {
+    SetEntry(PalEditor.work, u.first, u.second);
+    PalEditor.use[u.first] = 0;
+  }
+  PalEditor.use[17] = 1234;
+  GuardedPlane plane(77);
+  DrawPalEditor(plane.data());
+  struct Pixel {
+    const char* what;
+    int x, y, colour;
+  };
+  const Pixel pixels[] = {
+      {"entry 3's dot, black", 123, 44, 0},   {"entry 3's dot", 124, 45, 0},
+      {"entry 3 beside it", 122, 44, 3},      {"entry 3 beside it", 125, 45, 3},
+      {"entry 3 above it", 123, 43, 3},       {"entry 3 below it", 124, 46, 3},
+      {"entry 4's dot, white", 130, 44, 150}, {"entry 4's dot", 131, 45, 150},
+      {"entry 4 beside it", 129, 44, 4},      {"entry 5, used: no dot", 137, 44, 5},
+      {"entry 5, used: no dot", 138, 45, 5},  {"entry 6's dot, black", 144, 44, 0},
+      {"entry 6's dot", 145, 45, 0},          {"entry 7's dot, white", 151, 44, 150},
+      {"entry 7's dot", 152, 45, 150},        {"entry 8's dot, black", 158, 44, 0},
+      {"entry 8's dot", 159, 45, 0},          {"entry 9's dot, white", 165, 44, 150},
+      {"entry 9's dot", 166, 45, 150},        {"entry 255's dot, white", 207, 149, 150},
+      {"entry 255's dot", 208, 150, 150},     {"entry 255 beside it", 206, 149, 255},
+      {"the chosen entry 17, used", 109, 51, 17},
+      {"the field's corner", 250, 149, 0},    {"the field's corner", 283, 158, 0},
+      {"beside the field", 249, 150, 138},    {"beside the field", 284, 150, 138},
+      {"below the field", 250, 159, 138},     {"the field", 252, 150, 0},
+      {"the digit 1", 252, 151, 150},         {"the digit 2", 258, 152, 150},
+      {"the digit 3", 264, 153, 150},         {"the digit 4", 270, 154, 150},
+      {"no fifth digit", 276, 150, 0},        {"no fifth digit", 276, 155, 0},
+  };
+  for (const Pixel& p : pixels) EXPECT_EQ(plane.at(p.x, p.y), p.colour) << p.what << " (" << p.x << ", " << p.y << ")";
+  EXPECT_TRUE(plane.GuardsIntact());
+
+  // The marks are the interface's pixels over the picture's swatches.
+  GuardedPlane screen(77);
+  ScreenBuffer = screen.data();
+  DrawPalEditor(ScreenBuffer);
+  const uint8_t* roles = RolesOf(ScreenBuffer);
+  ASSERT_NE(roles, nullptr);
+  EXPECT_EQ(roles[44 * 320 + 123], ColourRole::Interface) << "entry 3's dot";
+  EXPECT_EQ(roles[45 * 320 + 124], ColourRole::Interface) << "entry 3's dot";
+  EXPECT_EQ(roles[44 * 320 + 122], ColourRole::Picture) << "entry 3's swatch";
+  EXPECT_EQ(roles[44 * 320 + 137], ColourRole::Picture) << "entry 5's swatch, used";
+  ScreenBuffer = nullptr;
+
+  // A spread waiting for its second end says so on that line in place of the
+  // count: its digits from x 215 + 12 * 6, in the title colour over their
+  // shadow; no field.
+  PalEditor.spreadPending = true;
+  PalEditor.spreadFrom = 3;
+  GuardedPlane spreading(77);
+  DrawPalEditor(spreading.data());
+  EXPECT_EQ(spreading.at(287, 153), 144) << "the digit 3 of \"Spread from 3\"";
+  EXPECT_EQ(spreading.at(287, 154), 136) << "its shadow";
+  EXPECT_EQ(spreading.at(283, 158), 138) << "no field";
+  EXPECT_EQ(spreading.at(252, 151), 138) << "no count";
+}
+
+// The classic program's window (which its P does not open) shows neither.
+TEST(ClassicPalWindow, ShowsNoUseAndNoDots) {
+  ClassicProgram classic;
+  Colours colours;
+  DigitFont digits;
+  EditorOn(17, {10, 20, 30});
+  SetEntry(PalEditor.work, 4, {0, 0, 0});
+  PalEditor.use[4] = 0;
+  PalEditor.use[17] = 1234;
+  GuardedPlane plane(77);
+  DrawPalEditor(plane.data());
+  EXPECT_EQ(plane.at(130, 44), 4) << "entry 4, unused, has no dot";
+  EXPECT_EQ(plane.at(250, 149), 138) << "no field";
+  EXPECT_EQ(plane.at(252, 151), 138) << "no count";
 }
 
 // The edits reach the DAC at once, and putting back restores every entry.

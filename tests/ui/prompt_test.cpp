@@ -155,9 +155,10 @@ TEST_F(PromptBox, AQuestionOfItsOwnLeavesTheAnswerItFound) {
     EXPECT_EQ(QuestionBox("Replace A.DPC?", 40), c.yes) << c.key;
     EXPECT_EQ(PromptAnswer, c.before) << c.key;
     EXPECT_EQ(KeyChar, KeyNone) << c.key;
-    // The same box as YesNoBox draws: its frame and the line from 160 - 3 n.
+    // The same box as YesNoBox draws: its frame and the line from 160 - 3 n,
+    // on row 95, or on row 90 above the keys that answer it.
     EXPECT_EQ(Pixel(89, 84), 148) << c.key;
-    EXPECT_EQ(CellAt(160 - 3 * 14, 95, 40), 'R') << c.key;
+    EXPECT_EQ(CellAt(160 - 3 * 14, TestsInClassic() ? 95 : 90, 40), 'R') << c.key;
   }
 }
 
@@ -219,41 +220,76 @@ TEST_F(PromptBox, MessageBoxShowsTwoLinesAndKeepsTheAnswer) {
 }
 
 TEST_F(PromptBox, YesNoFrameAndNothingElse) {
+  ClassicProgram classic;
   Start("wait 10\nkey y");
   YesNoBox("", 40);
   ExpectScreen(Painted(YesNoFrame));
 }
 
+// The question's row: 95 alone in the classic box, 90 in the planned one,
+// whose second line names the keys that answer it.
 TEST_F(PromptBox, YesNoTextCentredWithShadow) {
-  // "AB": 2 cells of 6 centred on x 160 start at 154, on row 95; its shadow
-  // (colour 32) lies one row lower.
+  for (const bool classic : {true, false}) {
+    ProgramFor program(classic);
+    const int row = classic ? 95 : 90;
+    // "AB": 2 cells of 6 centred on x 160 start at 154; its shadow (colour
+    // 32) lies one row lower.
+    Start("wait 10\nkey y");
+    YesNoBox("AB", 40);
+    EXPECT_EQ(CellAt(154, row, 40), 'A') << classic;
+    EXPECT_EQ(CellAt(160, row, 40), 'B') << classic;
+    // "A" (65) has ink at rows 0 and 6 of column 1, so its shadow shows at
+    // rows 1 and 7, where the text has none.
+    EXPECT_EQ(Pixel(155, row), 40) << classic;
+    EXPECT_EQ(Pixel(155, row + 1), 32) << classic;
+    EXPECT_EQ(Pixel(155, row + 7), 32) << classic;
+    EXPECT_EQ(Pixel(153, row), 143) << classic;
+    EXPECT_EQ(Pixel(166, row), 143) << classic;
+  }
+}
+
+// The planned box names its keys under the question, "Y = yes   N = no" in
+// the question's colour on row 101 from x 160 - 3 * 16 = 112, and draws
+// nothing outside its face: every pixel beyond the face's rows 85 to 115
+// and columns 90 to 230 is the frame's or the screen's as it was.
+TEST_F(PromptBox, AQuestionShowsTheKeysThatAnswerItInsideItsFace) {
+  PlannedProgram planned;
   Start("wait 10\nkey y");
   YesNoBox("AB", 40);
-  EXPECT_EQ(CellAt(154, 95, 40), 'A');
-  EXPECT_EQ(CellAt(160, 95, 40), 'B');
-  // "A" (65) has ink at rows 0 and 6 of column 1, so its shadow shows at
-  // rows 1 and 7, where the text has none.
-  EXPECT_EQ(Pixel(155, 95), 40);
-  EXPECT_EQ(Pixel(155, 96), 32);
-  EXPECT_EQ(Pixel(155, 102), 32);
-  EXPECT_EQ(Pixel(153, 95), 143);
-  EXPECT_EQ(Pixel(166, 95), 143);
+  const std::string keys = "Y = yes   N = no";
+  for (size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(CellAt(112 + 6 * static_cast<int>(i), 101, 40), keys[i]) << "cell " << i;
+  EXPECT_EQ(CellAt(154, 90, 40), 'A');
+  EXPECT_EQ(CellAt(106, 101, 40), ' ');
+  EXPECT_EQ(CellAt(208, 101, 40), ' ');
+  const std::vector<uint8_t> frame = Painted(YesNoFrame);
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) {
+      if (y >= 85 && y <= 115 && x >= 90 && x <= 230) continue;
+      ASSERT_EQ(Pixel(x, y), frame[static_cast<size_t>(y * ScreenWidth + x)]) << x << "," << y;
+    }
+  // The question's line and the keys' line share no row.
+  for (int x = 90; x <= 230; ++x) EXPECT_EQ(Pixel(x, 99), 143) << x;
 }
 
 TEST_F(PromptBox, LongTextStartsLeftOfTheScreen) {
-  // 60 cells start at x -20, handed on as 65516: the first four cells fall
-  // wholly off the screen (a signed start would show the fourth one's mark
-  // at x 1), the fifth starts at x 4, and the tail past x 319 is dropped.
-  Start("wait 10\nkey y");
-  YesNoBox(std::string(60, 'A'), 40);
-  for (int y = 84; y <= 116; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(x, y), Background) << x << "," << y;
-  EXPECT_EQ(CellAt(4, 95, 40), 'A');
-  EXPECT_EQ(CellAt(310, 95, 40), 'A');
-  // The cell at x 316 shows its columns 0 to 3 only; those past 319 do not
-  // wrap round to the next row (the loop above saw x 0 to 3 untouched).
-  EXPECT_EQ(Pixel(317, 95), 40);
-  EXPECT_EQ(Pixel(319, 102), 40);
+  for (const bool classic : {true, false}) {
+    ProgramFor program(classic);
+    const int row = classic ? 95 : 90;
+    // 60 cells start at x -20, handed on as 65516: the first four cells fall
+    // wholly off the screen (a signed start would show the fourth one's mark
+    // at x 1), the fifth starts at x 4, and the tail past x 319 is dropped.
+    Start("wait 10\nkey y");
+    YesNoBox(std::string(60, 'A'), 40);
+    for (int y = 84; y <= 116; ++y)
+      for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(x, y), Background) << x << "," << y;
+    EXPECT_EQ(CellAt(4, row, 40), 'A') << classic;
+    EXPECT_EQ(CellAt(310, row, 40), 'A') << classic;
+    // The cell at x 316 shows its columns 0 to 3 only; those past 319 do not
+    // wrap round to the next row (the loop above saw x 0 to 3 untouched).
+    EXPECT_EQ(Pixel(317, row), 40) << classic;
+    EXPECT_EQ(Pixel(319, row + 7), 40) << classic;
+  }
 }
 
 // ------------------------------------------------------------------ ClickableBox

@@ -41,32 +41,40 @@ const { chromium } = require("playwright-core");
 const scriptsFolder = path.join(work, "scripts");
 fs.mkdirSync(scriptsFolder, { recursive: true });
 const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
-                ".data": "application/octet-stream", ".txt": "text/plain" };
+                ".data": "application/octet-stream", ".txt": "text/plain", ".svg": "image/svg+xml",
+                ".webmanifest": "application/manifest+json" };
 let server;
 let origin;
 let browser;
 
+// The page's folder as a server: what `request` asks for, from the page's
+// folder, the key echo's or the scripts'; `change` may give a file's bytes
+// in place of its own (a new build's).
+function servePage(request, response, change) {
+  const url = new URL(request.url, "http://127.0.0.1");
+  let file = url.pathname === "/" ? "/index.html" : url.pathname;
+  let folder = pageFolder;
+  if (file.startsWith("/scripts/")) {
+    folder = work;
+  } else if (file.startsWith("/key-echo/")) {
+    folder = keyEchoFolder;
+    file = file.slice("/key-echo".length);
+  }
+  file = path.join(folder, path.normalize(file));
+  if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    response.writeHead(404);
+    response.end();
+    return;
+  }
+  response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+                            "Cache-Control": "no-store" });
+  const changed = change && change(file);
+  if (changed) response.end(changed);
+  else fs.createReadStream(file).pipe(response);
+}
+
 before(async () => {
-  server = http.createServer((request, response) => {
-    const url = new URL(request.url, "http://127.0.0.1");
-    let file = url.pathname === "/" ? "/index.html" : url.pathname;
-    let folder = pageFolder;
-    if (file.startsWith("/scripts/")) {
-      folder = work;
-    } else if (file.startsWith("/key-echo/")) {
-      folder = keyEchoFolder;
-      file = file.slice("/key-echo".length);
-    }
-    file = path.join(folder, path.normalize(file));
-    if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-                              "Cache-Control": "no-store" });
-    fs.createReadStream(file).pipe(response);
-  });
+  server = http.createServer((request, response) => servePage(request, response));
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   origin = `http://127.0.0.1:${server.address().port}`;
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
@@ -404,7 +412,7 @@ screenshot ${shot("pointer-tool")}
 key Esc
 wait 300
 screenshot ${shot("exit-box")}
-key n
+key Esc
 wait 300
 screenshot ${shot("stayed")}
 move 150 110
@@ -427,10 +435,12 @@ screenshot ${shot("moved")}
     // Back to the pointer tool, whose cursor keeps its colours.
     await page.keyboard.press("1");
     await waitForFrame(page, shot("pointer-tool"), "the pointer tool again");
+    // The stroke changed the picture: Esc asks "Save changes to" in place of
+    // "Really Exit?", and Esc again stays.
     await page.keyboard.press("Escape");
-    await waitForFrame(page, shot("exit-box"), "the \"Really Exit?\" box");
-    await page.keyboard.press("n");
-    await waitForFrame(page, shot("stayed"), "the screen after n");
+    await waitForFrame(page, shot("exit-box"), "the \"Save changes to\" box");
+    await page.keyboard.press("Escape");
+    await waitForFrame(page, shot("stayed"), "the screen after Esc");
     // What the page shows, as a person sees it: the canvas scaled by whole
     // steps, each screen pixel a block; its centres are the native frame.
     const box = await page.locator("#screen").boundingBox();
@@ -893,14 +903,53 @@ function changedPieces(page, name, region, skip) {
 }
 
 // The three touch screens: a tablet on its side, a phone upright and on its
-// side. `canvas` is the size (CSS pixels) the canvas takes there: where a
-// whole scale would cover less than half of its space, the largest that
-// fits, else the largest whole scale.
+// side. `canvas` is the size (CSS pixels) the canvas takes there, the
+// largest that fits beside or below the page's controls, whole scale or
+// not; `below` whether the controls stand below it.
 const touchScreens = [
-  { name: "a tablet at 1024x768", width: 1024, height: 768, ratio: 1, canvas: [829.5, 518], whole: false },
-  { name: "a phone upright at 390x844", width: 390, height: 844, ratio: 2, canvas: [390, 243.5], whole: false },
-  { name: "a phone on its side at 844x390", width: 844, height: 390, ratio: 2, canvas: [480, 300], whole: true },
+  { name: "a tablet at 1024x768", width: 1024, height: 768, ratio: 1, canvas: [1024, 640], below: true },
+  { name: "a phone upright at 390x844", width: 390, height: 844, ratio: 2, canvas: [390, 243.5], below: true },
+  { name: "a phone on its side at 844x390", width: 844, height: 390, ratio: 2, canvas: [624, 390], below: false },
 ];
+
+// The page's controls that show and are smaller than a finger: less than 44
+// CSS pixels in their short side; and the names of those measured.
+async function controlSizes(page) {
+  return page.evaluate(() => {
+    const measured = [], small = [];
+    for (const e of document.querySelectorAll("button, select, input, label.button")) {
+      const r = e.getBoundingClientRect();
+      if (r.width === 0 || r.height === 0 || getComputedStyle(e).visibility === "hidden") continue;
+      const name = e.id || e.title || e.textContent.trim();
+      measured.push(name);
+      if (Math.min(r.width, r.height) < 44) small.push(`${name} ${r.width} by ${r.height}`);
+    }
+    return { measured, small };
+  });
+}
+async function expectFingerSized(page, what, names = []) {
+  const { measured, small } = await controlSizes(page);
+  assert.deepEqual(small, [], `${what}: controls smaller than a finger`);
+  for (const name of names) assert.ok(measured.includes(name), `${what}: ${name} was not measured (${measured.join(", ")})`);
+  return measured;
+}
+// A tap on the row of the page's list (menu entries, files) that reads
+// `label` (its name, without the key at its end).
+async function tapListRow(page, label) {
+  const row = page.locator("#lists button", { has: page.locator("span", { hasText: new RegExp(`^${label.replace(/[.+]/g, "\\$&")}$`) }) });
+  await row.waitFor({ timeout: 15000 });
+  await row.tap();
+}
+// Until the program has taken the tool chosen: a finger at screen pixel
+// (x, y) paints as it goes down.
+async function waitForPainting(page, [x, y]) {
+  await page.waitForFunction(([px, py]) => Module._PelmoraFingerAt(px, py) === 2, [x, y], { timeout: 15000 })
+    .catch(() => assert.fail(`a finger at (${x}, ${y}) would not paint`));
+}
+async function listRows(page) {
+  await page.waitForFunction(() => !document.getElementById("lists").hidden, null, { timeout: 15000 });
+  return page.evaluate(() => [...document.querySelectorAll("#lists .rows button")].map((b) => b.textContent));
+}
 
 // The native run of what the touch tests do with the program, up to where
 // their pictures part: the start boxes, the Tools menu opened and its
@@ -920,7 +969,7 @@ wait 50
 up left
 wait 50
 screenshot ${shot("menu")}
-move 100 55
+move 114 55
 wait 50
 down left
 wait 50
@@ -957,9 +1006,11 @@ screenshot ${shot("dab")}
   return shot;
 }
 
-// Where the text is stamped and the dab held, and the stroke's corners.
+// Where the text is stamped and the dab held, where a finger rests beside
+// the picture, and the stroke's corners.
 const TextAt = [8, 42];
 const DabAt = [10, 88];
+const RestAt = [200, 120];
 const StrokeCorners = [[28, 58], [45, 85], [58, 62]];
 // The picture window's inside on the start screen; the pointer's arrow at
 // the dab, and the cursor at the stroke's end, left out of the stroke.
@@ -976,13 +1027,25 @@ for (const screen of touchScreens) {
       const page = await openPage(context);
       const session = await context.newCDPSession(page);
       assert.equal(await page.evaluate(() => Pelmora.touchScreen), true);
-      // The canvas fills its space, pinch and double-tap zoom off over it.
+      // The canvas fills its space beside or below the controls, at the
+      // largest scale that fits, whole or not, from the page's top (the
+      // header folded into one button); pinch and double-tap zoom are off
+      // over it.
       const box = await page.locator("#screen").boundingBox();
       assert.ok(Math.abs(box.width - screen.canvas[0]) <= 1 && Math.abs(box.height - screen.canvas[1]) <= 1,
                 `the canvas stands at ${box.width} by ${box.height}, not ${screen.canvas.join(" by ")}`);
-      assert.equal(Number.isInteger(box.width * screen.ratio / 320), screen.whole, `the scale of ${box.width}`);
+      assert.equal(box.y, 0, "the canvas does not start at the page's top");
+      assert.equal(await page.evaluate(() => document.body.classList.contains("below")), screen.below);
+      assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector("header")).display), "none");
       assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("screen")).touchAction), "none");
       assert.equal(await page.evaluate(() => document.getElementById("help").textContent.includes("second finger")), true);
+      // Every control a finger's size; the header's, once its button has
+      // opened it.
+      await expectFingerSized(page, "the controls", ["page", "keys", "right", "Enter", "Esc", "Tool 1", "Tool 0"]);
+      await page.locator("#page").tap();
+      await expectFingerSized(page, "the header opened", ["put", "files", "download", "fullscreen", "unfold"]);
+      await page.locator("#unfold").tap();
+      assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector("header")).display), "none");
 
       // The start boxes: OK twice, then a tap on the canvas where the
       // native run's pointer stands.
@@ -998,11 +1061,17 @@ for (const screen of touchScreens) {
       await waitForBox(page, 0, "the main screen");
       assert.deepEqual(await answersShown(page), []);
 
-      // A 30 ms tap opens the Tools menu; a tap chooses its Marker.
+      // A 30 ms tap opens the Tools menu, and the page lists its entries in
+      // rows a finger can hit; a tap on Marker chooses it as a click on the
+      // entry does.
       await tapScreen(page, session, 90, 20, 30);
       await waitForFrame(page, shot("menu"), "the Tools menu after a 30 ms tap");
-      await tapScreen(page, session, 100, 55, 30);
+      assert.deepEqual(await listRows(page), ["Pointer1", "Zoom2", "Marker3", "H Roller4", "V Roller5", "Text6",
+                                              "Droper7", "Shape8", "Selecter9", "FX/Fill0", "Pal EditorP"]);
+      await expectFingerSized(page, "the Tools menu's list", ["Marker"]);
+      await tapListRow(page, "Marker");
       await waitForFrame(page, cycleFrames(shot, "marker"), "the marker chosen");
+      assert.equal(await page.evaluate(() => document.getElementById("lists").hidden), true, "the list stays");
 
       // The text tool: its prompt brings up the page's key field, whose
       // input types into it; Enter on the strip stamps the text.
@@ -1021,10 +1090,23 @@ for (const screen of touchScreens) {
       await tapButton(page, "#strip", "1");
       await waitForFrame(page, shot("stamped"), "the text stamped");
 
-      // A long press: the right button, held while the finger stays.
+      // The right button on the picture: Right on the strip, then a finger
+      // held; and with Right off a finger that paints while another rests
+      // beside the picture.
       await tapButton(page, "#strip", "3");
+      await tapButton(page, "#strip", "Right");
+      assert.equal(await page.locator("#right").getAttribute("aria-pressed"), "true");
+      await waitForPainting(page, DabAt);
       await fingers(session, "touchStart", [await screenPoint(page, ...DabAt)]);
-      await waitForFrame(page, cycleFrames(shot, "held"), "the right colour's dab under the held finger");
+      await waitForFrame(page, cycleFrames(shot, "held"), "the right colour's dab under the finger, Right on");
+      await fingers(session, "touchEnd", []);
+      await tapButton(page, "#strip", "Right");
+      assert.equal(await page.locator("#right").getAttribute("aria-pressed"), "false");
+      // The dab taken back first: the second finger paints it again.
+      await tapButton(page, "#strip", "Z");
+      await fingers(session, "touchStart", [await screenPoint(page, ...RestAt)]);
+      await fingers(session, "touchStart", [await screenPoint(page, ...RestAt), await screenPoint(page, ...DabAt)]);
+      await waitForFrame(page, cycleFrames(shot, "held"), "the right colour's dab under a second finger");
       await fingers(session, "touchEnd", []);
       await tapButton(page, "#strip", "1");
       await waitForFrame(page, shot("dab"), "the dab, and the pointer tool");
@@ -1032,6 +1114,7 @@ for (const screen of touchScreens) {
       // A stroke by a finger across the picture: one connected piece.
       await keepCanvas(page, "before-stroke");
       await tapButton(page, "#strip", "3");
+      await waitForPainting(page, StrokeCorners[0]);
       await fingers(session, "touchStart", [await screenPoint(page, ...StrokeCorners[0])]);
       for (let i = 1; i < StrokeCorners.length; i++) {
         const [x0, y0] = StrokeCorners[i - 1], [x1, y1] = StrokeCorners[i];
@@ -1053,9 +1136,10 @@ for (const screen of touchScreens) {
       assert.equal(pieces.length, 1, `the stroke is ${pieces.length} pieces: ${JSON.stringify(pieces)}`);
       assert.ok(spans(pieces[0]), `the stroke spans only ${JSON.stringify(pieces[0].bounds)}`);
 
-      // Save As from the File menu, under a name typed with the key field.
+      // Save As from the File menu's list, under a name typed with the key
+      // field.
       await tapScreen(page, session, 15, 20, 30);
-      await tapScreen(page, session, 30, 55, 30);
+      await tapListRow(page, "Save As");
       await waitForBox(page, 4, "the save dialog");
       assert.equal(await page.evaluate(() => document.activeElement.id), "keys");
       await page.keyboard.insertText("TOUCH.DPC");
@@ -1085,16 +1169,167 @@ for (const screen of touchScreens) {
   });
 }
 
+// Where a finger and a mouse press paint in the tap-to-paint race, on a
+// picture of 40 by 40 at zoom 2: the marker's dab of one picture pixel,
+// (8, 10) under (20, 60) and (18, 20) under (40, 80), and the screen pixel
+// of each left of the cursor.
+const FingerDab = { at: [20, 60], pixel: [19, 60] };
+const MouseDab = { at: [40, 80], pixel: [39, 80] };
+// Colours 40, 200 and 7 of the interface palette (48 7 8, 19 32 0, 44 44 44),
+// widened to 8 bits.
+const Colour40 = [195, 28, 32];
+const Colour200 = [77, 130, 0];
+const Colour7 = [178, 178, 178];
+// The left and right colours' swatches in the control panel, and a pixel of
+// the picture's first row once a picture of colour 7 is open.
+const LeftSwatch = [30, 171];
+const RightSwatch = [30, 180];
+const LoadedPixel = [4, 41];
+
+// In the page, from the next finger or button going down: the time until
+// the canvas shows `rgb` at screen pixel `pixel`, and at which of the
+// program's waits begun after the press it showed (each pass of the main
+// loop presents its frame and then waits).
+function armPaintClock(page, pixel, rgb) {
+  return page.evaluate(([[x, y], want]) => {
+    const context = document.getElementById("screen").getContext("2d");
+    const clock = { down: null, waits: 0, ms: null, wait: null };
+    window.__paint = clock;
+    window.addEventListener("pointerdown", () => { clock.down = performance.now(); }, { capture: true, once: true });
+    if (!window.__paintSleep) {
+      window.__paintSleep = Pelmora.sleep;
+      Pelmora.sleep = function (ms) {
+        const c = window.__paint;
+        if (c && c.down !== null && c.wait === null) {
+          c.waits++;
+          const d = context.getImageData(c.x, c.y, 1, 1).data;
+          if (d[0] === c.want[0] && d[1] === c.want[1] && d[2] === c.want[2]) {
+            c.ms = performance.now() - c.down;
+            c.wait = c.waits;
+          }
+        }
+        return window.__paintSleep(ms);
+      };
+    }
+    clock.x = x;
+    clock.y = y;
+    clock.want = want;
+  }, [pixel, rgb]);
+}
+async function paintClock(page, what) {
+  await page.waitForFunction(() => window.__paint.wait !== null, null, { timeout: 15000 })
+    .catch(() => assert.fail(`${what}: the dab did not show`));
+  return page.evaluate(() => window.__paint);
+}
+
+// The canvas shows `rgb` at screen pixel (x, y), within 15 s.
+async function waitForColour(page, [x, y], rgb, what) {
+  const deadline = Date.now() + 15000;
+  let have;
+  while (Date.now() < deadline) {
+    have = await canvasColour(page, x, y);
+    if (have.join() === rgb.join()) return;
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`${what}: (${x}, ${y}) shows ${have}, not ${rgb}`);
+}
+
+// The start boxes answered with the page's OK.
+async function passBoxesByFinger(page) {
+  await page.evaluate(() => {
+    const told = Pelmora.boxWaits;
+    window.__boxes = 0;
+    Pelmora.boxWaits = (what) => { if (what === 3) window.__boxes++; told(what); };
+  });
+  for (let box = 1; box <= 3; box++) {
+    await page.waitForFunction((n) => window.__boxes >= n && Pelmora.boxWaitsFor === 3, box, { timeout: 30000 });
+    await tapButton(page, "#answers", "OK");
+  }
+  await waitForBox(page, 0, "the main screen");
+}
+
+for (const screen of touchScreens) {
+  test(`on ${screen.name} a finger paints as it goes down, and takes a colour and a file from the page's lists`,
+       async () => {
+    const context = await browser.newContext({ viewport: { width: screen.width, height: screen.height },
+                                               deviceScaleFactor: screen.ratio, hasTouch: true, isMobile: true });
+    try {
+      const page = await openPage(context);
+      const session = await context.newCDPSession(page);
+      // A picture of 40 by 40 pixels of colour 7 in C:.
+      const silver = [39, 0, 39, 0];
+      for (let i = 0; i < 1600; i++) silver.push(7, 0);
+      await page.evaluate((bytes) => FS.writeFile("/c/SILVER.DPC", new Uint8Array(bytes)), silver);
+      await passBoxesByFinger(page);
+
+      // A tap on the palette strip: the 256 colours, each a finger's size,
+      // for the left colour; a tap on colour 40 takes it, as a click on the
+      // strip's colour 40 does.
+      await tapScreen(page, session, 150, 175, 30);
+      await page.waitForFunction(() => document.querySelectorAll("#lists .swatches button").length === 256, null,
+                                 { timeout: 15000 });
+      assert.equal(await page.locator("#lists .bar button", { hasText: "Left" }).getAttribute("aria-pressed"), "true");
+      await expectFingerSized(page, "the colours", ["Colour 0", "Colour 255", "Close"]);
+      assert.equal(await page.locator("#lists .swatches button[data-index='40']").evaluate((b) => getComputedStyle(b).backgroundColor),
+                   `rgb(${Colour40.join(", ")})`);
+      await page.locator("#lists .swatches button[data-index='40']").tap();
+      await waitForColour(page, LeftSwatch, Colour40, "the left colour chosen from the list");
+      // Held on the strip: the list for the right colour; colour 200.
+      await fingers(session, "touchStart", [await screenPoint(page, 150, 175)]);
+      await page.waitForFunction(() => document.querySelectorAll("#lists .swatches button").length === 256, null,
+                                 { timeout: 15000 });
+      await fingers(session, "touchEnd", []);
+      assert.equal(await page.locator("#lists .bar button", { hasText: "Right" }).getAttribute("aria-pressed"), "true");
+      await page.locator("#lists .swatches button[data-index='200']").tap();
+      await waitForColour(page, RightSwatch, Colour200, "the right colour chosen from the list");
+      await waitForColour(page, LeftSwatch, Colour40, "the left colour kept");
+
+      // File's Load File from the menu's list; the dialog's entries as a
+      // list, where a tap on SILVER.DPC opens it as a double click does.
+      await tapScreen(page, session, 20, 20, 30);
+      await tapListRow(page, "Load File");
+      await waitForBox(page, 4, "the load dialog");
+      assert.ok((await listRows(page)).includes("SILVER.DPC"), "the dialog's list has no SILVER.DPC");
+      await expectFingerSized(page, "the dialog's list", ["SILVER.DPC", "File type", "Cancel"]);
+      await tapListRow(page, "SILVER.DPC");
+      await waitForBox(page, 0, "the dialog closed");
+      await waitForColour(page, LoadedPixel, Colour7, "SILVER.DPC opened");
+      assert.equal(await page.evaluate(() => document.getElementById("lists").hidden), true, "the list stays");
+
+      // Tap to paint, from the finger going down, beside a mouse press: the
+      // finger's dab shows at the first pass after it went down.
+      await tapButton(page, "#strip", "3");
+      await waitForPainting(page, FingerDab.at);
+      await armPaintClock(page, FingerDab.pixel, Colour40);
+      await fingers(session, "touchStart", [await screenPoint(page, ...FingerDab.at)]);
+      const finger = await paintClock(page, "the finger's dab");
+      await fingers(session, "touchEnd", []);
+      await page.mouse.move(...(await screenPoint(page, ...MouseDab.at)));
+      await armPaintClock(page, MouseDab.pixel, Colour40);
+      await page.mouse.down();
+      const mouse = await paintClock(page, "the mouse's dab");
+      await page.mouse.up();
+      console.log(`# tap to paint on ${screen.name}: a finger ${finger.ms.toFixed(1)} ms (at wait ${finger.wait} after ` +
+                  `it went down), a mouse press ${mouse.ms.toFixed(1)} ms (at wait ${mouse.wait})`);
+      assert.equal(finger.wait, 1, "the finger's dab did not show at the first pass after it went down");
+    } finally {
+      await context.close();
+    }
+  });
+}
+
 test("with ?classic a touch screen gets the page as it was", async () => {
   const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 1,
                                              hasTouch: true, isMobile: true });
   try {
     const page = await openPage(context, "?classic");
     assert.equal(await page.evaluate(() => Pelmora.touchScreen), false);
-    assert.equal(await page.evaluate(() => document.querySelectorAll("#touch, #stage, #keys, #strip").length), 0);
+    assert.equal(await page.evaluate(() => document.querySelectorAll("#touch, #stage, #keys, #strip, #lists").length), 0);
     // The whole scale that fits, however little of the space it covers.
     const box = await page.locator("#screen").boundingBox();
     assert.deepEqual([box.width, box.height], [320, 200]);
+    // The header's controls a finger's size all the same.
+    await expectFingerSized(page, "the header", ["put", "files", "download", "fullscreen"]);
   } finally {
     await context.close();
   }
@@ -1305,5 +1540,92 @@ screenshot ${shot("about-closed")}
     assert.equal(await page.evaluate(() => Pelmora.exitCode), undefined, "the program ended");
   } finally {
     await context.close();
+  }
+});
+
+// ------------------------------------------------------------ the app
+
+// The page installs as an app: its manifest (name, icon, standalone,
+// landscape) and its service worker, which keeps every file of the page so
+// that it starts with no network. A picture stored in C: opens after the
+// server has stopped; then a new build's worker (another version) replaces
+// the cache of the old one, and C: keeps the picture as it was.
+test("the page installs as an app, starts with no network, and a new build replaces its files but not C:", async () => {
+  // The build's worker: its version, a hash written by the build, and the
+  // files it keeps, which are every other file of the page.
+  const worker = fs.readFileSync(path.join(pageFolder, "sw.js"), "utf8");
+  const version = (/const Version = "([0-9a-f]{16})";/.exec(worker) || [])[1];
+  assert.ok(version, "sw.js holds no version");
+  const kept = JSON.parse(/const Files = (\[[^\]]*\]);/.exec(worker)[1]);
+  assert.deepEqual(kept.slice().sort(), fs.readdirSync(pageFolder).filter((f) => f !== "sw.js").sort());
+  const manifest = JSON.parse(fs.readFileSync(path.join(pageFolder, "manifest.webmanifest"), "utf8"));
+  assert.equal(manifest.name, "Pelmora Studio R2");
+  assert.equal(manifest.display, "standalone");
+  assert.equal(manifest.orientation, "landscape");
+  assert.ok(manifest.icons.length && manifest.icons.every((icon) => kept.includes(icon.src)), "the manifest's icons");
+
+  // A server of the page's own, stopped and started again on its port.
+  let change = null;
+  const own = http.createServer((request, response) => servePage(request, response, change));
+  const listen = (port) => new Promise((resolve) => own.listen(port, "127.0.0.1", resolve));
+  await listen(0);
+  const port = own.address().port;
+  const home = `http://127.0.0.1:${port}`;
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
+    await page.goto(`${home}/index.html`);
+    await page.waitForFunction(() => window.Pelmora && Pelmora.ready, null, { timeout: 30000 });
+    // The files in the browser's cache once the worker of version `v`
+    // controls the page and its cache is the only one.
+    const cached = async (v) => {
+      const deadline = Date.now() + 30000;
+      let files = "";
+      while (Date.now() < deadline && !files) {
+        files = await page.evaluate(async (want) => {
+          const names = await caches.keys();
+          if (names.length !== 1 || !names[0].endsWith(` ${want}`) || !navigator.serviceWorker.controller) return "";
+          const cache = await caches.open(names[0]);
+          return (await cache.keys()).map((request) => new URL(request.url).pathname.slice(1)).sort().join();
+        }, v);
+        if (!files) await page.waitForTimeout(100);
+      }
+      return files;
+    };
+    assert.equal(await cached(version), kept.slice().sort().join(), "the files kept");
+    // Nothing keeps the browser from installing it, but that the test's
+    // browser profile is a private one.
+    const session = await context.newCDPSession(page);
+    const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== "in-incognito"), [],
+                     "the browser would not install the page");
+
+    // A picture of 4 by 3 pixels of colour 7 stored in C:.
+    const picture = [3, 0, 2, 0];
+    for (let i = 0; i < 12; i++) picture.push(7, 0);
+    await page.evaluate((bytes) => FS.writeFile("/c/KEPT.DPC", new Uint8Array(bytes)), picture);
+    await page.waitForFunction(() => Pelmora.filesStored && FS.analyzePath("/c/KEPT.DPC").exists, null, { timeout: 15000 });
+
+    // No server: the page comes from the worker's cache and opens it.
+    own.closeAllConnections();
+    await new Promise((resolve) => own.close(resolve));
+    await page.goto(`${home}/index.html?picture=KEPT.DPC`);
+    await page.waitForFunction(() => window.Pelmora && Pelmora.ready, null, { timeout: 30000 });
+    await waitForBox(page, 3, "the first start box with no network");
+    await waitForColour(page, LoadedPixel, Colour7, "KEPT.DPC opened with no network");
+
+    // A new build: the worker of another version, the files as they are.
+    const next = version.split("").reverse().join("");
+    change = (file) => (path.basename(file) === "sw.js" ? worker.replace(version, next) : null);
+    await listen(port);
+    await page.reload();
+    await page.waitForFunction(() => window.Pelmora && Pelmora.ready, null, { timeout: 30000 });
+    assert.equal(await cached(next), kept.slice().sort().join(), "the new build's files kept");
+    assert.deepEqual([...(await readPageFile(page, "/c/KEPT.DPC"))], picture, "C:\\KEPT.DPC changed over the update");
+  } finally {
+    await context.close();
+    own.closeAllConnections();
+    own.close();
   }
 });

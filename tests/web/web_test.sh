@@ -44,8 +44,10 @@ if ! (cd "$work/driver" && npm ci --no-audit --no-fund --loglevel=error >"$work/
   skip "the driver (playwright-core) could not be installed from the npm registry"
 fi
 
+# The native runs keep their undo history's cache in the work folder, never
+# the user's.
 PELMORA_PAGE="$page" PELMORA_KEY_ECHO="$key_echo" PELMORA_NATIVE="$native" PELMORA_DATA="$data" PELMORA_CHROMIUM="$browser" \
-  PELMORA_DRIVER="$work/driver" PELMORA_WORK="$work/run" \
+  PELMORA_DRIVER="$work/driver" PELMORA_WORK="$work/run" PELMORA_CACHE="$work/cache" \
   node --test --test-reporter=tap "$here/browser_test.mjs"
 status=$?
 if [ "$status" -ne 0 ] && [ -n "${WEB_TEST_KEEP:-}" ]; then

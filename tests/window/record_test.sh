@@ -28,6 +28,8 @@ WORK=$(mktemp -d /tmp/pelmora-record-test.XXXXXX)
 WORK=$(realpath "$WORK")
 # The user's settings are never read: the window finds none at its place.
 export XDG_CONFIG_HOME="$WORK/config"
+# Nor the user's cache: the undo history's older steps go to the work folder.
+export PELMORA_CACHE="$WORK/cache"
 XVFB_PID=""
 PROGRAM_PID=""
 

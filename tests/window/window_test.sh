@@ -27,6 +27,8 @@ SCREEN_H=1200
 WORK=$(mktemp -d /tmp/pelmora-window-test.XXXXXX)
 # The user's settings are never read: the window finds none at its place.
 export XDG_CONFIG_HOME="$WORK/config"
+# Nor the user's cache: the undo history's older steps go to the work folder.
+export PELMORA_CACHE="$WORK/cache"
 XVFB_PID=""
 WM_PID=""
 PROGRAM_PID=""
@@ -228,6 +230,19 @@ quit_with_esc_y() {
   key y
   wait_for_exit 15
   [ "$RC" -eq 0 ] || fail "exit code $RC after Esc, y; expected 0"
+  grep -q "^$TITLE" "$CASE_DIR/out.txt" ||
+    fail "standard output has no line beginning \"$TITLE\""
+  quiet_stderr
+}
+
+# With changes not saved the planned program asks "Save changes to NAME?"
+# in place of "Really Exit?": n gives them up and ends.
+quit_giving_up_changes() {
+  key Escape
+  wait_for_box shown "the \"Save changes to\" box after Esc"
+  key n
+  wait_for_exit 15
+  [ "$RC" -eq 0 ] || fail "exit code $RC after Esc, n; expected 0"
   grep -q "^$TITLE" "$CASE_DIR/out.txt" ||
     fail "standard output has no line beginning \"$TITLE\""
   quiet_stderr
@@ -485,7 +500,8 @@ for mode in planned classic; do
   wait_for_field typed
   key Return
   wait_for_cursor 250 130
-  quit_with_esc_y
+  # The picture resized to 1 by 1 differs from its start.
+  if [ $mode = planned ]; then quit_giving_up_changes; else quit_with_esc_y; fi
   echo "ok: $CURRENT_CASE"
 done
 
@@ -517,6 +533,9 @@ wait_for_pixel 19 53 31 "the second view's first pixel"
 # shows the pixel (8, 2), 51. Window 1 stays at zoom 2, without lines.
 key numbersign
 key 2
+# The click waits for the zoom tool: its name's box leaves the panel's
+# colour 107 at (120, 188), where the pointer tool's longer box stood in 143.
+wait_for_pixel 120 188 107 "the zoom tool chosen"
 point_at 60 100
 xdotool click 1 || fail "xdotool could not click"
 point_at 300 150
@@ -538,6 +557,32 @@ wait_for_exit 5
 [ "$RC" -eq 0 ] || fail "exit code $RC after the second close; expected 0"
 grep -q "^$TITLE" "$CASE_DIR/out.txt" &&
   fail "the banner was printed: the second close should end the program at once"
+echo "ok: $CURRENT_CASE"
+
+CURRENT_CASE="closing the window with changes asks to save them; Esc stays; a second close ends at once"
+start_program close-changed 0,0 "$BINARY" --scale 2
+place 0 0 2
+pass_start_boxes
+screenshot
+text=$(box_text)
+# I inverts the picture: a change not saved.
+key i
+"$WORK/close_window" "$WINDOW" || fail "cannot send the close request"
+wait_for_box shown "the \"Save changes to\" box after closing the window" "$text"
+changes=$(box_text)
+key Escape
+wait_for_box gone "the main loop after Esc"
+# Inverted again the picture is as it started: "Really Exit?", another box.
+key i
+"$WORK/close_window" "$WINDOW" || fail "cannot send the close request"
+wait_for_box shown "the \"Really Exit?\" box after closing the window again" "$text"
+[ "$(box_text)" != "$changes" ] || fail "an unchanged picture asks \"Save changes to\" too"
+"$WORK/close_window" "$WINDOW" || fail "cannot send the second close request"
+wait_for_exit 5
+[ "$RC" -eq 0 ] || fail "exit code $RC after the second close; expected 0"
+grep -q "^$TITLE" "$CASE_DIR/out.txt" &&
+  fail "the banner was printed: the second close should end the program at once"
+[ -e "$CASE_DIR/NONAME.DPC" ] && fail "the picture was saved"
 echo "ok: $CURRENT_CASE"
 
 CURRENT_CASE="a close during a start box answers it as Esc; a second close ends at once"
@@ -732,6 +777,55 @@ for mode in planned classic; do
   quit_with_esc_y
   echo "ok: $CURRENT_CASE"
 done
+# The load dialog under real keys: a picture's whole name typed (xdotool
+# type) and Enter open it at once; window 1 then shows its one white pixel
+# where the start picture's corner was. The dialog is waited for on the
+# screen, the name in its field, the picture in the window.
+CURRENT_CASE="a picture's name typed in the load dialog and Enter open it"
+mkdir -p "$WORK/typed-name"
+# DOT.DPC: 1 by 1 (header words 0, 0), its pixel colour 15, white.
+printf '\x00\x00\x00\x00\x0f\x00' >"$WORK/typed-name/DOT.DPC"
+start_program typed-name 0,0 "$BINARY" --scale 2
+place 0 0 2
+pass_start_boxes
+WHITE=$(colour_of 15)
+[ "$(pixel 3 40)" = "$(colour_of 31)" ] || fail "the start picture's corner is ($(pixel 3 40)), not colour 31"
+# The dialog: the face below its title band (138), its list box black.
+dialog_shown() { [ "$(pixel 100 42)" = "$(colour_of 138)" ] && [ "$(pixel 150 100)" = "0 0 0" ]; }
+# The 7th cell of the name field, x 80 to 85 from row 46: ink once 7
+# characters stand there (column 80 is the caret's after 6, so it is left out).
+seventh_typed() {
+  local x y
+  for y in 46 47 48 49 50 51 52 53; do
+    for x in 81 82 83 84; do
+      [ "$(pixel "$x" "$y")" = "$WHITE" ] && return 0
+    done
+  done
+  return 1
+}
+key F2
+for _ in $(seq 100); do
+  screenshot && dialog_shown && break
+  sleep 0.1
+done
+dialog_shown || fail "the load dialog did not show within 10 s"
+seventh_typed && fail "the name field shows a 7th character before any was typed"
+xdotool type --clearmodifiers DOT.DPC || fail "xdotool could not type the name"
+for _ in $(seq 100); do
+  screenshot && seventh_typed && break
+  sleep 0.1
+done
+seventh_typed || fail "the name field does not show DOT.DPC within 10 s"
+keep_shot typed-name
+key Return
+for _ in $(seq 100); do
+  screenshot && ! dialog_shown && [ "$(pixel 3 40)" = "$WHITE" ] && break
+  sleep 0.1
+done
+dialog_shown && fail "the dialog is still up after Enter on the typed name"
+[ "$(pixel 3 40)" = "$WHITE" ] || fail "window 1 does not show DOT.DPC's white pixel: ($(pixel 3 40))"
+quit_with_esc_y
+echo "ok: $CURRENT_CASE"
 
 # The sizes, once without and once under a window manager. The pointer is
 # parked outside the window, or for full screen where the driver's start

@@ -15,7 +15,8 @@
 //   ?record=NAME    write every input of the run into C:NAME as a script
 //
 // In the planned program (no ?classic) a touch screen gets the page's own
-// controls beside the canvas: see "touch screens" below.
+// controls beside the canvas, and lists a finger can hit: see "touch
+// screens" below.
 "use strict";
 
 var Pelmora = (function () {
@@ -107,16 +108,24 @@ var Pelmora = (function () {
 
   // The space the canvas may fill: the area, or on a touch screen the part
   // of it beside the page's controls. The planned program may fill it at a
-  // fractional scale.
+  // fractional scale, and on a touch screen always takes the largest scale
+  // that fits, whole or not.
   let canvasSpace = area;
   function pushArea() {
     const ratio = window.devicePixelRatio || 1;
     push({ kind: 5, fields: [Math.floor(canvasSpace.clientWidth * ratio), Math.floor(canvasSpace.clientHeight * ratio),
-                             planned ? 1 : 0, 0, 0] });
+                             !planned ? 0 : canvasSpace === area ? 1 : 2, 0, 0] });
   }
-  const areaWatch = new ResizeObserver(pushArea);
+  function areaChanged() {
+    if (canvasSpace !== area) {
+      arrange();
+      placeList();
+    }
+    pushArea();
+  }
+  const areaWatch = new ResizeObserver(areaChanged);
   areaWatch.observe(area);
-  window.addEventListener("resize", pushArea);
+  window.addEventListener("resize", areaChanged);
   pushArea();
 
   function pointer(event) {
@@ -177,20 +186,28 @@ var Pelmora = (function () {
   // ------------------------------------------------------------ touch screens
 
   // In the planned program a finger works the canvas as the mouse does, and
-  // the page puts its own controls beside the canvas: Yes, No and OK for the
-  // program's boxes, a strip of the keys the program needs most, and a field
-  // that brings up the device's keyboard when the program waits for typed
-  // text. Every control feeds the same key events as the keyboard. With
-  // ?classic none of this is there.
-  const touchScreen = planned && (navigator.maxTouchPoints > 0 ||
-                                  (window.matchMedia && matchMedia("(pointer: coarse)").matches));
+  // the page puts its own controls beside the canvas or below it: the
+  // header folded into one button, Yes, No and OK for the program's boxes, a
+  // field that brings up the device's keyboard when the program waits for
+  // typed text, and a strip of the keys the program needs most. Every
+  // control feeds the same key events as the keyboard. Where the screen's
+  // own targets are too small for a finger, the page shows lists of its
+  // own: the open menu's entries, the file dialog's entries, the palette's
+  // 256 colours. With ?classic none of this is there; the header's controls
+  // are finger-sized on a touch screen in both programs.
+  const fingers = navigator.maxTouchPoints > 0 || (window.matchMedia && matchMedia("(pointer: coarse)").matches);
+  const touchScreen = planned && fingers;
+  if (fingers) document.body.classList.add("fingers");
   const Touch = {
     HoldMs: 500,      // a finger held this long without moving: the right button
     SlopPixels: 10,   // how far (CSS pixels) a finger may move and still tap or hold
     ClickBoxHoldMs: 100,  // a tap's button held down at least this long in a box that watches it
+    MenuWaitMs: 1000, // how long a tap on a menu title waits for the program to open its menu
   };
   // BoxWaits of the program (platform.h).
-  const Waits = { Nothing: 0, Answer: 1, AnyKey: 2, Click: 3, Text: 4 };
+  const Waits = { Nothing: 0, Answer: 1, AnyKey: 2, Click: 3, Text: 4, AnswerOrCancel: 5 };
+  // What a finger lands on (shell/touch.h).
+  const Lands = { Other: 0, Strip: 1, Paints: 2, MenuTitle: 10 };
   let boxWaitsNow = Waits.Nothing;
   const touchControls = {};
 
@@ -235,33 +252,117 @@ var Pelmora = (function () {
     const [cx, cy] = fingerPoint(x, y);
     push({ kind: 3, fields: [cx, cy, buttons, 0, 0], press: !!press });
   }
+  // The page's point at the middle of screen pixel (x, y), and a click there
+  // with `buttons` (1 left, 2 right): the driver keeps the press for the
+  // program's next pass.
+  function pagePoint(x, y) {
+    const box = canvas.getBoundingClientRect();
+    return [box.left + (x + 0.5) * box.width / 320, box.top + (y + 0.5) * box.height / 200];
+  }
+  function clickScreen(x, y, buttons) {
+    const [px, py] = pagePoint(x, y);
+    fingerAt(px, py, buttons, true);
+    fingerAt(px, py, 0);
+  }
+
+  // What the program answers the page (shell/touch.h), asked while it
+  // waits; nothing before it runs, after it has ended, or where it has no
+  // such answer (the key echo).
+  function running() {
+    return self.firstFrameMs !== undefined && self.exitCode === undefined && typeof Module === "object";
+  }
+  // The export is called straight: the runtime's ccall would take the
+  // program's own wait, under way, for one of this call's and answer with a
+  // promise. A text (`text`) comes back as the address of its bytes, ended
+  // by a 0.
+  function ask(name, values, text) {
+    const call = Module["_" + name];
+    if (!running() || typeof call !== "function") return text ? "" : 0;
+    const answer = call.apply(null, values || []);
+    if (!text) return answer;
+    const heap = Module.HEAPU8;
+    let end = answer;
+    while (heap[end]) end++;
+    return new TextDecoder().decode(heap.subarray(answer, end));
+  }
+  // The screen pixel under a page point, and what a finger there lands on.
+  function screenPixel(x, y) {
+    const box = canvas.getBoundingClientRect();
+    return [Math.floor((x - box.left) * 320 / box.width), Math.floor((y - box.top) * 200 / box.height)];
+  }
+  function landsOn(x, y) {
+    const [sx, sy] = screenPixel(x, y);
+    return ask("PelmoraFingerAt", [sx, sy]);
+  }
 
   // The finger that works the pointer: waiting (not yet a tap, a drag or a
-  // hold), or holding the left or the right button down.
-  const finger = { id: null, state: "none", startX: 0, startY: 0, timer: 0, others: new Set() };
+  // hold), or holding the left or the right button down. Over the picture
+  // with a tool that paints it holds its button from the moment it goes
+  // down: the left one, or the right one while Right is on or while
+  // another finger rests on the screen. Elsewhere a tap is a click when the
+  // finger lifts, and a hold the right button.
+  const finger = { id: null, state: "none", startX: 0, startY: 0, timer: 0, lands: 0, others: new Set() };
+  let rightOn = false;  // the strip's Right: fingers paint with the right button
+  function paintFrom(event, buttons) {
+    canvas.setPointerCapture(event.pointerId);
+    finger.id = event.pointerId;
+    finger.state = buttons === 2 ? "right" : "left";
+    finger.startX = finger.lastX = event.clientX;
+    finger.startY = finger.lastY = event.clientY;
+    fingerAt(event.clientX, event.clientY, buttons, true);
+  }
   function fingerDown(event) {
     event.preventDefault();
     startAudio();
     if (boxWaitsNow !== Waits.Text) canvas.focus();
+    const lands = landsOn(event.clientX, event.clientY);
     if (finger.id !== null) {
+      if (lands === Lands.Paints) {
+        // A finger on the picture while another rests: it paints with the
+        // right button, and the resting one does nothing more.
+        clearTimeout(finger.timer);
+        if (finger.state === "left" || finger.state === "right") fingerAt(finger.lastX, finger.lastY, 0);
+        finger.others.add(finger.id);
+        paintFrom(event, 2);
+        return;
+      }
       // A second finger while the first waits: the right button at the
       // first one's place, held until the first is lifted.
       finger.others.add(event.pointerId);
       if (finger.state === "waiting") {
         clearTimeout(finger.timer);
+        if (finger.lands === Lands.Strip) {
+          finger.state = "none";
+          finger.id = null;
+          showColours(2);
+          return;
+        }
         finger.state = "right";
         fingerAt(finger.startX, finger.startY, 2, true);
       }
       return;
     }
+    finger.lastX = event.clientX;
+    finger.lastY = event.clientY;
+    if (lands === Lands.Paints) {
+      paintFrom(event, rightOn ? 2 : 1);
+      return;
+    }
     canvas.setPointerCapture(event.pointerId);
     finger.id = event.pointerId;
     finger.state = "waiting";
+    finger.lands = lands;
     finger.startX = event.clientX;
     finger.startY = event.clientY;
     fingerAt(event.clientX, event.clientY, 0);
     finger.timer = setTimeout(function () {
       if (finger.state !== "waiting") return;
+      if (finger.lands === Lands.Strip) {
+        // Held on the palette strip: the colours to choose the right one.
+        finger.state = "held";
+        showColours(2);
+        return;
+      }
       finger.state = "right";
       fingerAt(finger.startX, finger.startY, 2, true);
     }, Touch.HoldMs);
@@ -269,6 +370,9 @@ var Pelmora = (function () {
   function fingerMoved(event) {
     if (event.pointerId !== finger.id) return;
     event.preventDefault();
+    finger.lastX = event.clientX;
+    finger.lastY = event.clientY;
+    if (finger.state === "held") return;
     if (finger.state === "waiting") {
       if (Math.hypot(event.clientX - finger.startX, event.clientY - finger.startY) <= Touch.SlopPixels) return;
       // A drag: the left button down where the finger went down, then along.
@@ -289,6 +393,10 @@ var Pelmora = (function () {
     finger.id = null;
     finger.state = "none";
     if (state === "waiting" && event.type === "pointerup") {
+      if (finger.lands === Lands.Strip) {
+        showColours(rightOn ? 2 : 1);
+        return;
+      }
       // A tap of any length: the left button down and up at the place. The
       // driver keeps the press for the program's next pass; a box that
       // watches the buttons itself must see the button down a while.
@@ -299,6 +407,11 @@ var Pelmora = (function () {
       } else {
         fingerAt(finger.startX, finger.startY, 0);
       }
+      // A menu title: its entries as a list once the program has opened it.
+      if (finger.lands > Lands.MenuTitle) {
+        menuWanted = performance.now();
+        watch();
+      }
     } else if (state === "left" || state === "right") {
       fingerAt(event.clientX, event.clientY, 0);
     }
@@ -306,19 +419,246 @@ var Pelmora = (function () {
 
   // A button of the page's own that gives a key; it keeps the keyboard
   // where it was (the key field while the program waits for text).
-  function keyButton(label, title, code, typed, shift) {
+  function pageButton(label, title, act) {
     const button = document.createElement("button");
     button.type = "button";
     button.tabIndex = -1;
     button.textContent = label;
     button.title = title;
-    button.dataset.code = code;
     button.addEventListener("pointerdown", function (event) { event.preventDefault(); });
     button.addEventListener("click", function () {
-      sendKey(code, typed, shift);
-      if (boxWaitsNow === Waits.Text) touchControls.keys.focus({ preventScroll: true });
+      act();
+      if (boxWaitsNow === Waits.Text && touchControls.keys) touchControls.keys.focus({ preventScroll: true });
     });
     return button;
+  }
+  function keyButton(label, title, code, typed, shift) {
+    const button = pageButton(label, title, function () { sendKey(code, typed, shift); });
+    button.dataset.code = code;
+    return button;
+  }
+
+  // ------------------------------------------------------------ lists a finger can hit
+
+  // One list at a time over the canvas: "menu" the open menu's entries,
+  // "files" the file dialog's, "colours" the palette's.
+  const lists = document.createElement("div");
+  lists.id = "lists";
+  lists.hidden = true;
+  let listKind = null;
+  let listFor = 0;       // the menu, or the dialog's listing, that the list shows
+  let menuWanted = 0;    // when a tap on a menu title asked for its list
+  let listingTaken = 0;  // the dialog's listing an entry was chosen from
+  function element(tag, className, text) {
+    const e = document.createElement(tag);
+    if (className) e.className = className;
+    if (text !== undefined) e.textContent = text;
+    return e;
+  }
+  function listButton(label, key, act) {
+    const button = pageButton("", label, act);
+    button.append(element("span", "", label));
+    if (key) button.append(element("kbd", "", key));
+    return button;
+  }
+  // The list over the canvas from screen row `fromRow` down to the foot of
+  // the canvas's stage.
+  function placeList() {
+    if (listKind === null) return;
+    const box = canvas.getBoundingClientRect();
+    const stage = canvas.parentElement.getBoundingClientRect();
+    const fromRow = listKind === "menu" ? 26 : listKind === "files" ? 57 : 0;
+    const top = listKind === "colours" ? stage.top : box.top + box.height * fromRow / 200;
+    const left = listKind === "colours" ? stage.left : box.left;
+    lists.style.left = left + "px";
+    lists.style.top = top + "px";
+    lists.style.width = (listKind === "colours" ? stage.width : box.width) + "px";
+    lists.style.height = Math.max(stage.bottom - top, 96) + "px";
+  }
+  function showList(kind, forWhat, parts) {
+    lists.textContent = "";
+    lists.className = kind;
+    lists.append(...parts);
+    listKind = kind;
+    listFor = forWhat;
+    lists.hidden = false;
+    lists.scrollTop = 0;
+    placeList();
+    watch();
+  }
+  function closeList() {
+    lists.hidden = true;
+    lists.textContent = "";
+    listKind = null;
+    listFor = 0;
+  }
+  // A tap on the list's ground, beside its entries.
+  lists.addEventListener("click", function (event) {
+    if (event.target !== lists && !event.target.classList.contains("rows")) return;
+    if (listKind === "menu") {
+      // A click beside the menu's entries closes it.
+      clickScreen(lists.closeX, lists.closeY, 1);
+      menuWanted = 0;
+    }
+    if (listKind !== "files") closeList();
+  });
+  lists.addEventListener("contextmenu", function (event) { event.preventDefault(); });
+
+  // The entry's text as the menu shows it: its name, and the key at its end.
+  function entryParts(text) {
+    const split = /^(.*\S)\s+(\S+)$/.exec(text);
+    return split ? [split[1], split[2]] : [text, ""];
+  }
+  function showMenuList(text) {
+    const lines = text.split("\n").filter(function (line) { return line; });
+    const head = lines[0].split("\t");
+    lists.closeX = Number(head[1]);
+    lists.closeY = Number(head[2]);
+    const rows = element("div", "rows");
+    rows.setAttribute("role", "menu");
+    rows.append(element("div", "title", head[3]));
+    for (const line of lines.slice(1)) {
+      const [x, y, entry] = line.split("\t");
+      const [label, key] = entryParts(entry);
+      const button = listButton(label, key, function () {
+        // What a click on the entry sends the program.
+        clickScreen(Number(x), Number(y), 1);
+        menuWanted = 0;
+        closeList();
+      });
+      button.setAttribute("role", "menuitem");
+      rows.append(button);
+    }
+    showList("menu", Number(head[0]), [rows]);
+  }
+
+  function showFileList(text) {
+    const lines = text.split("\n").filter(function (line) { return line; });
+    const head = lines[0].split("\t");
+    const listing = Number(head[0]);
+    const bar = element("div", "bar");
+    bar.append(element("div", "title", head[5]),
+      listButton("File type", "", function () { clickScreen(Number(head[1]), Number(head[2]), 1); }),
+      listButton("Cancel", "Esc", function () { clickScreen(Number(head[3]), Number(head[4]), 1); }));
+    const rows = element("div", "rows");
+    for (const line of lines.slice(1)) {
+      const tab = line.indexOf("\t");
+      const index = Number(line.slice(0, tab));
+      rows.append(listButton(line.slice(tab + 1), "", function () {
+        // As a double click on the entry: it opens, or the folder is entered.
+        ask("PelmoraChooseFile", [index]);
+        listingTaken = listing;
+        closeList();
+      }));
+    }
+    showList("files", listing, [bar, rows]);
+  }
+
+  // The 256 colours as the DAC holds them; a tap on one clicks the palette
+  // strip's pixel of that colour with the left or the right button.
+  function showColours(button) {
+    const dacAt = ask("PelmoraDac");
+    if (!dacAt) return;
+    const dac = Module.HEAPU8.slice(dacAt, dacAt + 768);
+    const colours = ask("PelmoraColours");
+    const widen = function (v) { return (v << 2) | (v >> 4); };
+    const css = function (i) {
+      return "rgb(" + widen(dac[3 * i]) + "," + widen(dac[3 * i + 1]) + "," + widen(dac[3 * i + 2]) + ")";
+    };
+    let which = button;
+    const bar = element("div", "bar");
+    const sides = [1, 2].map(function (b) {
+      const side = listButton(b === 1 ? "Left" : "Right", "", function () {
+        which = b;
+        sides.forEach(function (s, i) { s.setAttribute("aria-pressed", String(i + 1 === which)); });
+      });
+      const mark = element("i");
+      mark.style.background = css(b === 1 ? colours & 255 : (colours >> 8) & 255);
+      side.append(mark);
+      side.setAttribute("aria-pressed", String(b === which));
+      return side;
+    });
+    bar.append(...sides, listButton("Close", "", closeList));
+    const swatches = element("div", "swatches");
+    const box = canvas.parentElement.getBoundingClientRect();
+    swatches.style.setProperty("--columns", box.width >= 16 * 46 + 8 ? 16 : 8);
+    for (let i = 0; i < 256; i++) {
+      const swatch = pageButton(i === (colours & 255) ? "L" : i === ((colours >> 8) & 255) ? "R" : "", "Colour " + i,
+        function () {
+          const at = ask("PelmoraStripPoint", [i]);
+          clickScreen(at % 320, Math.floor(at / 320), which);
+          closeList();
+        });
+      swatch.style.background = css(i);
+      swatch.dataset.index = i;
+      swatches.append(swatch);
+    }
+    showList("colours", 0, [bar, swatches]);
+  }
+
+  // While a list may be wanted, the page looks at each frame at what the
+  // program shows: the menu open, the dialog's listing.
+  let watching = false;
+  function watch() {
+    if (watching || !touchScreen) return;
+    watching = true;
+    requestAnimationFrame(look);
+  }
+  function look() {
+    watching = false;
+    let again = false;
+    const menu = ask("PelmoraMenuOpen");
+    if (menu && (menuWanted || listKind === "menu")) {
+      menuWanted = 0;
+      if (listKind !== "menu" || listFor !== menu) showMenuList(ask("PelmoraMenuList", [], true));
+      again = true;
+    } else if (!menu) {
+      if (listKind === "menu") closeList();
+      if (menuWanted && performance.now() - menuWanted < Touch.MenuWaitMs) again = true;
+      else menuWanted = 0;
+    }
+    if (boxWaitsNow === Waits.Text) {
+      const listing = ask("PelmoraFileListing");
+      if (listing && listing !== listingTaken && (listKind !== "files" || listFor !== listing)) {
+        if (listKind !== "menu") showFileList(ask("PelmoraFileList", [], true));
+      } else if (!listing && listKind === "files") {
+        closeList();
+      }
+      again = true;
+    } else if (listKind === "files") {
+      closeList();
+    }
+    if (listKind === "colours" && boxWaitsNow !== Waits.Nothing) closeList();
+    if (again || listKind !== null) watch();
+  }
+
+  // ------------------------------------------------------------ the controls and their place
+
+  // The controls' cells: at least 44 CSS pixels a side, 4 px apart, in
+  // four columns beside the canvas or as many as fit below it, whichever
+  // gives the canvas the larger scale; below it, the height the canvas
+  // cannot use makes the keys taller.
+  const Cell = 44, Gap = 4, Pad = 4, TallestRow = 60;
+  function arrange() {
+    const panel = touchControls.panel;
+    const cells = [...panel.querySelectorAll("button, input")].reduce(function (n, e) {
+      return n + (e.closest("#answers") ? 0 : e.id === "keys" ? 2 : 1);
+    }, 2);
+    const width = area.clientWidth, height = area.clientHeight;
+    const rows = address.has("aspect") ? 240 : 200;
+    const sideWidth = 4 * Cell + 3 * Gap + 2 * Pad;
+    const sideScale = Math.min((width - sideWidth - Gap) / 320, height / rows);
+    const columns = Math.max(4, Math.floor((width - 2 * Pad + Gap) / (Cell + Gap)));
+    const lines = Math.ceil(cells / columns);
+    const belowHeight = lines * Cell + (lines - 1) * Gap + 2 * Pad;
+    const belowScale = Math.min(width / 320, (height - belowHeight - Gap) / rows);
+    const below = belowScale > sideScale;
+    let row = Cell;
+    if (below) row = Math.min(TallestRow, Cell + Math.floor(Math.max(0, height - Gap - rows * belowScale - belowHeight) / lines));
+    document.body.classList.toggle("below", below);
+    panel.style.width = below ? "" : sideWidth + "px";
+    panel.style.setProperty("--columns", below ? columns : 4);
+    panel.style.setProperty("--row", row + "px");
   }
 
   function buildTouchControls() {
@@ -329,15 +669,37 @@ var Pelmora = (function () {
     stage.appendChild(canvas);
     const panel = document.createElement("div");
     panel.id = "touch";
+    touchControls.panel = panel;
     area.appendChild(panel);
+    document.body.appendChild(lists);
 
-    // Yes / No / OK: shown while a box of the program waits for them.
+    // The header folded into one button; open, it lies over the page.
+    const header = document.querySelector("header");
+    const fold = function () {
+      document.body.classList.toggle("header-open");
+      if (!document.body.classList.contains("header-open")) canvas.focus({ preventScroll: true });
+    };
+    touchControls.page = pageButton("\u2630", "The page: files, full screen, help", fold);
+    touchControls.page.id = "page";
+    const close = pageButton("\u2715", "Close", fold);
+    close.id = "unfold";
+    const help = document.createElement("p");
+    help.id = "help";
+    help.textContent = "Tap: a click. On the picture, with a tool that paints, a finger paints at once: " +
+      "Right on the strip, or a second finger while one rests, paints with the right button. Elsewhere hold half " +
+      "a second, or touch with a second finger: the right button. A tap on the palette, a menu or the file list " +
+      "opens a list to choose from.";
+    header.append(close, help);
+    panel.appendChild(touchControls.page);
+
+    // Yes / No / Cancel / OK: shown while a box of the program waits for them.
     const answers = document.createElement("div");
     answers.id = "answers";
     touchControls.yes = keyButton("Yes", "Answer yes (Y)", "KeyY", 121, false);
     touchControls.no = keyButton("No", "Answer no (N)", "KeyN", 110, false);
+    touchControls.cancel = keyButton("Cancel", "Neither: stay (Esc)", "Escape", 0, false);
     touchControls.ok = keyButton("OK", "Go on (Enter)", "Enter", 0, false);
-    answers.append(touchControls.yes, touchControls.no, touchControls.ok);
+    answers.append(touchControls.yes, touchControls.no, touchControls.cancel, touchControls.ok);
     panel.appendChild(answers);
 
     // The device's keyboard: a field of the page's own whose input becomes
@@ -375,16 +737,19 @@ var Pelmora = (function () {
     touchControls.keys = keys;
     panel.appendChild(keys);
 
-    // The keys the program needs most.
+    // The keys the program needs most, and Right.
     const strip = document.createElement("div");
     strip.id = "strip";
-    const enter = keyButton("Enter", "Enter", "Enter", 0, false);
-    const space = keyButton("Space", "Space", "Space", 32, false);
-    enter.className = space.className = "wide";
+    const right = pageButton("Right", "Fingers paint with the right button", function () {
+      rightOn = !rightOn;
+      right.setAttribute("aria-pressed", String(rightOn));
+    });
+    right.id = "right";
+    right.setAttribute("aria-pressed", "false");
     strip.append(
-      enter,
+      keyButton("Enter", "Enter", "Enter", 0, false),
       keyButton("Esc", "Esc", "Escape", 0, false),
-      space,
+      keyButton("Space", "Space", "Space", 32, false),
       keyButton("\u232b", "Backspace", "Backspace", 0, false),
       keyButton("\u2190", "Left", "ArrowLeft", 0, false),
       keyButton("\u2191", "Up", "ArrowUp", 0, false),
@@ -392,23 +757,24 @@ var Pelmora = (function () {
       keyButton("\u2192", "Right", "ArrowRight", 0, false),
       keyButton("+", "Brush larger (+)", "NumpadAdd", 43, false),
       keyButton("\u2212", "Brush smaller (-)", "NumpadSubtract", 45, false),
-      keyButton("Z", "Undo (Z)", "KeyZ", 122, false));
+      keyButton("Z", "Undo (Z)", "KeyZ", 122, false),
+      right);
     for (const digit of "1234567890")
       strip.appendChild(keyButton(digit, "Tool " + digit, "Digit" + digit, digit.charCodeAt(0), false));
     panel.appendChild(strip);
 
-    const help = document.createElement("p");
-    help.id = "help";
-    help.textContent = "Tap: a click. Hold half a second, or touch with a second finger: the right button.";
     const turn = document.createElement("p");
     turn.id = "turn";
     turn.textContent = "Turn the phone sideways for a larger screen.";
-    panel.append(help, turn);
+    stage.append(turn);
 
     canvas.addEventListener("pointerdown", function (event) { if (byTouch(event)) fingerDown(event); });
     canvas.addEventListener("pointermove", function (event) { if (byTouch(event)) fingerMoved(event); });
     canvas.addEventListener("pointerup", function (event) { if (byTouch(event)) fingerUp(event); });
     canvas.addEventListener("pointercancel", function (event) { if (byTouch(event)) fingerUp(event); });
+    // No click of the browser's own after a finger's touch: it would land on
+    // a list that the touch has just opened.
+    canvas.addEventListener("touchend", function (event) { event.preventDefault(); }, { passive: false });
     // Full screen on a phone: sideways where the browser lets a page turn it.
     document.addEventListener("fullscreenchange", function () {
       if (document.fullscreenElement && screen.orientation && screen.orientation.lock &&
@@ -418,15 +784,16 @@ var Pelmora = (function () {
 
     canvasSpace = stage;
     areaWatch.observe(stage);
-    pushArea();
+    areaChanged();
     showBoxControls();
   }
 
   function showBoxControls() {
-    const answer = boxWaitsNow === Waits.Answer;
+    const answer = boxWaitsNow === Waits.Answer || boxWaitsNow === Waits.AnswerOrCancel;
     const goOn = boxWaitsNow === Waits.AnyKey || boxWaitsNow === Waits.Click;
     touchControls.yes.hidden = !answer;
     touchControls.no.hidden = !answer;
+    touchControls.cancel.hidden = boxWaitsNow !== Waits.AnswerOrCancel;
     touchControls.ok.hidden = !goOn;
     touchControls.keys.classList.toggle("wanted", boxWaitsNow === Waits.Text);
   }
@@ -443,6 +810,7 @@ var Pelmora = (function () {
       touchControls.keys.value = "";
       canvas.focus({ preventScroll: true });
     }
+    watch();
   };
   self.touchScreen = touchScreen;
   if (touchScreen) buildTouchControls();
@@ -461,6 +829,19 @@ var Pelmora = (function () {
     }
   }
   document.getElementById("fullscreen").addEventListener("click", toggleFullScreen);
+
+  // ------------------------------------------------------------ the app
+
+  // The page installs as an app (manifest.webmanifest) whose service worker
+  // (sw.js, written by the build) keeps the page's files in the browser's
+  // cache, so that it starts with no network; a new build's worker replaces
+  // them. C: and the settings live in IndexedDB, which the worker never
+  // touches.
+  if ("serviceWorker" in navigator) {
+    window.addEventListener("load", function () {
+      navigator.serviceWorker.register("sw.js").catch(function () {});
+    });
+  }
 
   // ------------------------------------------------------------ the speaker
 
@@ -686,6 +1067,9 @@ var Pelmora = (function () {
       FS.mkdir(configFolder);
       FS.mount(FS.filesystems.IDBFS, {}, configFolder);
       ENV.XDG_CONFIG_HOME = configFolder;
+      // The undo history's older steps in a hidden folder of C:, stored with
+      // it (the dialogs list no hidden entry, the page's list no folder).
+      ENV.XDG_CACHE_HOME = driveC + "/.cache";
       ENV.PELMORA_DRIVE_C = driveC;
       ENV.PELMORA_DATA = "/data";
       Module.addRunDependency("drive C:");

@@ -59,9 +59,14 @@ enum EventKind {
   KeyUpEvent = 2,    // the position's code
   PointerEvent = 3,  // x, y in device pixels from the canvas's corner, buttons (1 left, 2 right)
   BlurEvent = 4,     // the canvas lost the keyboard
-  AreaEvent = 5,     // the area for the canvas, width and height in device pixels; 1 when a
-                     // fractional scale may fill it
+  AreaEvent = 5,     // the area for the canvas, width and height in device pixels; how a
+                     // fractional scale may fill it (FillArea)
 };
+
+// How the canvas may fill its area: by whole scales only; by the largest
+// fractional scale where a whole one would cover less than half of it; by
+// the largest that fits, always (a touch screen, where every pixel counts).
+enum FillArea { WholeScales = 0, FillWhenSmall = 1, FillAlways = 2 };
 
 // Milliseconds of the page's clock.
 double Now() { return emscripten_get_now(); }
@@ -154,12 +159,12 @@ void Present() {
 }
 
 // The area for the canvas changed: the largest whole scale that fits (at
-// most the one asked for), 4:3 when asked. Where the page allows it and no
-// scale was asked for, a whole scale that would cover less than half of the
-// area gives way to the largest fractional one that fits: the page shows
-// the canvas at that size nearest-neighbour, each screen pixel one or the
-// other of the two whole sizes next to the scale.
-void Place(int width, int height, bool fractional) {
+// most the one asked for), 4:3 when asked. Where the page allows it (`fill`)
+// and no scale was asked for, a whole scale that would cover less than half
+// of the area, or any whole scale, gives way to the largest fractional one
+// that fits: the page shows the canvas at that size nearest-neighbour, each
+// screen pixel one or the other of the two whole sizes next to the scale.
+void Place(int width, int height, int fill) {
   placement = PlaceScreen(width, height, aspectPixels);
   if (scaleLimit > 0 && placement.scale > scaleLimit) {
     placement.scale = scaleLimit;
@@ -168,8 +173,9 @@ void Place(int width, int height, bool fractional) {
   }
   const int rows = aspectPixels ? 240 : ScreenHeight;
   const int64_t area = int64_t{width} * height;
-  if (fractional && scaleLimit == 0 && 2 * int64_t{placement.width} * placement.height < area &&
-      width > ScreenWidth && height > rows) {
+  const bool small = 2 * int64_t{placement.width} * placement.height < area;
+  if (scaleLimit == 0 && (fill == FillAlways || (fill == FillWhenSmall && small)) && width > ScreenWidth &&
+      height > rows) {
     if (int64_t{width} * rows <= int64_t{height} * ScreenWidth) {
       placement.width = width;
       placement.height = static_cast<int>(int64_t{width} * rows / ScreenWidth);
@@ -322,7 +328,7 @@ void PumpEvents() {
         SetMouseDriver();
         break;
       case AreaEvent:
-        Place(fields[0], fields[1], fields[2] != 0);
+        Place(fields[0], fields[1], fields[2]);
         repaintNeeded = true;
         break;
       default:
