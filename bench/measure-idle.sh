@@ -75,6 +75,17 @@ for case in "palette editor:p" "Options page:F10" "Controls:l" "Other Opts:k" "h
   rows+=("| $name | | $(percent "$open") | $(percent "$closed") |")
   for share in "$open" "$closed"; do [ "$share" -gt "$worst" ] && worst=$share; done
 done
+# Five views (W four times) with the grid showing (#), the top one zoomed
+# to 5 by three clicks of the zoom tool at screen pixel (100, 120) so that
+# the grid's lines are drawn, the pointer back where it was.
+scale=$(($(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p') / 320))
+xdotool key W W W W numbersign 2
+for _ in 1 2 3; do xdotool mousemove --window "$window" $((100 * scale)) $((120 * scale)) click 1; sleep 0.3; done
+xdotool key 1 mousemove --window "$window" 800 500
+views=$(idle_share)
+if [ -n "${SHOTS:-}" ]; then mkdir -p "$SHOTS" && import -window "$window" "$SHOTS/views-and-grid.png"; fi
+rows+=("| five views and the grid | | $(percent "$views") | |")
+[ "$views" -gt "$worst" ] && worst=$views
 echo "idle CPU of one core, ${seconds} s each, the pointer still:"
 echo "| | idle | while open | after it closed |"
 echo "|---|---|---|---|"

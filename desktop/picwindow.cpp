@@ -9,6 +9,7 @@
 #include "ui/glyph.h"
 
 PicWindow PicWindows[MaxWindows + 1];
+uint8_t GridShown;
 bool TitlesMarked = false;
 
 void SetStartWindow(const std::string& title) {
@@ -38,6 +39,35 @@ namespace {
 std::string fittedTitle;
 std::string fittedOverlay;
 std::string ownName;
+
+// The grid's lines over the view drawn by DrawView: the picture pixels
+// shown run from screen column `from` up to `to` (not included) and from the
+// view's first picture row down to `endY` (not included). The lines are the
+// interface's pixels.
+void DrawGrid(const PicWindow& w, int viewX, int viewY, int from, int to, int endY, uint8_t* target) {
+  const int step = GridShown;
+  const int zoom = w.Zoom;
+  if (step < 1 || zoom < GridLeastZoom) return;
+  const int firstX = w.ScrollX < 0 ? -w.ScrollX : 0;
+  const int firstY = w.ScrollY < 0 ? -w.ScrollY : 0;
+  const int lastX = PicWidth - 1 - (w.ScrollX > 0 ? w.ScrollX : 0);
+  const int lastY = PicHeight - 1 - (w.ScrollY > 0 ? w.ScrollY : 0);
+  int top = viewY + firstY * zoom;
+  int bottom = viewY + (lastY + 1) * zoom;
+  if (top < 0) top = 0;
+  if (bottom > endY) bottom = endY;
+  if (bottom <= top || to <= from) return;
+  for (int px = firstX; px <= lastX; ++px) {
+    const int sx = viewX + px * zoom;
+    if (sx >= to) break;
+    if (sx >= from && (w.ScrollX + px) % step == 0) FillBox(target, sx, top, sx, bottom - 1, GridColour);
+  }
+  for (int py = firstY; py <= lastY; ++py) {
+    const int sy = viewY + py * zoom;
+    if (sy >= bottom) break;
+    if (sy >= top && (w.ScrollY + py) % step == 0) FillBox(target, from, sy, to - 1, sy, GridColour);
+  }
+}
 
 // The picture, Z times enlarged, from (ScrollX, ScrollY) on, into the view
 // whose top-left pixel is (viewX, viewY). Only screen pixels left of `endX`
@@ -82,6 +112,7 @@ void DrawView(const PicWindow& w, int viewX, int viewY, int endX, int endY, uint
     // The picture's pixels, in the picture's colours.
     MarkRoles(target, from, sy, to - 1, sy + rows - 1, ColourRole::Picture);
   }
+  DrawGrid(w, viewX, viewY, from, to, endY, target);
 }
 
 // A title as the band from `textX` to its last column `bandEnd` has room
@@ -183,6 +214,68 @@ void DrawAllWindows(uint8_t* target) {
   for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) DrawPicWindow(i, target);
 }
 
+void RedrawWindows(int i, uint8_t* target) {
+  if (WindowCount <= 1)
+    DrawPicWindow(i, target);
+  else
+    DrawAllWindows(target);
+}
+
+namespace {
+
+// The desktop's first row, under the menu bar, where window 1 starts.
+constexpr int DesktopTopRow = 26;
+// A view is opened where at least this many screen pixels of its view show
+// across and down.
+constexpr int ViewLeastShown = 24;
+
+}  // namespace
+
+bool AddView() {
+  if (WindowCount < 1 || WindowCount >= MaxWindows) return false;
+  const PicWindow& last = PicWindows[WindowCount];
+  PicWindow w = last;
+  int left = last.Left + ViewOffsetX;
+  int top = last.Top + ViewOffsetY;
+  if (left + ViewLeft + ViewLeastShown > ViewEndX) left = 0;
+  if (top + ViewTop + ViewLeastShown > PanelY - ViewEndAbovePanel) top = DesktopTopRow;
+  w.Left = static_cast<int16_t>(left);
+  w.Top = static_cast<uint8_t>(top);
+  ++WindowCount;
+  w.HasCloseButton = 1;
+  w.CloseButtonSlot = static_cast<uint8_t>(WindowCount + 1);
+  PicWindows[WindowCount] = w;
+  return true;
+}
+
+bool CloseView(int i) {
+  const int count = WindowCount < MaxWindows ? WindowCount : MaxWindows;
+  if (i < 1 || i > count || count <= 1) return false;
+  for (int j = i; j < count; ++j) {
+    PicWindows[j] = PicWindows[j + 1];
+    PicWindows[j].CloseButtonSlot = static_cast<uint8_t>(j + 1);
+  }
+  PicWindows[count] = PicWindow{};
+  if (count + 1 <= ButtonSlots) ButtonTable[count + 1] = ScreenButton{};
+  WindowCount = static_cast<uint8_t>(count - 1);
+  if (ButtonCount > WindowCount + 1) ButtonCount = static_cast<uint8_t>(WindowCount + 1);
+  return true;
+}
+
+void TitleViews(const std::string& title) {
+  for (int i = 1; i <= WindowCount && i <= MaxWindows; ++i) PicWindows[i].Title = title;
+}
+
+int WindowAt(int x, int y) {
+  for (int i = WindowCount < MaxWindows ? WindowCount : MaxWindows; i >= 1; --i) {
+    const PicWindow& w = PicWindows[i];
+    if (w.Kind != 2) continue;
+    const int bottom = w.Bottom > PanelY - 1 ? PanelY - 1 : w.Bottom;
+    if (w.Left <= x && x <= ShownRight(w) && w.Top <= y && y <= bottom) return i;
+  }
+  return 0;
+}
+
 bool InPaintAreaOf(const PicWindow& w, int x, int y) {
   return w.Kind == 2 && w.Left < x && x < ShownRight(w) && w.Top + ViewTop - 1 < y && y < w.Bottom - InnerFrameBottom;
 }
@@ -197,13 +290,13 @@ bool PointerPicturePixel(int32_t& px, int32_t& py) {
   if (MenuNumber != 0 || PictureBuffer == nullptr) return false;
   const int x = static_cast<int16_t>(MouseX);
   const int y = MouseY;
-  for (int i = WindowCount < MaxWindows ? WindowCount : MaxWindows; i >= 1; --i) {
-    const PicWindow& w = PicWindows[i];
-    if (w.Zoom == 0 || !InPaintAreaOf(w, x, y)) continue;
-    ViewToPicture(w, x, y, ViewLeft, ViewTop, px, py);
-    return px >= 0 && px < PicWidth && py >= 0 && py < PicHeight;
-  }
-  return false;
+  // Only the topmost window under the pointer: one above it hides the rest.
+  const int i = WindowAt(x, y);
+  if (i == 0) return false;
+  const PicWindow& w = PicWindows[i];
+  if (w.Zoom == 0 || !InPaintAreaOf(w, x, y)) return false;
+  ViewToPicture(w, x, y, ViewLeft, ViewTop, px, py);
+  return px >= 0 && px < PicWidth && py >= 0 && py < PicHeight;
 }
 
 int ViewWidthAt(const PicWindow& w, int zoom) {

@@ -49,6 +49,17 @@ constexpr double PointerInPixelY = 0.355;
 // which is cut so that the mark stands before the close button.
 extern bool TitlesMarked;
 
+// The grid over every view: 0 while it is hidden, else its step in picture
+// pixels. Its lines run along the left edge of every picture column and the
+// top edge of every picture row that is a multiple of the step, drawn over
+// the view after the picture at zoom GridLeastZoom and more (at smaller
+// zooms they would hide the picture), never into the picture. GridColour is
+// the interface palette's mid grey (33 of 63), which shows over dark and
+// light pixels alike.
+extern uint8_t GridShown;
+constexpr int GridLeastZoom = 3;
+constexpr uint8_t GridColour = 140;
+
 // Window 1 as the program starts, titled `title`.
 void SetStartWindow(const std::string& title);
 
@@ -66,6 +77,30 @@ void DrawPicWindow(int index, uint8_t* target);
 int ShownRight(const PicWindow& w);
 // Every open window, 1 to WindowCount, a higher number over a lower.
 void DrawAllWindows(uint8_t* target);
+
+// Windows drawn again after window i changed (its place, zoom or scroll, or
+// the picture it shows): window i alone when it is the only one open, else
+// every window in order, so that each view shows the change and the windows
+// over and under it stand as before.
+void RedrawWindows(int i, uint8_t* target);
+
+// The views: further picture windows on the one picture. AddView opens
+// window WindowCount + 1 as a copy of the top one (its zoom and scroll),
+// ViewOffsetX and ViewOffsetY further right and down, so that the title
+// band of the one below shows; when that would put it past the screen's
+// right edge or too low for its view to show, it goes back to the left edge
+// or the top of the desktop. False when the table is full. CloseView takes
+// window i out, the windows above it each moving down a number (with their
+// close buttons' slots); false, and nothing done, for the only window.
+constexpr int ViewOffsetX = 16;
+constexpr int ViewOffsetY = 13;
+bool AddView();
+bool CloseView(int i);
+// Every open window titled `title`: they all show the one picture.
+void TitleViews(const std::string& title);
+// The topmost open picture window (Kind 2) whose frame holds the screen
+// point (x, y), or 0.
+int WindowAt(int x, int y);
 
 // Where the screen point (x, y) lies in window w: in its paint area (the
 // columns inside the frame, the rows of the view) for a picture window; and

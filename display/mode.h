@@ -36,6 +36,7 @@ struct ModeChoices {
   bool keyRepeat = true;            // a held key repeats in the window and the page
   uint16_t repeatDelayMs = 500;
   uint16_t repeatPeriodMs = 100;
+  uint8_t gridStep = 8;             // the grid's step in picture pixels
 };
 extern ModeChoices Chosen;
 
@@ -192,6 +193,13 @@ inline bool TransparentColourUsed() { return Planned(); }
 // The palette editor shows how many pixels of the picture use the chosen
 // entry, and marks the entries that no pixel uses.
 inline bool PalEditorShowsUse() { return Planned(); }
+
+// W opens one more view of the picture (up to the window table's five), and
+// a view's close cross closes it while another stays open.
+inline bool MoreViews() { return Planned(); }
+// # shows and hides a grid over the views, to which the shaper and the
+// selecter snap while it shows.
+inline bool GridKey() { return Planned(); }
 
 // Whether this build reads PNG files: the native builds do (libpng); the
 // page, built without libpng, does not (its build sets it to 0).

@@ -33,6 +33,7 @@ const Entry Entries[] = {
     {"classic", Kind::Switch, &Settings::classic, 0, 0},
     {"start_file", Kind::Name, nullptr, 0, 0},
     {"transparent", Kind::Colour, nullptr, 0, TransparentMax},
+    {"grid_step", Kind::Number, nullptr, GridStepMin, GridStepMax},
 };
 
 // The numbers' places in the record, by name (a pointer to member cannot
@@ -41,6 +42,7 @@ uint16_t NumberOf(const Settings& s, const char* name) {
   if (std::strcmp(name, "double_click") == 0) return s.doubleClickMs;
   if (std::strcmp(name, "repeat_delay") == 0) return s.repeatDelayMs;
   if (std::strcmp(name, "repeat_rate") == 0) return s.repeatRate;
+  if (std::strcmp(name, "grid_step") == 0) return s.gridStep;
   return s.scale;
 }
 
@@ -48,6 +50,7 @@ void SetNumber(Settings& s, const char* name, uint16_t value) {
   if (std::strcmp(name, "double_click") == 0) s.doubleClickMs = value;
   else if (std::strcmp(name, "repeat_delay") == 0) s.repeatDelayMs = value;
   else if (std::strcmp(name, "repeat_rate") == 0) s.repeatRate = value;
+  else if (std::strcmp(name, "grid_step") == 0) s.gridStep = value;
   else s.scale = static_cast<uint8_t>(value);
 }
 

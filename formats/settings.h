@@ -5,6 +5,7 @@
 //   double_click = 250
 //   start_file = C:\ART\HARBOUR.DPC
 //   transparent = none
+//   grid_step = 8
 //
 // The reader takes any bytes. What it cannot read (a line without "=", a
 // name it does not know, a value that is no value of its setting, a last
@@ -37,6 +38,7 @@ struct Settings {
   bool classic = false;              // the program exactly as it was
   std::string startFile;             // the picture opened at start, empty for none
   int16_t transparent = -1;          // the transparent colour's index, TransparentNone for none
+  uint16_t gridStep = 8;             // the grid's step in picture pixels
 };
 
 // The transparent colour of none (`transparent = none` in the file).
@@ -48,6 +50,7 @@ constexpr uint16_t DoubleClickMinMs = 100, DoubleClickMaxMs = 1000;
 constexpr uint16_t RepeatDelayMinMs = 250, RepeatDelayMaxMs = 1000;
 constexpr uint16_t RepeatRateMin = 2, RepeatRateMax = 30;
 constexpr uint8_t ScaleMax = 16;
+constexpr uint16_t GridStepMin = 2, GridStepMax = 64;
 // The longest start file name kept.
 constexpr size_t StartFileMaxLength = 79;
 // The largest file the reader reads; a larger one is refused whole.

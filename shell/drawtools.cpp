@@ -196,7 +196,8 @@ void MarkerKindClick() {
   ToolName = MarkerToolName();
 }
 
-bool InPaintAreaAt(int i, int x, int y) { return InPaintAreaOf(PicWindows[i], x, y); }
+// Of view i and no view above it: the topmost view under a point takes it.
+bool InPaintAreaAt(int i, int x, int y) { return InPaintAreaOf(PicWindows[i], x, y) && WindowAt(x, y) == i; }
 
 bool InPaintArea(int i) { return InPaintAreaAt(i, static_cast<int16_t>(MouseX), MouseY); }
 
@@ -228,7 +229,7 @@ void FinishStroke() {
   ViewToPicture(PicWindows[i], static_cast<int16_t>(x), y, ox, oy, px, py);
   if (px == stroke.x && py == stroke.y) return;
   PaintOn(px, py, brush, stroke.click == Click::Left ? LeftColour : RightColour);
-  DrawPicWindow(i, ScreenBuffer);
+  RedrawWindows(i, ScreenBuffer);
 }
 
 void PaintTools(int i) {
@@ -273,7 +274,7 @@ void PaintTools(int i) {
     default:
       return;
   }
-  DrawPicWindow(i, ScreenBuffer);
+  RedrawWindows(i, ScreenBuffer);
 }
 
 bool OnPaletteStrip(int x, int y) {

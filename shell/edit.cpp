@@ -43,8 +43,8 @@ void EditCommand(char key) {
   if (command != 'F' && command != 'D' && command != 'S' && command != 'I' && command != 'A') return;
   if (!SaveUndoSnapshot(SnapshotFor::Edit)) return;
   switch (command) {
-    case 'F': FlipPicture(); DrawPicWindow(1, ScreenBuffer); break;
-    case 'D': MirrorPicture(); DrawPicWindow(1, ScreenBuffer); break;
+    case 'F': FlipPicture(); DrawAllWindows(ScreenBuffer); break;
+    case 'D': MirrorPicture(); DrawAllWindows(ScreenBuffer); break;
     case 'S':
       // The snapshot just written is what the turn reads back; a read that
       // fails half-way leaves the picture part turned, so it is put back.

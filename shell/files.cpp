@@ -355,7 +355,7 @@ void NewPicture() {
     } else {
       PicWidth = static_cast<uint16_t>(width);
       PicHeight = static_cast<uint8_t>(height);
-      PicWindows[1].Title = UnsavedTitle;
+      TitleViews(UnsavedTitle);
       // The name stays, but its file no longer holds this picture.
       PicFileHolds = 0;
       ClearBuffer(PictureBuffer);
@@ -404,7 +404,7 @@ void LoadPictureNamed(const std::string& name, const std::string& title) {
     PicWindows[1].ScrollY = 0;
     PicFileName = name;
     PicFileHolds = 1;
-    PicWindows[1].Title = title;
+    TitleViews(title);
     DropSelection();
     OpenPictureView();
     // The picture is in; a palette beside it that cannot be read leaves
@@ -450,7 +450,7 @@ void SavePicture() {
       PrevFileName = PicFileName;
       PicFileName = name;
       PicFileHolds = 1;
-      PicWindows[1].Title = DialogFileName;
+      TitleViews(DialogFileName);
       NoteSaved(result);
       SaveBox(name, result);
     }
@@ -481,8 +481,8 @@ void QuickSavePicture() {
   const int result = SaveUnderOwnName();
   if (Saved(result) && PicFileHolds == 1 && PicWindows[1].Title == UnsavedTitle) {
     // A new picture, saved: the window shows its name again.
-    PicWindows[1].Title = OwnName(PicFileName);
-    DrawPicWindow(1, ScreenBuffer);
+    TitleViews(OwnName(PicFileName));
+    DrawAllWindows(ScreenBuffer);
   }
   SaveBox(PicFileName, result);
 }
@@ -574,7 +574,7 @@ int ReloadCommandLinePcx(int failure) {
     PicHeight = startHeight;
     PicFileHolds = 0;
     OpenPictureView();
-    DrawPicWindow(1, ScreenBuffer);
+    DrawAllWindows(ScreenBuffer);
   }
   return result;
 }

@@ -60,7 +60,7 @@ void PutFilled(int window) {
   if (std::memcmp(filled, PictureBuffer, PlaneSize) == 0) return;
   SaveUndoSnapshot(SnapshotFor::Stroke);
   std::memcpy(PictureBuffer, filled, PlaneSize);
-  DrawPicWindow(window, ScreenBuffer);
+  RedrawWindows(window, ScreenBuffer);
 }
 
 // FILL, FILL 8 or FILL ALL from picture pixel (x, y).

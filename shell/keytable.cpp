@@ -187,7 +187,8 @@ const KeyCommand KeyTable[] = {
     {S::Command, M::Exact, ':', ":", "Start File: the picture opened at start when none is named", OptionsWork,
      OptionsKeys},
     {S::Command, M::Letter, 'L', "L",
-     "Controls: smooth strokes, the pointer between passes, double-click time, key repeat, the transparent colour",
+     "Controls: smooth strokes, the pointer between passes, double-click time, key repeat, the transparent colour, "
+     "the grid's step",
      OptionsWork, OptionsKeys},
     {S::Command, M::Letter, 'K', "K", "Other Opts: scale, 4:3, full screen at start, sound, classic mode", OptionsWork,
      OptionsKeys},
@@ -229,6 +230,14 @@ const KeyCommand KeyTable[] = {
      PlannedFilters, FilterKeys},
     {S::Command, M::Letter, 'A', "A", "resize, asking for the new width and height (the picture stays centred)",
      nullptr, Resize},
+    {S::Command, M::Letter, 'W', "W",
+     "another view of the picture, beside the top one (up to five): each has its own place, zoom and scroll, and "
+     "every change shows in all; a view's cross closes it, the last one stays",
+     MoreViews, OpenView},
+    {S::Command, M::Exact, '#', "#",
+     "grid: shows or hides lines every 8 picture pixels (the step is set in Controls, 2 to 64) over the views at "
+     "zoom 3 and more; while it shows, the shaper's points and the selecter's corners snap to it",
+     GridKey, ToggleGrid},
     {S::Command, M::Exact, '?', "?", "help: the index of topics", PlannedHelp, HelpIndex},
     {S::Command, M::Letter, 'Q', "Q", "about: name, version, licence", PlannedHelp, HelpAbout},
 

@@ -345,6 +345,7 @@ void RunProgram() {
   PanelNoticePasses = 0;
   MenuItem = 0;
   for (PicWindow& w : PicWindows) w = PicWindow{};
+  GridShown = 0;
   for (ScreenButton& b : ButtonTable) b = ScreenButton{};
   ProgramInspection.writeState = WriteProgramState;
   ApplySettings();

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "shell/files.h"
 #include "shell/shell.h"
+#include "shell/tools.h"
 #include "shell/undo.h"
 #include "ui/options.h"
 #include "ui/prompt.h"
@@ -28,6 +29,7 @@ bool settingsUnread = false;
 // run without --settings) they last for this run only.
 void KeepSettings() {
   ApplySettings();
+  FollowGridStep();
   TellHostsChoices();
   if (SettingsPath.empty()) return;
   int result = MakeSettingsFolders(SettingsPath);
@@ -105,6 +107,7 @@ void ApplySettings() {
   Chosen.keyRepeat = s.keyRepeat;
   Chosen.repeatDelayMs = s.repeatDelayMs;
   Chosen.repeatPeriodMs = static_cast<uint16_t>(1000 / (s.repeatRate > 0 ? s.repeatRate : 1));
+  Chosen.gridStep = static_cast<uint8_t>(s.gridStep);
 }
 
 int TransparentColour() {

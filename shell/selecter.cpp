@@ -10,6 +10,7 @@
 #include "display/shared.h"
 #include "display/video.h"
 #include "picture/block.h"
+#include "picture/grid.h"
 #include "shell/options.h"
 #include "shell/shell.h"
 #include "shell/tools.h"
@@ -112,12 +113,15 @@ int WindowUnderPointer() {
 // The picture pixel under the pointer in window i, as the marker maps it.
 void PointerPixel(int i, int32_t& px, int32_t& py) { ScreenToPicture(i, ViewLeft, ViewTop, px, py); }
 
-// The same, kept inside the picture.
+// The same, kept inside the picture; while the grid shows, the grid point
+// nearest to it, which may be the picture's far edge.
 void PointerPixelInPicture(int i, int16_t& px, int16_t& py) {
   int32_t x = 0, y = 0;
   PointerPixel(i, x, y);
-  px = static_cast<int16_t>(Max(0, Min(x, PicWidth - 1)));
-  py = static_cast<int16_t>(Max(0, Min(y, PicHeight - 1)));
+  const PicturePoint p = SnapToGrid({x, y}, GridShown);
+  const int edge = GridShown != 0 ? 0 : 1;
+  px = static_cast<int16_t>(Max(0, Min(p.x, PicWidth - edge)));
+  py = static_cast<int16_t>(Max(0, Min(p.y, PicHeight - edge)));
 }
 
 // The selection kept inside the picture, and whether any of it is left.
@@ -135,6 +139,15 @@ void StretchSelection(int16_t cornerX, int16_t cornerY) {
   Selection.x1 = static_cast<int16_t>(Max(Drag.anchorX, cornerX));
   Selection.y0 = static_cast<int16_t>(Min(Drag.anchorY, cornerY));
   Selection.y1 = static_cast<int16_t>(Max(Drag.anchorY, cornerY));
+  if (GridShown == 0) return;
+  // Snapped, the corners are grid points, between pixels: the selection
+  // takes the cells between them, up to the pixel before the far one.
+  if (Selection.x1 > Selection.x0) --Selection.x1;
+  if (Selection.y1 > Selection.y0) --Selection.y1;
+  Selection.x0 = static_cast<int16_t>(Min(Selection.x0, PicWidth - 1));
+  Selection.x1 = static_cast<int16_t>(Min(Selection.x1, PicWidth - 1));
+  Selection.y0 = static_cast<int16_t>(Min(Selection.y0, PicHeight - 1));
+  Selection.y1 = static_cast<int16_t>(Min(Selection.y1, PicHeight - 1));
 }
 
 // A drag ends; one that never left its first pixel was a click, which
@@ -183,7 +196,7 @@ void StampBrush(int i) {
   PointerPixel(i, px, py);
   const PlaneArea picture = {0, 0, PicWidth - 1, PicHeight - 1};
   DrawBlock(BrushPixels, BrushWidth, BrushHeight, 1, PictureBuffer, px, py, picture, BrushClearColour());
-  DrawPicWindow(i, ScreenBuffer);
+  RedrawWindows(i, ScreenBuffer);
 }
 
 // The outline's four sides over window i's view, each drawn only where it

@@ -11,6 +11,7 @@
 #include "display/mouse.h"
 #include "display/shared.h"
 #include "display/video.h"
+#include "picture/grid.h"
 #include "picture/shapes.h"
 #include "shell/tools.h"
 #include "shell/undo.h"
@@ -56,8 +57,14 @@ int KindIndex() {
 bool IsPolygon(ShapeKind kind) { return kind == ShapeKind::Polygon || kind == ShapeKind::FilledPolygon; }
 
 // The picture pixel under the pointer in window i: every point of a shape
-// is taken from the pointer here.
-void PointerPoint(int i, int32_t& px, int32_t& py) { ScreenToPicture(i, ViewLeft, ViewTop, px, py); }
+// is taken from the pointer here. While the grid shows, the grid point
+// nearest to it.
+void PointerPoint(int i, int32_t& px, int32_t& py) {
+  ScreenToPicture(i, ViewLeft, ViewTop, px, py);
+  const PicturePoint p = SnapToGrid({px, py}, GridShown);
+  px = p.x;
+  py = p.y;
+}
 
 // Window i still shows the picture.
 bool WindowShows(int i) {
@@ -121,14 +128,14 @@ void DrawFinished(const ShapeTarget& target) {
 
 // The window as the picture has it, with the shape over its view.
 void ShowShape() {
-  DrawPicWindow(drag.window, ScreenBuffer);
+  RedrawWindows(drag.window, ScreenBuffer);
   DrawUnderWay(ViewTarget(drag.window));
 }
 
 // The shape is over: its window shows the picture again, and nothing
 // starts until the buttons are all up.
 void Stop() {
-  if (WindowShows(drag.window)) DrawPicWindow(drag.window, ScreenBuffer);
+  if (WindowShows(drag.window)) RedrawWindows(drag.window, ScreenBuffer);
   drag.state = InputClickState == Click::Up ? DragState::Idle : DragState::Cancelled;
 }
 

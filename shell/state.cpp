@@ -143,6 +143,20 @@ void WriteProgramState(std::string& out) {
   Line(out, "Dither", DitherName(Dither));
   Line(out, "FillKind", FillKindName(CurrentFill));
   Line(out, "MarkerKind", MarkerKindName(CurrentMarker));
+  Line(out, "Grid", GridShown);
   const int transparent = TransparentColour();
   Line(out, "Transparent", transparent == TransparentNone ? std::string() : std::to_string(transparent));
+  // The further views, after every other name.
+  for (int i = 2; i <= WindowCount && i <= MaxWindows; ++i) {
+    const PicWindow& v = PicWindows[i];
+    const std::string prefix = "Window" + std::to_string(i) + ".";
+    Line(out, (prefix + "Left").c_str(), v.Left);
+    Line(out, (prefix + "Right").c_str(), v.Right);
+    Line(out, (prefix + "Top").c_str(), v.Top);
+    Line(out, (prefix + "Bottom").c_str(), v.Bottom);
+    Line(out, (prefix + "ScrollX").c_str(), v.ScrollX);
+    Line(out, (prefix + "ScrollY").c_str(), v.ScrollY);
+    Line(out, (prefix + "Zoom").c_str(), v.Zoom);
+    Line(out, (prefix + "Title").c_str(), v.Title);
+  }
 }

@@ -28,7 +28,15 @@ void StartDrag(int i);
 // Move the dragged window to the pointer, kept between column 0 and 319 and
 // between row 26 and the row above the control panel.
 void DragMove();
-// The push-button state machine of every screen button.
+// W: one more view of the picture (AddView), drawn on top; nothing when
+// five are open or a menu is.
+void OpenView();
+// #: the grid shown at the step of the settings, or hidden; the views are
+// drawn again. FollowGridStep takes a new step of the settings while it shows.
+void ToggleGrid();
+void FollowGridStep();
+// The push-button state machine of every screen button; the close cross of
+// a view closes it while another is open.
 void ScreenButtons();
 
 // The click that this pass's buttons and keys gave, before any step consumed

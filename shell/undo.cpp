@@ -172,7 +172,7 @@ void PutRecordBack(const StepRecord& step) {
   if (!step.namesKept) return;
   PicFileName = step.names.fileName;
   PrevFileName = step.names.prevName;
-  PicWindows[1].Title = step.names.title;
+  TitleViews(step.names.title);
   PicWindows[1].ScrollX = step.names.scrollX;
   PicWindows[1].ScrollY = step.names.scrollY;
   PicFileHolds = step.names.holds;
@@ -841,7 +841,7 @@ void OfferRecovery() {
   SetPalette(found.rgb);
   PicFileName = found.name;
   PrevFileName = found.prev;
-  PicWindows[1].Title = found.title;
+  TitleViews(found.title);
   PicWindows[1].ScrollX = 0;
   PicWindows[1].ScrollY = 0;
   PicFileHolds = found.holds;

@@ -81,6 +81,8 @@ void ZoomTool(int i) {
   PicWindow& w = PicWindows[i];
   if (CurrentTool != Tool::Zoom || (ClickState != Click::Left && ClickState != Click::Right)) return;
   if (!PointerIn(w.Left, w.Top + ZoomAreaAbove, ShownRight(w), w.Bottom - InnerFrameBottom)) return;
+  // A view over this one has the pointer.
+  if (WindowAt(static_cast<int16_t>(MouseX), MouseY) != i) return;
   CutToDesktop(w);
   EraseWindow(w);
   int zoom = w.Zoom;
@@ -101,7 +103,7 @@ void ZoomTool(int i) {
     w.ScrollX = ClampScroll(scrollX, PicWidth);
     w.ScrollY = ClampScroll(scrollY, PicHeight);
   }
-  DrawPicWindow(i, ScreenBuffer);
+  RedrawWindows(i, ScreenBuffer);
 }
 
 void ScrollView(int across, int down) {
@@ -135,6 +137,7 @@ void StartDrag(int i) {
   if (CurrentTool != Tool::Pointer || DragWindow != 0 || (ClickState != Click::Left && ClickState != Click::Right)) return;
   if (!PointerIn(w.Left, w.Top, ShownRight(w), w.Top + TitleBandBottom)) return;
   if (i + 1 <= ButtonSlots && OnButton(ButtonTable[i + 1])) return;
+  if (WindowAt(static_cast<int16_t>(MouseX), MouseY) != i) return;
   DragOffsetX = static_cast<int16_t>(static_cast<int16_t>(MouseX) - w.Left);
   DragOffsetY = static_cast<uint8_t>(MouseY - w.Top);
   DragWindow = static_cast<uint8_t>(i);
@@ -174,12 +177,57 @@ void DragMove() {
   MouseX = static_cast<uint16_t>(w.Left + DragOffsetX);
   MouseY = static_cast<uint8_t>(w.Top + DragOffsetY);
   DrawCoordinates(ScreenBuffer);
-  DrawPicWindow(DragWindow, ScreenBuffer);
+  // The views under the dragged one show again where it was.
+  RedrawWindows(DragWindow, ScreenBuffer);
 }
+
+void OpenView() {
+  if (!MoreViews() || MenuNumber != 0 || !AddView()) return;
+  DrawPicWindow(WindowCount, ScreenBuffer);
+}
+
+void ToggleGrid() {
+  if (!GridKey()) return;
+  GridShown = GridShown != 0 ? 0 : Chosen.gridStep;
+  if (MenuNumber == 0) DrawAllWindows(ScreenBuffer);
+}
+
+void FollowGridStep() {
+  if (GridShown != 0) GridShown = Chosen.gridStep;
+}
+
+namespace {
+
+// The close button of window `slot` - 1 under a window above it: it is
+// neither pressed nor drawn, so that it never shows through that window.
+bool HiddenCross(int slot) {
+  const int window = slot - 1;
+  if (window < 1 || window > WindowCount) return false;
+  const ScreenButton& b = ButtonTable[slot];
+  const int x = b.X, y = b.Y;
+  return WindowAt(x, y) > window || WindowAt(x + GlyphLast, y) > window || WindowAt(x, y + GlyphLast) > window ||
+         WindowAt(x + GlyphLast, y + GlyphLast) > window;
+}
+
+// The close cross of a view let go while another view is open: the view
+// closes, the desktop shows where it was, and the rest is drawn again.
+bool ClosesView(int slot) {
+  const int window = slot - 1;
+  if (!MoreViews() || window < 1 || window > WindowCount || WindowCount <= 1) return false;
+  PicWindow& w = PicWindows[window];
+  CutToDesktop(w);
+  EraseWindow(w);
+  CloseView(window);
+  RedrawScreen();
+  return true;
+}
+
+}  // namespace
 
 void ScreenButtons() {
   for (int slot = 1; slot <= ButtonCount && slot <= ButtonSlots; ++slot) {
     ScreenButton& b = ButtonTable[slot];
+    if (HiddenCross(slot)) continue;
     const bool inside = OnButton(b);
     const int16_t x = static_cast<int16_t>(b.X);
     if (ClickState == Click::Up && b.State != 1 && inside) {
@@ -191,6 +239,8 @@ void ScreenButtons() {
         // A picture with changes not saved asks first.
         if (SaveBeforeLeaving() != 0) ShutDown();
       }
+      // The table has changed under the loop: its other buttons are up.
+      if (slot >= 2 && ClosesView(slot)) return;
       if (slot == 2) Tone(200, 20);
       DrawGlyph(x, b.Y, b.Symbol, b.State, ScreenBuffer);
     }

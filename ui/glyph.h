@@ -11,9 +11,10 @@ struct ScreenButton {
   int8_t Symbol;  // 1 is the cross of a close button
 };
 
-// Slots 1 to 4 (slot 0 is unused); ButtonCount is the highest in use. Slot 1
-// is the exit button in the menu bar, slot 2 window 1's close button.
-constexpr int ButtonSlots = 4;
+// Slots 1 to 6 (slot 0 is unused); ButtonCount is the highest in use. Slot 1
+// is the exit button in the menu bar, slots 2 to 6 the close buttons of
+// windows 1 to 5.
+constexpr int ButtonSlots = 6;
 extern ScreenButton ButtonTable[ButtonSlots + 1];
 
 // Glyph frame states and symbols.

@@ -16,7 +16,7 @@ namespace {
 constexpr int16_t L = OptionsLeft, T = OptionsTop, R = OptionsRight, B = OptionsBottom;
 constexpr uint8_t HighlightColour = 85;  // the chosen row, as a menu's
 constexpr uint8_t TitleColour = 150;
-constexpr int MaxRows = 7;
+constexpr int MaxRows = 8;
 constexpr int16_t GlyphX = L + 6;
 constexpr int16_t DownArrowX = R - 62;
 constexpr int16_t UpArrowX = R - 14;
@@ -217,6 +217,7 @@ bool SettingsWindow(SettingsPage page, Settings& settings) {
                         1, false, 0};
     rows[count++] =
         Row{"Transparent colour", RowKind::Colour, nullptr, &transparent, 0, TransparentMax + 1, 1, false, 0};
+    rows[count++] = Row{"Grid step", RowKind::Number, nullptr, &edited.gridStep, GridStepMin, GridStepMax, 1, false, 0};
   } else {
     rows[count++] = Row{"Window scale", RowKind::Number, nullptr, &scale, 0, ScaleMax, 1, true, 0};
     rows[count++] = Row{"4:3 pixels", RowKind::Switch, &edited.aspect, nullptr, 0, 0, 0, true, 0};

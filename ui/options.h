@@ -18,7 +18,7 @@ enum class SettingsPage : uint8_t { Controls, OtherOpts };
 // The rows of the windows, top to bottom.
 namespace ControlsRow {
 constexpr int SmoothStrokes = 0, PointerBetweenPasses = 1, DoubleClick = 2, KeyRepeat = 3, RepeatDelay = 4,
-              RepeatRate = 5, Transparent = 6;
+              RepeatRate = 5, Transparent = 6, GridStep = 7;
 }
 namespace OtherOptsRow {
 constexpr int Scale = 0, Aspect = 1, FullScreen = 2, Sound = 3, Classic = 4;
@@ -27,7 +27,7 @@ constexpr int Scale = 0, Aspect = 1, FullScreen = 2, Sound = 3, Classic = 4;
 // The window's place, and its rows': row N's glyph has its top-left pixel
 // at (OptionsLeft + 6, OptionsRowY(N)); a number's arrows stand at
 // OptionsRight - 62 (down) and OptionsRight - 14 (up) on its row.
-constexpr int16_t OptionsLeft = 40, OptionsTop = 45, OptionsRight = 280, OptionsBottom = 160;
+constexpr int16_t OptionsLeft = 40, OptionsTop = 45, OptionsRight = 280, OptionsBottom = 172;
 constexpr int OptionsRowY(int row) { return OptionsTop + 16 + 12 * row; }
 
 // Edits `settings` in the window of `page`. True when left with Enter, with

@@ -28,7 +28,7 @@ void DrawPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t groove, 
     FillBox(plane, x1 + 2, y2 - 2, x2 - 3, y2 - 2, top);
   }
 
-  // Only the table's four slots can be registered; the button is drawn in
+  // Only the table's slots can be registered; the button is drawn in
   // any case.
   if (closeButton == 1) {
     const int16_t bx = static_cast<int16_t>(x2 - 10);

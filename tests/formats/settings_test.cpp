@@ -173,7 +173,8 @@ TEST(SettingsWriter, TheTextOfTheDefaultsAndBack) {
             "sound = on\n"
             "classic = off\n"
             "start_file =\n"
-            "transparent = none\n");
+            "transparent = none\n"
+            "grid_step = 8\n");
   Settings changed;
   ASSERT_TRUE(ParseSettings(AllChanged, std::strlen(AllChanged), changed));
   const std::string text = SettingsText(changed);
@@ -198,7 +199,8 @@ const std::string AddedAll =
     "sound = on\n"
     "classic = off\n"
     "start_file =\n"
-    "transparent = none\n";
+    "transparent = none\n"
+    "grid_step = 8\n";
 const std::string AddedButScale =
     "smooth_strokes = on\n"
     "pointer_between_passes = on\n"
@@ -211,7 +213,8 @@ const std::string AddedButScale =
     "sound = on\n"
     "classic = off\n"
     "start_file =\n"
-    "transparent = none\n";
+    "transparent = none\n"
+    "grid_step = 8\n";
 const std::string AddedButScaleAndSound =
     "smooth_strokes = on\n"
     "pointer_between_passes = on\n"
@@ -223,7 +226,8 @@ const std::string AddedButScaleAndSound =
     "full_screen = off\n"
     "classic = off\n"
     "start_file =\n"
-    "transparent = none\n";
+    "transparent = none\n"
+    "grid_step = 8\n";
 
 TEST(SettingsWriter, WrittenOverTheFileThatIsThereKeepingItsOtherLinesInPlace) {
   struct Case {
@@ -245,15 +249,15 @@ TEST(SettingsWriter, WrittenOverTheFileThatIsThereKeepingItsOtherLinesInPlace) {
       {"every setting there: nothing added",
        "# mine\nsmooth_strokes = on\npointer_between_passes = on\ndouble_click = 250\nkey_repeat = on\n"
        "repeat_delay = 500\nrepeat_rate = 10\nscale = 2\naspect = off\nfull_screen = off\nsound = on\n"
-       "classic = off\nstart_file =\ntransparent = none\n",
+       "classic = off\nstart_file =\ntransparent = none\ngrid_step = 8\n",
        "# mine\nsmooth_strokes = on\npointer_between_passes = on\ndouble_click = 250\nkey_repeat = on\n"
        "repeat_delay = 500\nrepeat_rate = 10\nscale = 3\naspect = off\nfull_screen = off\nsound = on\n"
-       "classic = off\nstart_file =\ntransparent = none\n"},
+       "classic = off\nstart_file =\ntransparent = none\ngrid_step = 8\n"},
       {"an empty file: the whole text",
        "", "# Pelmora Studio R2 settings: one \"name = value\" a line\n"
        "smooth_strokes = on\npointer_between_passes = on\ndouble_click = 250\nkey_repeat = on\n"
        "repeat_delay = 500\nrepeat_rate = 10\nscale = 3\naspect = off\nfull_screen = off\nsound = on\n"
-       "classic = off\nstart_file =\ntransparent = none\n"},
+       "classic = off\nstart_file =\ntransparent = none\ngrid_step = 8\n"},
   };
   Settings mine;
   mine.scale = 3;
@@ -323,7 +327,8 @@ TEST_F(SettingsFileTest, AWriteThatFailsAnywhereKeepsTheOldFileWhole) {
       "sound = off\n"
       "classic = off\n"
       "start_file =\n"
-    "transparent = none\n";
+      "transparent = none\n"
+      "grid_step = 8\n";
   for (int error : {DosError::DiskWrite, DosFaultShort}) {
     int unseen = 0;
     for (uint32_t call = 1;; ++call) {
@@ -400,7 +405,8 @@ TEST_F(SettingsFileTest, ALinkedSettingsFileIsWrittenWhereItsFileIs) {
       "scale = 0\nsmooth_strokes = on\npointer_between_passes = on\ndouble_click = 250\nkey_repeat = on\n"
       "repeat_delay = 500\nrepeat_rate = 10\naspect = off\nfull_screen = off\nsound = off\nclassic = off\n"
       "start_file =\n"
-    "transparent = none\n";
+      "transparent = none\n"
+      "grid_step = 8\n";
   ASSERT_EQ(WriteSettingsFile(dir.path + "/config/settings", mine), DosError::None);
   EXPECT_TRUE(fs::is_symlink("config/settings"));
   EXPECT_EQ(ReadFileText("dotfiles/settings"), rewritten);

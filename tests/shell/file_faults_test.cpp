@@ -203,7 +203,7 @@ const char* const StartBoxes = "wait 1100\nkey Enter\nwait 10\nkey Enter\nwait 1
 // help), then F8 (the right colour up by one) to show that the program runs
 // on.
 const char* const Afterwards =
-    "dump screen ../box.bin\nkey w\nwait 50\nkey F8\nwait 50\n"
+    "dump screen ../box.bin\nkey ,\nwait 50\nkey F8\nwait 50\n"
     "state ../after.txt\ndump picture ../after.bin\ndump dac ../after.dac\ndump buffer ../after.buf\n";
 const char* const BeforeDumps = "state ../before.txt\ndump picture ../before.bin\ndump dac ../before.dac\n";
 

@@ -26,7 +26,8 @@ const std::string DefaultText =
     "sound = on\n"
     "classic = off\n"
     "start_file =\n"
-    "transparent = none\n";
+    "transparent = none\n"
+    "grid_step = 8\n";
 
 // DefaultText with the lines given in place of theirs.
 std::string With(const std::vector<std::pair<std::string, std::string>>& lines) {
@@ -180,7 +181,8 @@ TEST(PlannedOptions, TheSettingsFileChangesTheRun) {
               "full_screen = off\n"
               "sound = on\n"
               "start_file =\n"
-              "transparent = none\n");
+              "transparent = none\n"
+              "grid_step = 8\n");
     EXPECT_EQ(RunPasses({"key L"}, Settings).state.at("Mode"), "planned");
   }
   // The start file, opened when no picture is named.
@@ -264,7 +266,8 @@ TEST(PlannedOptions, EnterKeepsTheFilesCommentsAndOtherLinesWhereTheyStand) {
             "sound = on\n"
             "classic = off\n"
             "start_file =\n"
-            "transparent = none\n");
+            "transparent = none\n"
+            "grid_step = 8\n");
 }
 
 TEST(PlannedOptions, ALargeSettingsFileIsReadWholeOrNotAtAll) {
@@ -318,7 +321,8 @@ std::string TransparentValueTop(const std::vector<uint8_t>& buffer) {
 
 // The transparent colour's row steps from NONE (below 0) through 0 to 255,
 // by keys or its arrows; Enter writes it into the file where its line stood
-// and it is in use at once. Up from the first row reaches it, the last.
+// and it is in use at once. Up twice from the first row reaches it, above
+// the grid step, the last row.
 TEST(PlannedOptions, TheTransparentColourRowStepsFromNoneThroughTheIndices) {
   PlannedProgram planned;
   // The top rows of the glyphs: N, O, N, E; 1; 0; 2, 5, 5.
@@ -345,7 +349,7 @@ TEST(PlannedOptions, TheTransparentColourRowStepsFromNoneThroughTheIndices) {
   for (const Case& c : cases) {
     TempDir dir;
     WriteFileText("S.CFG", c.file);
-    const PassRun run = RunPasses(Join({{"key L", "key Up"}, c.keys, {"dump buffer shown.bin", "key Enter"}}), Settings);
+    const PassRun run = RunPasses(Join({{"key L", "key Up", "key Up"}, c.keys, {"dump buffer shown.bin", "key Enter"}}), Settings);
     ASSERT_EQ(run.result.exitCode, 0) << c.what << run.result.err;
     EXPECT_EQ(TransparentValueTop(ReadFileBytes("shown.bin")), c.shown) << c.what;
     const std::string text = ReadFileText("S.CFG");
@@ -357,11 +361,40 @@ TEST(PlannedOptions, TheTransparentColourRowStepsFromNoneThroughTheIndices) {
   // nothing.
   TempDir dir;
   WriteFileText("S.CFG", "scale = 2\n");
-  const PassRun run = RunPasses({"key L", "key Up", "key Right", "dump buffer shown.bin", "key Esc"}, Settings);
+  const PassRun run = RunPasses({"key L", "key Up", "key Up", "key Right", "dump buffer shown.bin", "key Esc"}, Settings);
   ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
   EXPECT_EQ(TransparentValueTop(ReadFileBytes("shown.bin")), Zero);
   EXPECT_EQ(ReadFileText("S.CFG"), "scale = 2\n");
   EXPECT_EQ(run.state.at("Transparent"), "");
+}
+
+// The grid's step is the last row of Controls (row 7, at y 145): Up from
+// the first row reaches it and Right steps it. The window is tall enough for
+// it: its highlight (rows 144 to 154) ends above the footer's text (row 160),
+// with plain face between them, and Enter writes the step.
+TEST(PlannedOptions, TheGridStepRowIsTheLastAndStandsClearOfTheFooter) {
+  PlannedProgram planned;
+  TempDir dir;
+  WriteFileText("S.CFG", "grid_step = 8\n");
+  const PassRun run = RunPasses({"key L", "key Up", "key Right", "dump buffer shown.bin", "key Enter"}, Settings);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  const std::vector<uint8_t> shown = ReadFileBytes("shown.bin");
+  for (const auto& [x, y] : {std::pair{43, 144}, {277, 144}, {43, 154}, {277, 154}})
+    EXPECT_EQ(At(shown, x, y), 85) << x << "," << y << ": the chosen row's highlight";
+  for (int y = 155; y < 160; ++y)
+    for (int x = 43; x <= 277; ++x) {
+      ASSERT_NE(At(shown, x, y), 85) << x << "," << y << ": no highlight under the row";
+      ASSERT_NE(At(shown, x, y), 144) << x << "," << y << ": no ink between the row and the footer";
+    }
+  auto Inked = [&](int y, int from, int to) {
+    for (int x = from; x <= to; ++x)
+      if (At(shown, x, y) == 144) return true;
+    return false;
+  };
+  EXPECT_TRUE(Inked(146, 58, 120)) << "the row's label, Grid step";
+  EXPECT_TRUE(Inked(160, 46, 276)) << "the footer's text";
+  const std::string text = ReadFileText("S.CFG");
+  EXPECT_EQ(text.substr(0, text.find('\n')), "grid_step = 9") << "the line rewritten where it stood";
 }
 
 TEST(ClassicOptions, TheClassicProgramLeavesKeysAndEntriesInert) {

@@ -505,6 +505,47 @@ for mode in planned classic; do
   echo "ok: $CURRENT_CASE"
 done
 
+CURRENT_CASE="a second view and the grid show in the window"
+start_program views 0,0 "$BINARY" --scale 2
+place 0 0 2
+pass_start_boxes
+read -r -a PAL <<<"$(od -An -v -tu1 "$(dirname "$BINARY")/data/PELM2.PAL" | tr "\n" " ")"
+widen() { echo $(((($1 & 63) << 2) | (($1 & 63) >> 4))); }
+colour_of() { echo "$(widen "${PAL[$(($1 * 3))]}") $(widen "${PAL[$(($1 * 3 + 1))]}") $(widen "${PAL[$(($1 * 3 + 2))]}")"; }
+point_at() { xdotool mousemove --window "$WINDOW" $(($1 * 2 + 1)) $(($2 * 2 + 1)) || fail "xdotool could not move the pointer"; }
+# Wait until screen pixel X, Y shows palette entry COLOUR; WHAT names it.
+wait_for_pixel() {
+  for _ in $(seq 50); do
+    screenshot && [ "$(pixel "$1" "$2")" = "$(colour_of "$3")" ] && return 0
+    sleep 0.1
+  done
+  fail "$4: pixel ($1, $2) is ($(pixel "$1" "$2")), not entry $3 ($(colour_of "$3"))"
+}
+point_at 300 150
+# W: window 2 at (16, 39), its view from (19, 53) showing the start
+# picture's pixel (0, 0), 31, where window 1 showed its (8, 6), 59.
+key W
+wait_for_pixel 19 53 31 "the second view's first pixel"
+# Window 1's view goes on beside it: its pixel (1, 2), 37, at (5, 45).
+[ "$(pixel 5 45)" = "$(colour_of 37)" ] || fail "window 1's view at (5, 45) is ($(pixel 5 45))"
+# The grid, and the zoom tool's click on window 2: at zoom 3 its line along
+# picture column 8 is at x 43, in the grid's grey 140; the column after it
+# shows the pixel (8, 2), 51. Window 1 stays at zoom 2, without lines.
+key numbersign
+key 2
+# The click waits for the zoom tool: its name's box leaves the panel's
+# colour 107 at (120, 188), where the pointer tool's longer box stood in 143.
+wait_for_pixel 120 188 107 "the zoom tool chosen"
+point_at 60 100
+xdotool click 1 || fail "xdotool could not click"
+point_at 300 150
+wait_for_pixel 43 60 140 "the grid's line in the zoomed view"
+[ "$(pixel 44 60)" = "$(colour_of 51)" ] || fail "beside the grid's line (44, 60) is ($(pixel 44 60))"
+[ "$(pixel 5 45)" = "$(colour_of 37)" ] || fail "window 1's view at (5, 45) is ($(pixel 5 45)) with the grid"
+keep_shot views-and-grid
+quit_with_esc_y
+echo "ok: $CURRENT_CASE"
+
 CURRENT_CASE="closing the window asks first, a second close ends at once"
 start_program close 0,0 "$BINARY" --scale 2
 place 0 0 2
