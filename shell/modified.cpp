@@ -5,6 +5,7 @@
 
 #include "desktop/picwindow.h"
 #include "display/mode.h"
+#include "display/palette.h"
 #include "display/shared.h"
 #include "display/video.h"
 #include "platform/platform.h"
@@ -22,11 +23,6 @@ uint16_t savedWidth;
 uint8_t savedHeight;
 uint8_t savedPalette[PaletteBytes];
 
-void ReadDac(uint8_t (&rgb)[PaletteBytes]) {
-  for (int i = 0; i < PaletteEntries; ++i)
-    GetDacEntry(static_cast<uint8_t>(i), rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
-}
-
 // Whether the picture's file keeps its palette: a PCX or PNG picture holds
 // one of its own, and where pictures keep their palette beside them, a DPC
 // or KRX one has it in its PAL. A classic DPC or KRX picture keeps none.
@@ -41,7 +37,7 @@ void KeepSavedPicture(bool palette) {
   std::memcpy(savedPicture, PictureBuffer, PlaneSize);
   savedWidth = PicWidth;
   savedHeight = PicHeight;
-  if (palette || !savedKnown) ReadDac(savedPalette);
+  if (palette || !savedKnown) GetPalette(savedPalette);
   savedKnown = true;
   UpdateModified();
 }
@@ -61,7 +57,7 @@ bool DiffersFromSaved(const uint8_t* picture, uint16_t width, uint8_t height, co
 
 uint8_t UpdateModified() {
   static uint8_t palette[PaletteBytes];
-  ReadDac(palette);
+  GetPalette(palette);
   Modified = DiffersFromSaved(PictureBuffer, PicWidth, PicHeight, palette) ? 1 : 0;
   const bool mark = ModifiedMarked() && Modified == 1;
   if (mark != TitlesMarked) {

@@ -11,24 +11,15 @@
 #include "shell/undo.h"
 #include "ui/paleditor.h"
 
-namespace {
-
-void ReadDac(uint8_t (&rgb)[PaletteBytes]) {
-  for (int i = 0; i < PaletteEntries; ++i)
-    GetDacEntry(static_cast<uint8_t>(i), rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
-}
-
-}  // namespace
-
 void PaletteEditorKey() {
   if (!PaletteEditorOpens()) return;
   if (std::toupper(static_cast<unsigned char>(KeyChar)) != 'P') return;
   static uint8_t before[PaletteBytes];
   static uint8_t after[PaletteBytes];
-  ReadDac(before);
+  GetPalette(before);
   // The palette the window leaves in the DAC is the picture's own palette.
   if (RunPalEditor(LeftColour)) {
-    ReadDac(after);
+    GetPalette(after);
     // A kept change is one undo step, which Z takes back with its palette:
     // the step is taken of the palette as it was, and the new one is set
     // only when the step could be written (as for a palette loaded).

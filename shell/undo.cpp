@@ -132,11 +132,6 @@ struct StepRecord {
 StepRecord backRecords[HistoryDepth];
 StepRecord forwardRecords[HistoryDepth];
 
-void ReadDac(uint8_t (&rgb)[PaletteBytes]) {
-  for (int i = 0; i < PaletteEntries; ++i)
-    GetDacEntry(static_cast<uint8_t>(i), rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
-}
-
 void TakeNames(PictureNames& names) {
   names.fileName = PicFileName;
   names.prevName = PrevFileName;
@@ -150,7 +145,7 @@ void TakeNames(PictureNames& names) {
 // palette, what its file holds.
 bool KeptPictureUnchanged() {
   static uint8_t rgb[PaletteBytes];
-  ReadDac(rgb);
+  GetPalette(rgb);
   return !DiffersFromSaved(pictureBefore, widthBefore, heightBefore, rgb);
 }
 
@@ -158,11 +153,11 @@ bool KeptPictureUnchanged() {
 // when `palette`, the names when `names`.
 void TakeRecord(StepRecord& step, bool palette, bool names) {
   step.paletteKept = palette;
-  if (palette) ReadDac(step.rgb);
+  if (palette) GetPalette(step.rgb);
   step.namesKept = names;
   if (names) TakeNames(step.names);
   static uint8_t rgb[PaletteBytes];
-  ReadDac(rgb);
+  GetPalette(rgb);
   step.unchanged = !DiffersFromSaved(PictureBuffer, PicWidth, PicHeight, rgb);
 }
 
@@ -327,7 +322,7 @@ bool HistoryPush(bool palette, bool names, bool mayBeEmpty) {
     std::memcpy(openStep.picture, PictureBuffer, PlaneSize);
     openStep.width = PicWidth;
     openStep.height = PicHeight;
-    ReadDac(openStep.rgb);
+    GetPalette(openStep.rgb);
   }
   return true;
 }
@@ -538,7 +533,7 @@ void WantedRecovery(std::string& out) {
   if (newest.paletteKept)
     std::memcpy(rgb, newest.rgb, PaletteBytes);
   else
-    ReadDac(rgb);
+    GetPalette(rgb);
   static const char hex[] = "0123456789ABCDEF";
   out = RecoveryHead;
   out += "\nfile=";
